@@ -36,14 +36,14 @@ public:
   std::unique_ptr<qel::StreamingQuotesDesk> OpenDesk(std::shared_ptr<const qel::BasketTemplate> basketTemplate,
                                                      qel::StreamingQuotesDeskPrompts &prompts,
                                                      plat::WindowId window) override {
-    auto desk =
-        std::make_unique<qel::StreamingQuotesDesk>(qel::StreamingQuotesDesk::Services{.host = m_host,
-                                                                                      .prompts = prompts,
-                                                                                      .floatingOrders = m_orders,
-                                                                                      .quotes = m_quotes,
-                                                                                      .quoteTemplates = m_templates,
-                                                                                      .desks = m_desks},
-                                                   std::move(basketTemplate), "");
+    auto desk = std::make_unique<qel::StreamingQuotesDesk>(
+        qel::StreamingQuotesDesk::Services{.host = qel::StreamingQuotesDeskRoles::Of(m_host),
+                                           .prompts = prompts,
+                                           .floatingOrders = m_orders,
+                                           .quotes = m_quotes,
+                                           .quoteTemplates = m_templates,
+                                           .desks = m_desks},
+        std::move(basketTemplate), "");
     desk->OnInitDialog(window);
     m_desks.Add(desk.get());
     return desk;

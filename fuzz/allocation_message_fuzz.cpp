@@ -59,7 +59,7 @@ int TestOneInput(const uint8_t *data, size_t size) {
   host.positions = &positions;
   qel::DotOrder *first = AddOrder(orders, 12, 100);
   qel::DotOrder *second = AddOrder(orders, 13, 7);
-  qel::CAllocations store(host);
+  qel::CAllocations store(qel::AllocationHostRoles::Of(host));
   store.SetPLRefresh(&host);
   dov::RouterMessageHeader header;
   store.AllocationMessage(R"(<Allocation AllocID="BR1-WS01-1" Symbol="IBM" Br="BR1" Tr="T" AllocType="P" )"

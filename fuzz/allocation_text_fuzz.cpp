@@ -25,7 +25,7 @@ int TestOneInput(const uint8_t *data, size_t size) {
     __builtin_trap();
 
   qel::FakeAllocationHost host;
-  qel::CAllocations store(host);
+  qel::CAllocations store(qel::AllocationHostRoles::Of(host));
   dov::RouterMessageHeader header;
   store.ParseOrderLines(text, header);
   store.ParseCustomerShares(text, header);

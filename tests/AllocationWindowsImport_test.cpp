@@ -29,7 +29,7 @@
 #include "app/tools/windows/AllocationImportDialog.h"
 #include "app/ui/frame/FrameAllocationWindows.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameSpreadViews.h"
+#include "app/ui/frame/testing/SpreadStationOverDocument.h"
 #include "libdov/credit/CreditLimitCheck.h"
 #include "libdov/settings/IniSettings.h"
 #include "libdov/settings/SessionKeys.h"
@@ -165,7 +165,7 @@ protected:
   qel::FrameAllocationWindows &Station() {
     if (!m_station) {
       m_roles = std::make_unique<qel::FrameDocumentRoles>(qel::FindFrameDocumentRoles(*m_doc));
-      m_spreads = std::make_unique<qel::DocSpreadViews>(*m_doc, *m_roles, qel::FindSpreadViewParts(*m_doc));
+      m_spreads = std::make_unique<qel::SpreadStationViews>(qel::SpreadStationRolesOf(*m_doc));
       qel::CBarDoc *doc = m_doc.get();
       m_station = std::make_unique<qel::FrameAllocationWindows>(
           *m_doc, *m_roles,
@@ -205,7 +205,7 @@ protected:
 
   std::unique_ptr<qel::tools::CreditServer> m_credit;
   std::unique_ptr<qel::FrameDocumentRoles> m_roles;
-  std::unique_ptr<qel::DocSpreadViews> m_spreads;
+  std::unique_ptr<qel::SpreadStationViews> m_spreads;
   std::unique_ptr<qel::FrameAllocationWindows> m_station;
   plat::FakeWindowServices m_fakes;
 };

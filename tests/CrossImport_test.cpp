@@ -92,7 +92,7 @@ protected:
   // Runs the window: the action, then Send; the range question of an
   // import answered with the range.
   void ImportAndSend(int action, const std::string &lastCell = "M3") {
-    CImportCrossDlg window(m_fakes.services, *m_station, *m_crosses);
+    CImportCrossDlg window(m_fakes.services, CrossImportRoles::Of(*m_station), *m_crosses);
     m_fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
       s.Click(action);
       m_count = s.GetText(CImportCrossDlg::kCount);

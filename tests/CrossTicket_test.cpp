@@ -38,8 +38,8 @@
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
+#include "app/ui/frame/testing/SpreadStationOverDocument.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/credit/CreditCheckRecords.h"
 #include "libdov/dialect/Tags.h"
@@ -280,7 +280,7 @@ protected:
     m_doc->Appliers().Destinations().SetBranch("ABC");
     ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC MRDX MRDX S"));
     const FrameDocumentRoles roles = FindFrameDocumentRoles(*m_doc);
-    m_spreads = std::make_unique<DocSpreadViews>(*m_doc, roles, FindSpreadViewParts(*m_doc));
+    m_spreads = std::make_unique<SpreadStationViews>(SpreadStationRolesOf(*m_doc));
     m_entry = std::make_unique<OrderEntryStation>(OrderEntryStation::FindRoles(FindWindowAreaRoles(*m_doc)),
                                                   OrderEntryStation::Links{.bar = &m_barView});
     m_frameViews = std::make_unique<FrameCrossTickets>(
@@ -415,7 +415,7 @@ protected:
   std::unique_ptr<tools::CreditServer> m_creditServer;
   CCreditLimitProcessor *m_session = nullptr;
   COrderBar m_bar;
-  std::unique_ptr<DocSpreadViews> m_spreads;
+  std::unique_ptr<SpreadStationViews> m_spreads;
   OrderBarViewOver m_barView{m_bar};
   std::unique_ptr<OrderEntryStation> m_entry;
   std::unique_ptr<FrameCrossTickets> m_frameViews;

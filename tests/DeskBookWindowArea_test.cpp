@@ -85,7 +85,7 @@ TEST_F(DeskBookWindowAreaOnRouter, ItsBookWindowOpensOverItsViewsAndGoesBeforeTh
   booking->EnableOrderBar(true);
   EXPECT_EQ(bar.switched, (std::vector<bool>{false, true}));
   EXPECT_EQ(booking->GetBranch(), m_doc->GetBranch());
-  auto *fxWindow = new CBookFxTrade(host.fakes.services, *booking);
+  auto *fxWindow = new CBookFxTrade(host.fakes.services, *booking, *booking);
   ASSERT_TRUE(CreateModelessWindow(fxWindow));
   ASSERT_NE(host.fakes.dialogs.OpenSurface(CBookFxTrade::kIdd), nullptr);
 

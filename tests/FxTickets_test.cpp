@@ -40,19 +40,19 @@
 #include "app/trading/windows/BookFxTrade.h"
 #include "app/trading/windows/FxTrade.h"
 #include "app/trading/windows/ImportOrder.h"
+#include "app/trading/windows/ImportOrderWindowStation.h"
 #include "app/trading/windows/OrderEntryStation.h"
 #include "app/trading/windows/ScaleOrder.h"
+#include "app/trading/windows/ScaleOrderStation.h"
 #include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/trading/windows/testing/OrderBarViewOver.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/context/testing/QuietTicketChecks.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/FrameFxTrade.h"
-#include "app/ui/frame/FrameImportOrder.h"
-#include "app/ui/frame/FrameScaleOrder.h"
-#include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/FrameTradeInForeignCurrency.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
+#include "app/ui/frame/testing/SpreadStationOverDocument.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -61,6 +61,7 @@
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/OptionFeedOnLoopback.h"
+#include "tests/StockTicketRolesOf.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 
 using namespace qel;
@@ -135,20 +136,21 @@ protected:
     for (const char *line : {"OUTQ_LCL_MSG ABC DEFAULT ARCA", "OUTQ_LCL_MSG ABC ARCA ARCA"})
       ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(line));
     m_roles = std::make_unique<FrameDocumentRoles>(FindFrameDocumentRoles(*m_doc));
-    m_spreads = std::make_unique<DocSpreadViews>(*m_doc, *m_roles, FindSpreadViewParts(*m_doc));
-    m_import = std::make_unique<FrameImportOrder>(
-        *m_doc, *m_roles, *m_spreads,
-        [this](std::string &first, std::string &last) {
-          first = "A1";
-          last = m_lastCell;
-          return true;
-        },
-        nullptr);
+    m_spreads = std::make_unique<SpreadStationViews>(SpreadStationRolesOf(*m_doc));
     // The booking books through the order bar's send path and checks, as
     // the program's window area builds it (no send confirmation dialog).
     m_bookingEntry = std::make_unique<OrderEntryStation>(OrderEntryStation::FindRoles(FindWindowAreaRoles(*m_doc)),
                                                          OrderEntryStation::Links{.bar = &m_bookingBarView});
     const ViewSet areaRoles = FindWindowAreaRoles(*m_doc);
+    m_import = std::make_unique<ImportOrderWindowStation>(
+        testing_roles::StockTicketRolesOf(areaRoles), RolesOf(*m_bookingEntry),
+        ImportOrderWindowStation::Spreads{
+            .station = *m_spreads, .engine = *m_spreads, .sends = *m_spreads, .credit = *m_spreads},
+        [this](std::string &first, std::string &last) {
+          first = "A1";
+          last = m_lastCell;
+          return true;
+        });
     m_booking = std::make_unique<BookFxTradeStation>(
         BookFxTradeStation::Roles{.foundation = *areaRoles.Find<FoundationHost>(),
                                   .quotes = *areaRoles.Find<QuoteSources>(),
@@ -162,7 +164,8 @@ protected:
                                   .entry = m_bookingEntry.get(),
                                   .checks = m_bookingEntry.get()});
     m_entry = std::make_unique<FxTicketsEntryView>(*m_doc);
-    m_scale = std::make_unique<FrameScaleOrder>(*m_doc, *m_roles, *m_spreads, RolesOf(*m_entry), nullptr);
+    m_scale = std::make_unique<ScaleOrderStation>(testing_roles::StockTicketRolesOf(areaRoles), *m_spreads, *m_spreads,
+                                                  RolesOf(*m_entry));
   }
   void TearDown() override {
     m_booking.reset();
@@ -208,14 +211,14 @@ protected:
   plat::FakeWindowServices m_fakes;
   PassingCheckSteps m_checkSteps;
   std::unique_ptr<FrameDocumentRoles> m_roles;
-  std::unique_ptr<DocSpreadViews> m_spreads;
-  std::unique_ptr<FrameImportOrder> m_import;
+  std::unique_ptr<SpreadStationViews> m_spreads;
+  std::unique_ptr<ImportOrderWindowStation> m_import;
   COrderBar m_bookingBar;
   OrderBarViewOver m_bookingBarView{m_bookingBar};
   std::unique_ptr<OrderEntryStation> m_bookingEntry;
   std::unique_ptr<BookFxTradeStation> m_booking;
   std::unique_ptr<FxTicketsEntryView> m_entry;
-  std::unique_ptr<FrameScaleOrder> m_scale;
+  std::unique_ptr<ScaleOrderStation> m_scale;
   std::string m_lastCell = "L9";
   std::string m_count;
 };
@@ -252,7 +255,7 @@ TEST_F(FxTicketsTest, ACustomerOverItsLimitKeepsTheWholeImportHome) {
 }
 
 TEST_F(FxTicketsTest, ABookingReachesFxechoWithItsPriceByTerms) {
-  CBookFxTrade window(m_fakes.services, *m_booking);
+  CBookFxTrade window(m_fakes.services, *m_booking, *m_booking);
   ASSERT_TRUE(window.Create());
   plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(CBookFxTrade::kIdd);
   s.SelectString(CBookFxTrade::kFirstCurrency, "USD");
@@ -481,7 +484,7 @@ protected:
   }
   // The ticket's entries for the stock bought at a dollar limit.
   CTradeInForeignCurrencyDisplay &Ticket(const std::string &symbol) {
-    auto *ticket = new CTradeInForeignCurrencyDisplay(m_fakes.services, *m_ticket);
+    auto *ticket = new CTradeInForeignCurrencyDisplay(m_fakes.services, *m_ticket, *m_ticket);
     ticket->SetAutoDelete(true);
     EXPECT_TRUE(ticket->Create());
     plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(CTradeInForeignCurrencyDisplay::kIdd);

@@ -18,21 +18,31 @@
 #include "app/document/DocumentRouter.h"
 #include "app/document/NeutralizeLists.h"
 #include "app/document/commands/ListCommands.h"
+#include "app/foundation/BaseCurrencyListeners.h"
+#include "app/foundation/BaseCurrencyPairs.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/marketdata/CurrentSecuritySwitch.h"
+#include "app/marketdata/QuoteSources.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/OrderCommands.h"
+#include "app/positions/CreditSessionLink.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/windows/CustomerPLOrdersStation.h"
 #include "app/tools/baskets/CloseoutLists.h"
 #include "app/tools/baskets/StreamingBasketOrder.h"
+#include "app/tools/lists/CurrentListChoice.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/ListsModule.h"
 #include "app/tools/windows/LiztAnalysis.h"
+#include "app/tools/windows/LiztAnalysisStation.h"
 #include "app/ui/context/OrderEntryView.h"
+#include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/WindowKinds.h"
-#include "app/ui/frame/FrameLiztAnalysis.h"
+#include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/testing/AreaWindowsOverPort.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -114,15 +124,29 @@ protected:
     m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'L', "TC_LCL_MSG BQZ TR1 ACC1"));
     if (!m_loop.RunUntil([&] { return m_doc->Appliers().CustomerSet().count("ACC1") != 0; }, 30'000, 10))
       return false;
-    m_frame = std::make_unique<qel::FrameLiztAnalysis>(
-        m_fakes.services, *m_doc, qel::FindFrameDocumentRoles(*m_doc),
-        qel::FrameLiztAnalysis::Links{.strategies = m_strategies,
-                                      .listCommands = m_doc->Modules().Find<qel::ListCommands>(),
-                                      .send = m_doc->Modules().Find<qel::SendRole>(),
-                                      .windows = m_ports.windows,
-                                      .dialogs = {},
-                                      .blotter = {},
-                                      .setFilters = {}});
+    // The station over the roles the program's start-up finds, as the lists'
+    // window area builds it.
+    const qel::ViewSet roles = qel::FindWindowAreaRoles(*m_doc);
+    qel::StationRole &station = *roles.Find<qel::StationRole>();
+    m_frame = std::make_unique<qel::LiztAnalysisStation>(
+        m_fakes.services,
+        qel::LiztAnalysisStation::Roles{.currency = *roles.Find<qel::BaseCurrencyPairsSlot>(),
+                                        .listeners = *roles.Find<qel::BaseCurrencyListeners>(),
+                                        .quotes = *roles.Find<qel::QuoteSources>(),
+                                        .foundation = *roles.Find<qel::FoundationHost>(),
+                                        .send = *roles.Find<qel::SendRole>(),
+                                        .customers = *roles.Find<qel::ApplierRole>(),
+                                        .credit = *roles.Find<qel::CreditSessionLink>(),
+                                        .appliers = *roles.Find<qel::OrderAppliers>(),
+                                        .station = station,
+                                        .stationLists = station,
+                                        .currentSecurity = *roles.Find<qel::CurrentSecuritySwitch>(),
+                                        .orders = *roles.Find<qel::MainOrderBook>(),
+                                        .commands = *roles.Find<qel::OrderCommands>(),
+                                        .lists = roles.Find<qel::ListBooks>(),
+                                        .current = roles.Find<qel::CurrentListChoice>(),
+                                        .pointNClick = roles.Find<qel::PointNClickOpening>()},
+        qel::LiztAnalysisStation::Links{.windows = m_windows, .strategies = &m_strategies});
     qel::RegisterLiztAnalysisWindow(m_kinds);
     return true;
   }
@@ -131,7 +155,11 @@ protected:
 public:
   qel::WindowAnswer<> OpenRequest(const qel::LiztAnalysisRequest &request) {
     qel::WindowContext context(m_fakes.services);
-    context.Offer<qel::LiztAnalysisView>(m_frame.get()).Offer<qel::LiztAnalysisSlot>(&m_frame->Slot());
+    context.Offer<qel::LiztAnalysisLists>(m_frame.get())
+        .Offer<qel::LiztAnalysisSends>(m_frame.get())
+        .Offer<qel::LiztAnalysisOrderActions>(m_frame.get())
+        .Offer<qel::LiztAnalysisStrategyActions>(m_frame.get())
+        .Offer<qel::LiztAnalysisSlot>(&m_frame->Slot());
     return m_kinds.Open(qel::kLiztAnalysisKind, context, request);
   }
 
@@ -150,7 +178,8 @@ protected:
   plat::FakeWindowServices m_fakes;
   ListWindowsSendStrategies m_strategies;
   qel::WindowKinds m_kinds;
-  std::unique_ptr<qel::FrameLiztAnalysis> m_frame;
+  qel::AreaWindowsOverPort m_windows{m_ports.windows};
+  std::unique_ptr<qel::LiztAnalysisStation> m_frame;
 };
 
 TEST_F(ListAnalysisSend, AListGoesOutAsParentOrdersToMaster) {

@@ -18,16 +18,19 @@
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/tools/lists/ListBooks.h"
 #include "app/tools/lists/ListsModule.h"
 #include "app/tools/lists/Lizt.h"
 #include "app/tools/lists/LiztCollection.h"
+#include "app/tools/strategy/StrategyManagerSource.h"
 #include "app/tools/windows/LiztManager.h"
+#include "app/tools/windows/LiztManagerViews.h"
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/context/OrderDialogRequests.h"
 #include "app/ui/context/WindowKinds.h"
-#include "app/ui/frame/FrameLiztManager.h"
 #include "app/ui/frame/OrderEntryPorts.h"
+#include "app/ui/frame/ProgramWindowAreas.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/document/RouterDayTest.h"
@@ -37,9 +40,9 @@ namespace {
 
 using ListWindowsSend = testkit::RouterDayTest;
 
-// The frame's window port for the list windows, answered by the frame's
-// dialogs: the cancel window through the trading windows' kind, over the
-// dialogs' list chooser.
+// The frame's window port for the list windows: the manager through the
+// lists' area's views, the cancel window through the trading windows' kind,
+// over the frame's dialogs' list chooser.
 class ListCancelTestWindows : public qel::FakeDocumentWindows, public qel::LiztManagerWindow {
 public:
   ListCancelTestWindows() {
@@ -54,9 +57,10 @@ public:
            }});
   }
   qel::ListManagerChoice RunLiztManager() override {
-    return dialogs ? dialogs->RunLiztManager({}) : qel::ListManagerChoice{};
+    return manager ? manager->RunLiztManager() : qel::ListManagerChoice{};
   }
   qel::FrameOrderDialogs *dialogs = nullptr;
+  qel::LiztManagerViews *manager = nullptr;
   plat::WindowServices *services = nullptr;
 
 private:
@@ -86,6 +90,15 @@ public:
         std::make_unique<qel::FrameOrderDialogs>(fakes.services, *m_doc, qel::FindFrameDocumentRoles(*m_doc), m_owner);
     windows.dialogs = m_dialogs.get();
     windows.services = &fakes.services;
+    // The list manager over the roles the program's start-up finds, modal
+    // over the main window.
+    const qel::ViewSet roles = qel::FindWindowAreaRoles(*m_doc);
+    m_manager = std::make_unique<qel::LiztManagerViews>(
+        fakes.services,
+        qel::LiztManagerViews::Roles{.lists = roles.Find<qel::ListBooks>(),
+                                     .templates = roles.Find<qel::StrategyTemplateSource>()},
+        qel::LiztManagerViews::Links{}, m_owner.GetSafeHwnd());
+    windows.manager = m_manager.get();
     // The day's lists, as the start-up makes them over the data folder.
     m_doc->Modules().RunStep(qel::FilesStep::kLizts, m_folder);
     m_router.Publish(m_router.MakeMessage("ORDERS", "RTR", 'L', "TC_LCL_MSG BQZ TR1 ACC1"));
@@ -94,6 +107,8 @@ public:
   // The document tears down through the ports held here: it goes first.
   ~ListCancelTestDesk() {
     windows.dialogs = nullptr;
+    windows.manager = nullptr;
+    m_manager.reset();
     m_dialogs.reset();
     m_doc.reset();
   }
@@ -157,6 +172,7 @@ private:
   qel::FakeMainFrameSink m_frame;
   plat::CWndModel m_owner{fakes.services};
   std::unique_ptr<qel::FrameOrderDialogs> m_dialogs;
+  std::unique_ptr<qel::LiztManagerViews> m_manager;
 };
 
 TEST_F(ListWindowsSend, TheListPickedInTheManagerIsCancelledOrderByOrder) {

@@ -20,6 +20,8 @@
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "app/marketdata/securities/MultilegSecurity.h"
@@ -35,6 +37,7 @@
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/parents/ParentOrderManagerSource.h"
+#include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/StartingPositions.h"
 #include "app/positions/options/OptionPositions.h"
 #include "app/tools/lists/ListBooks.h"
@@ -42,21 +45,21 @@
 #include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/windows/OptionChainPositionsStation.h"
 #include "app/trading/windows/OptionChainStation.h"
+#include "app/trading/windows/OptionChainSweepsStation.h"
 #include "app/trading/windows/OptionDeltaNeutralStation.h"
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameOptionPointNClickSweeps.h"
-#include "app/ui/frame/FrameSpreadViews.h"
-#include "app/ui/frame/FrameStockPncMaster.h"
+#include "app/ui/frame/testing/SpreadStationOverDocument.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/DocumentOptionTicketView.h"
+#include "tests/StockPncStations.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tests/testkit/document/DocumentOptionFeed.h"
 
@@ -117,8 +120,7 @@ protected:
     m_chain = std::make_unique<qel::OptionChainStation>(m_doc->Quotes(), nullptr,
                                                         [](const std::string &) { return std::string("ACC1"); });
     m_chain->OpenWindows().SetOrders(m_orders.get());
-    m_sweeps = std::make_unique<qel::FrameOptionPointNClickSweeps>(*m_doc, m_doc->Appliers().Destinations(),
-                                                                   m_doc->Modules().Find<qel::HitBidIdSource>());
+    m_sweeps = MakeSweeps(nullptr);
     m_chain->OpenWindows().SetSweeps(m_sweeps.get());
     m_follower = std::make_unique<qel::OptionSweepFollower>(m_chain->OpenWindows(), [] { return std::string("STA1"); });
     if (auto *slot = m_doc->Modules().Find<qel::OptionHitBidFollowerSlot>())
@@ -195,7 +197,22 @@ protected:
   }
 
   std::unique_ptr<testkit::DocumentOptionTicketView> m_orders;
-  std::unique_ptr<qel::FrameOptionPointNClickSweeps> m_sweeps;
+  // The sweeps over the document's roles; lists: the day's order lists
+  // (none: no high-frequency sweep gets a list id).
+  std::unique_ptr<qel::OptionChainSweepsStation> MakeSweeps(qel::ListBooks *lists) {
+    qel::DocumentModules &modules = m_doc->Modules();
+    qel::TransmissionHost &host = modules.Find<qel::SendRole>()->Host();
+    return std::make_unique<qel::OptionChainSweepsStation>(
+        qel::OptionChainSweepsStation::Roles{.notices = host,
+                                             .creditServer = host,
+                                             .appliers = m_doc->Appliers(),
+                                             .foundation = m_doc->Foundation(),
+                                             .settings = modules.Find<qel::StationRole>()->Settings(),
+                                             .ids = modules.Find<qel::HitBidIdSource>(),
+                                             .lists = lists});
+  }
+
+  std::unique_ptr<qel::OptionChainSweepsStation> m_sweeps;
   std::unique_ptr<qel::OptionChainStation> m_chain;
   std::unique_ptr<qel::OptionSweepFollower> m_follower;
   plat::FakeWindowServices m_fakes;
@@ -433,8 +450,7 @@ TEST_F(OptionChainOnRouter, AHighFrequencySweepSendsOneOrderListToTheHighFrequen
   qel::ListBooks *lists = m_doc->Modules().Find<qel::ListBooks>();
   ASSERT_NE(lists, nullptr);
   ASSERT_NE(lists->OrderLists(), nullptr);
-  m_sweeps = std::make_unique<qel::FrameOptionPointNClickSweeps>(*m_doc, m_doc->Appliers().Destinations(),
-                                                                 m_doc->Modules().Find<qel::HitBidIdSource>(), lists);
+  m_sweeps = MakeSweeps(lists);
   m_chain->OpenWindows().SetSweeps(m_sweeps.get());
   ASSERT_NE(PickTheHundredCall(), nullptr);
   plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);
@@ -587,9 +603,8 @@ TEST_F(OptionChainOnRouter, ATrackedSweepIsCompleteWhenTheDocumentReportsItsChil
 TEST_F(OptionChainOnRouter, AWindowLinkedToAParentSendsItsChildThroughTheParent) {
   qel::MasterSlaveManager *manager = m_doc->GetMasterSlaveManager();
   ASSERT_NE(manager, nullptr);
-  qel::FrameStockPncMaster masters(*m_doc, qel::FindFrameDocumentRoles(*m_doc),
-                                   m_doc->Modules().Find<qel::ParentOrderManagerSource>());
-  m_chain->OpenWindows().SetMasters(&masters);
+  std::unique_ptr<qel::StockPncMasterStation> masters = qel::stockpnc::MakeStockPncMasters(*m_doc);
+  m_chain->OpenWindows().SetMasters(masters.get());
   qel::COptionPointNClick *w = PickTheHundredCall();
   ASSERT_NE(w, nullptr);
   qel::DotOrder *order = m_doc->Desk().MainOrders().AddNewOrder("ABC", 30, 260313, "DAY", nullptr);
@@ -684,9 +699,8 @@ TEST_F(OptionChainOnRouter, TheOpenersPassOverAChainLockedToItsSeries) {
 TEST_F(OptionChainOnRouter, AParentHandedOverWithANewUnderlyingStaysLinked) {
   qel::MasterSlaveManager *manager = m_doc->GetMasterSlaveManager();
   ASSERT_NE(manager, nullptr);
-  qel::FrameStockPncMaster masters(*m_doc, qel::FindFrameDocumentRoles(*m_doc),
-                                   m_doc->Modules().Find<qel::ParentOrderManagerSource>());
-  m_chain->OpenWindows().SetMasters(&masters);
+  std::unique_ptr<qel::StockPncMasterStation> masters = qel::stockpnc::MakeStockPncMasters(*m_doc);
+  m_chain->OpenWindows().SetMasters(masters.get());
   m_kinds.Open(qel::kOptionPointNClickKind, m_context, OptionChainOpen{.underlying = "MSFT", .series = {}});
   ASSERT_EQ(m_chain->OpenWindows().size(), 1u);
   qel::COptionPointNClick *w = m_chain->OpenWindows().Windows().front();
@@ -729,7 +743,7 @@ TEST_F(OptionChainOnRouter, AParentHandedOverWithANewUnderlyingStaysLinked) {
 // symbol's legs go there too.
 TEST_F(OptionChainOnRouter, ASpreadLegBringsItsSpreadIntoTheChainsSpreadTicket) {
   const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
-  qel::DocSpreadViews spreads(*m_doc, roles, qel::FindSpreadViewParts(*m_doc));
+  qel::SpreadStationViews spreads(qel::SpreadStationRolesOf(*m_doc));
   m_chain->OpenWindows().SetSpreadTickets(&spreads);
   qel::COptionPointNClick *w = OpenOnIbm();
   ASSERT_NE(w, nullptr);

@@ -38,8 +38,8 @@ namespace {
 class DocumentImportSends : public FakeSpreadTicketSends {
 public:
   DocumentImportSends(CBarDoc &doc, OrderRouterLink *link) : m_doc(doc), m_outbox(link) {}
-  bool SendSpreadElement(const std::string &destination, const std::string &text) override {
-    return m_outbox.Element({.destination = destination, .element = text}) == RouterOutbox::kSent;
+  bool SendNewSpread(const RouterNewSpread &spread) override {
+    return m_outbox.NewSpread(spread) == RouterOutbox::kSent;
   }
   bool SendLegOrder(const SpreadLegSend &leg) override {
     return m_doc.Transmission().SendMessageToRouter({.orderText = leg.text,

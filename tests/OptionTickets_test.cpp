@@ -18,6 +18,8 @@
 #include "app/blotter/document/DocumentBlotterLogic.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/OptionUtil.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/QuoteSources.h"
@@ -30,22 +32,25 @@
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/parents/MasterSlaveManager.h"
 #include "app/orders/parents/ParentOrderManagerSource.h"
+#include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/windows/SlaveSendSingleOrder.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/trading/options/testing/FakeOptionChainFeed.h"
+#include "app/trading/windows/ChildOrderTicketStation.h"
+#include "app/trading/windows/OptionLadderStation.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/trading/windows/OptionPointNClick.h"
 #include "app/trading/windows/OptionPointNClickLite.h"
 #include "app/ui/context/OptionLadderRequest.h"
 #include "app/ui/context/WindowKinds.h"
-#include "app/ui/frame/FrameChildOrderTickets.h"
-#include "app/ui/frame/FrameOptionLadder.h"
-#include "app/ui/frame/FrameStockPncMaster.h"
+#include "app/ui/frame/ProgramWindowAreas.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/DocumentOptionTicketView.h"
+#include "tests/StockPncStations.h"
+#include "tests/StockTicketRolesOf.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 
 using namespace qel;
@@ -207,17 +212,21 @@ protected:
     OptionTicketsOptionOrder::SetUp();
     if (HasFatalFailure())
       return;
-    m_ladderView = std::make_unique<FrameOptionLadder>(
-        *m_doc, FindFrameDocumentRoles(*m_doc),
-        FrameOptionLadder::Links{
-            .chains = m_chains, .positions = m_doc->Modules().Find<CustomerPositionCollection>(), .colours = nullptr});
+    m_ladderView = std::make_unique<OptionLadderStation>(
+        OptionLadderStation::Roles{.chains = m_chains,
+                                   .settings = m_doc->Modules().Find<StationRole>()->Settings(),
+                                   .orders = m_doc->Desk().MainOrders(),
+                                   .appliers = m_doc->Appliers(),
+                                   .commands = m_doc->Modules().Find<OrderCommands>(),
+                                   .positions = m_doc->Modules().Find<CustomerPositionCollection>(),
+                                   .colours = nullptr});
   }
   void TearDown() override {
     m_ladderView.reset();
     OptionTicketsOptionOrder::TearDown();
   }
   OptionTicketsChains m_chains;
-  std::unique_ptr<FrameOptionLadder> m_ladderView;
+  std::unique_ptr<OptionLadderStation> m_ladderView;
 };
 
 TEST_F(OptionTicketsLadder, ABuyAtAClickedBidReachesTheRouterWithTheSeriesDay) {
@@ -254,10 +263,9 @@ TEST_F(OptionTicketsLadder, ABuyAtAClickedBidReachesTheRouterWithTheSeriesDay) {
 TEST_F(OptionTicketsLadder, TheLadderOfAParentsRowSendsItsChildThroughTheParent) {
   MasterSlaveManager *manager = m_doc->GetMasterSlaveManager();
   ASSERT_NE(manager, nullptr);
-  FrameStockPncMaster masters(*m_doc, FindFrameDocumentRoles(*m_doc),
-                              m_doc->Modules().Find<ParentOrderManagerSource>());
+  std::unique_ptr<StockPncMasterStation> masters = stockpnc::MakeStockPncMasters(*m_doc);
   COptionPointNClickLiteSet &set = m_ladderView->OpenWindows();
-  set.SetMasters(&masters);
+  set.SetMasters(masters.get());
   // The document's window port opens the ladder's kind as the frame does.
   m_doc->Side().SetPorts(m_ports.Ports());
   WindowKinds kinds;
@@ -436,10 +444,10 @@ protected:
     header.type = 'L';
     m_doc->OnData("TC_LCL_MSG ABC TRADER1 ACC1", header, "QUE1-1");
     m_fakes.services.SetLoop(&m_loop);
-    m_view = std::make_unique<FrameChildOrderTickets>(
-        *m_doc, FindFrameDocumentRoles(*m_doc),
-        FrameChildOrderTickets::Links{.services = m_fakes.services,
-                                      .parents = m_doc->Modules().Find<ParentOrderManagerSource>()});
+    m_view = std::make_unique<ChildOrderTicketStation>(
+        testing_roles::StockTicketRolesOf(FindWindowAreaRoles(*m_doc)),
+        ChildOrderTicketStation::Links{.services = m_fakes.services,
+                                       .parents = m_doc->Modules().Find<ParentOrderManagerSource>()});
   }
   void TearDown() override {
     m_view.reset();
@@ -467,7 +475,7 @@ protected:
     });
   }
 
-  std::unique_ptr<FrameChildOrderTickets> m_view;
+  std::unique_ptr<ChildOrderTicketStation> m_view;
   plat::FakeWindowServices m_fakes;
   plat::ScopedPromptService m_prompts{m_fakes.prompt};
   OptionTicketsRouterAnswers m_answers;

@@ -12,7 +12,7 @@
 #include "app/document/DocumentModules.h"
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/windows/ArbitrageDetail.h"
-#include "app/ui/frame/FramePairWindows.h"
+#include "app/tools/windows/PairDetailStation.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/PairStation.h"
 
@@ -41,7 +41,7 @@ TEST_F(PairWindows, TheDetailRowsFollowTheRoutersFills) {
   Settle();
 
   plat::FakeWindowServices fakes;
-  qel::FramePairWindows windows(fakes.services, m_station.Document()->Modules().Find<qel::PairEngineSource>());
+  qel::PairDetailStation windows(fakes.services, m_station.Document()->Modules().Find<qel::PairEngineSource>());
   ASSERT_TRUE(windows.OpenPairDetail(pair->m_key));
   ASSERT_EQ(windows.OpenDetails().size(), 1u);
   AD &w = *windows.OpenDetails().front();

@@ -16,7 +16,7 @@
 #include "app/tools/pairs/ArbTemplate.h"
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/windows/ArbImportExport.h"
-#include "app/ui/frame/FramePairWindows.h"
+#include "app/tools/windows/PairDetailStation.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/PairStation.h"
@@ -26,7 +26,7 @@ namespace {
 // The frame's station with the file and the range the trader gives.
 class PairImportExportScript final : public qel::PairImportExportView {
 public:
-  explicit PairImportExportScript(qel::FramePairWindows &frame) : m_frame(frame) {}
+  explicit PairImportExportScript(qel::PairDetailStation &frame) : m_frame(frame) {}
   qel::ArbTemplateCollection *Templates() override { return m_frame.Templates(); }
   qel::ArbCollection *Pairs() override { return m_frame.Pairs(); }
   std::optional<std::string> AskOpenFile(const std::string &) override { return path; }
@@ -43,7 +43,7 @@ public:
   std::string last = "AX4";
 
 private:
-  qel::FramePairWindows &m_frame;
+  qel::PairDetailStation &m_frame;
 };
 
 // The rows as the export writes them; the workbook holds numbers where
@@ -109,7 +109,7 @@ TEST_F(PairImportExport, AWorkbookOfPairsIsImportedAndExportsAsItWasWritten) {
   Settle();
 
   plat::FakeWindowServices fakes;
-  qel::FramePairWindows frame(fakes.services, m_station.Document()->Modules().Find<qel::PairEngineSource>());
+  qel::PairDetailStation frame(fakes.services, m_station.Document()->Modules().Find<qel::PairEngineSource>());
   PairImportExportScript script(frame);
   script.path = m_station.Env().File("pairs.xlsx");
   ASSERT_NO_FATAL_FAILURE(PairImportWriteWorkbook(script.path));

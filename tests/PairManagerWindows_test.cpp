@@ -2,18 +2,23 @@
 // activation sends the pair's first wave to the router, pause cancels its
 // driving order, resume sends again, realignment is refused while orders
 // work, and stop cancels what is left; the same through the manager's window
-// on the frame's station; and the pair account change told to the router.
+// on the area's station; and the pair account change told to the router.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/document/commands/PairCommands.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/foundation/TraderRights.h"
+#include "app/orders/transmission/AccountChecks.h"
+#include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/pairs/PairsManagerActions.h"
 #include "app/tools/windows/ArbitrageManager.h"
+#include "app/tools/windows/PairsManagerStation.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
-#include "app/ui/frame/FramePairsManager.h"
+#include "app/ui/frame/ProgramWindowAreas.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/PairStation.h"
@@ -91,7 +96,7 @@ TEST_F(PairWindows, TheManagerActivatesPausesResumesAndStopsAPairOnTheRouter) {
   EXPECT_TRUE(pair->m_registrations.empty());
 }
 
-// The window itself: the frame's station answers it from the document, and
+// The window itself: the area's station answers it from the document's roles, and
 // its buttons work the pair on the router.
 TEST_F(PairWindows, TheManagerWindowActivatesPausesRealignsAndStopsAPair) {
   using AM = qel::CArbitrageManager;
@@ -102,9 +107,15 @@ TEST_F(PairWindows, TheManagerWindowActivatesPausesRealignsAndStopsAPair) {
   qel::WindowKinds kinds;
   qel::RegisterArbitrageManagerWindow(kinds);
   qel::WindowContext context(fakes.services);
-  qel::FramePairsManager station(fakes.services, *m_station.Document(),
-                                 qel::FindFrameDocumentRoles(*m_station.Document()), nullptr,
-                                 [&](const qel::WindowCall &call) { kinds.Open(call, context); });
+  const qel::ViewSet roles = qel::FindWindowAreaRoles(*m_station.Document());
+  qel::PairsManagerStation station(fakes.services,
+                                   {.pairs = *roles.Find<qel::PairEngineSource>(),
+                                    .accounts = *roles.Find<qel::AccountChecks>(),
+                                    .station = *roles.Find<qel::StationRole>(),
+                                    .rights = *roles.Find<qel::TraderRights>(),
+                                    .send = *roles.Find<qel::SendRole>(),
+                                    .customers = *roles.Find<qel::ApplierRole>()},
+                                   nullptr, [&](const qel::WindowCall &call) { kinds.Open(call, context); });
   context.Offer<qel::PairsManagerView>(&station).Offer<qel::PairsManagerDialogs>(&station);
   // The document's Pairs Manager command reaches the window through its slot.
   ASSERT_TRUE(station.ShowPairsManager().shown);

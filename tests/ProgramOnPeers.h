@@ -1,16 +1,18 @@
 #pragma once
 // The whole program started as at the desk, its main frame on the test
 // surface, against the local test router and stock quote server
-// (ProgramPeers) and the local credit-limit server: logged on, the trader's
+// (ProgramPeers), the local time-and-sales server and the local
+// credit-limit server: logged on, the trader's
 // account, routes and quote grant announced, the router's replay over and
 // the stock feed connected. The credit server is up as at the desk: with
 // none to reach, the credit link's worker retries its connect every second
 // of the test clock, which moves the program's virtual time minutes ahead
 // of its peers in a blink, and the quote logon times out before it is done.
 // Header only: the executables that use it link the frame, the test router
-// and the quote and credit servers themselves.
+// and the quote, time-and-sales and credit servers themselves.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,19 +24,26 @@
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentWindows.h"
 #include "app/marketdata/QuoteLinksView.h"
+#include "app/marketdata/securities/Security.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/testing/FakeFramePlatform.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/TimeAndSalesOnServer5.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/document/ProgramPeers.h"
 #include "tools/peers/credit/CreditServer.h"
+#include "tools/peers/quote5/QuoteServer5.h"
 
 namespace testkit {
 
 class ProgramOnPeers : public ::testing::Test {
+public:
+  // The queue of the desk book's router link.
+  static constexpr const char *kBookQueue = "QBOOK";
+
 protected:
   ProgramOnPeers() { plat::SetLoop(&m_loop); }
   ~ProgramOnPeers() override {
@@ -42,6 +51,8 @@ protected:
       m_app->ExitInstance();
     m_app.reset();
     m_peers.Stop();
+    m_backupTimeAndSales.reset();
+    m_timeAndSales.reset();
     m_credit.reset();
     m_loop.RunPending();
     plat::SetLoop(nullptr);
@@ -68,6 +79,13 @@ protected:
 
   void Start() {
     ASSERT_TRUE(m_peers.Start(m_env));
+    // The desk book's queue is served on its own: the station's book link
+    // takes none of the router's day.
+    const std::string bookDay = m_env.File("book-day.txt");
+    std::ofstream(bookDay) << "# the desk book's day\n";
+    ASSERT_EQ(m_peers.Router().LoadQueueDayFile(kBookQueue, bookDay), 0);
+    dov::WriteIniInt("Rir", "UseBookQueue", 1);
+    dov::WriteIniString("Rir", "BookQueue", kBookQueue);
     m_credit = std::make_unique<qel::tools::CreditServer>(qel::tools::CreditServerOptions{});
     m_credit->AddUser("TR1_BQZ", "pw");
     // Its clock ticks, so the station takes it as live, and it keeps the
@@ -86,6 +104,12 @@ protected:
          {"PRIMARY_CREDITLIMIT_MACHINE", "BACKUP_CREDITLIMIT_MACHINE", "TERTIARY_CREDITLIMIT_MACHINE"})
       dov::WriteIniString("Router", key, "127.0.0.1");
     dov::WriteIniInt("Router", "Tarv6QuotePortNumber", m_credit->GetPort());
+    // The program's time-and-sales feed goes to the quote machine; the
+    // backup machine is another loopback address, where nothing listens
+    // until a test starts a server there.
+    ASSERT_TRUE(StartTimeAndSales(m_timeAndSales, m_env, 0x7F000001, 0));
+    dov::WriteIniInt("Router", "TimeAndSalesPortNumber", m_timeAndSales->GetPort());
+    dov::WriteIniString("Router", "QUOTE_MACHINE_BACKUP", "127.0.0.2");
     qel::UseFakeFramePlatform(m_platform, m_fakes, m_loop, m_surface);
     m_platform.splash = &m_splash;
     m_platform.instance = &m_instance;
@@ -105,6 +129,16 @@ protected:
     ASSERT_TRUE(RunUntil([&] { return quotes->StockQuoteConnected(); })) << "the stock feed never connected";
   }
   bool RunUntil(const std::function<bool()> &done, uint64_t ms = 30'000) { return m_loop.RunUntil(done, ms, 10); }
+  // A time-and-sales server that knows the station's quote user, listening
+  // at the address (host order) on the port (0: any).
+  static ::testing::AssertionResult StartTimeAndSales(std::unique_ptr<qel::tools::QuoteServer5> &server,
+                                                      const StationEnv &env, uint32_t address, uint16_t port) {
+    server = std::make_unique<qel::tools::QuoteServer5>(qel::tools::QuoteServer5Options{.address = address});
+    AdmitStationToServer5(*server, env);
+    if (server->Start(port) != 0)
+      return ::testing::AssertionFailure() << "the time-and-sales server did not start";
+    return ::testing::AssertionSuccess();
+  }
   // Whether the quote server holds a subscription of the symbol for a
   // session.
   bool ServerHolds(const std::string &symbol) {
@@ -118,6 +152,8 @@ protected:
   plat::ManualLoop m_loop{m_env.clock};
   ProgramPeers m_peers;
   std::unique_ptr<qel::tools::CreditServer> m_credit;
+  std::unique_ptr<qel::tools::QuoteServer5> m_timeAndSales;
+  std::unique_ptr<qel::tools::QuoteServer5> m_backupTimeAndSales;
   plat::FakeWindowServices m_fakes;
   OnlyCopy m_instance;
   PlainSplash m_splash;
@@ -133,12 +169,15 @@ protected:
 class ProgramWiringOnPeers : public ProgramOnPeers {
 public:
   using ProgramOnPeers::m_app;
+  using ProgramOnPeers::m_backupTimeAndSales;
   using ProgramOnPeers::m_doc;
   using ProgramOnPeers::m_env;
   using ProgramOnPeers::m_fakes;
   using ProgramOnPeers::m_peers;
+  using ProgramOnPeers::m_timeAndSales;
   using ProgramOnPeers::RunUntil;
   using ProgramOnPeers::ServerHolds;
+  using ProgramOnPeers::StartTimeAndSales;
   template <class View> View *PortView() { return qel::FindWindowView<View>(m_doc->Ports().windows); }
 };
 
@@ -162,6 +201,10 @@ struct Booking {
 // The station's copy of the booked order, once the router's copy and
 // acknowledgement came; null when they never did.
 qel::DotOrder *Book(ProgramWiringOnPeers &t, const Booking &booking);
+
+// IBM quoted by the local quote server at 25.40 to 25.50; null when the
+// quote never came.
+qel::Security *QuotedIbm(ProgramWiringOnPeers &t);
 
 // The dialogs a call ran, by title (a dialog no script plays ends as the
 // user who closes it ends it), and how many more modeless windows are open
@@ -197,5 +240,9 @@ const PortProbes &OrderFollowerProbes();
 // The probes of the windows the document asks its window port for
 // (ProgramWiringOnPeers_windows_test.cpp).
 const PortProbes &WindowPortProbes();
+// The probes of the document's timers, the windows that show accounts, the
+// sweeps' and the strategies' windows, the desk book's window and the
+// time-and-sales windows (ProgramWiringOnPeers_refresh_test.cpp).
+const PortProbes &RefreshProbes();
 
 } // namespace testkit

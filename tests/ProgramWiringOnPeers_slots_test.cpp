@@ -509,8 +509,8 @@ olvItem *SelectRow(T &t, DotOrder &order) {
   return found;
 }
 
-// IBM quoted by the local quote server at 25.40 to 25.50; null when the
-// quote never came.
+} // namespace
+
 Security *QuotedIbm(T &t) {
   Securities *securities = t.m_doc->Quotes().GetSecurities();
   Security *ibm = securities ? securities->FindOrAdd("IBM", "QEL", 0, false) : nullptr;
@@ -519,6 +519,8 @@ Security *QuotedIbm(T &t) {
   t.m_peers.Quotes().Publish("IBM={vBp=25.40|vAp=25.50|vLp=25.45|}");
   return t.RunUntil([&] { return ibm->GetBid() == 25.40; }) ? ibm : nullptr;
 }
+
+namespace {
 
 // Saves and files a neutralize list of the streaming desk (shown, not
 // sent); what filing it opened, or nullopt when it was not filed among the

@@ -71,19 +71,9 @@ using Probe = testkit::PortProbe;
 // filled by the frame's own wiring test.
 const std::set<std::string> &NotProbedYet() {
   static const std::set<std::string> ports = {
-      "DocumentTimerClients.reporterTitle",
-      "DocumentTimerClients.refreshVisibleRows",
-      "DocumentTimerClients.blotterStep",
       "DocumentBlotterRows::SetStartupEndedListener",
-      "DocumentSide::SetPositionWindows",
-      "DocumentSide::SetSecurityFacts",
-      "StrategyWindowsSlot::SetWindowOpener",
-      "DeskBookWindowSlots::SetWindows",
       "OptionHitBidFollowerSlot::SetOptionHitBidFollower",
-      "StockHitBidFollowerSlot::SetStockHitBidFollower",
       "OptionWindowsRefreshSlot::SetOptionWindowsRefresh",
-      "TimeAndSalesWindowsRequerySlot::SetTimeAndSalesWindowsRequery",
-      "CustomerPLRefreshSlot::SetPLRefresh",
   };
   return ports;
 }
@@ -142,7 +132,7 @@ const std::map<std::string, Probe> &Probes() {
          return Answer(window && window->RunChangeLizt().shown, "not shown");
        }},
       // The hot-key window opens for the hot-key command.
-      {"FramePorts::SetHotKeys",
+      {"FramePorts view HotKeyOrderWindows",
        [](T &t) {
          auto *windows = t.PortView<HotKeyOrderWindows>();
          return Answer(windows && windows->Open() && windows->BringToTop(), "not opened");
@@ -304,7 +294,8 @@ TEST_F(ProgramWiringOnPeers, EachPortAnswersWithWhatThePeersToldTheStation) {
   ASSERT_NO_FATAL_FAILURE(Start());
   // Each family's probes; a port probed twice is refused.
   std::map<std::string, Probe> probes = Probes();
-  for (const testkit::PortProbes *family : {&testkit::OrderFollowerProbes(), &testkit::WindowPortProbes()})
+  for (const testkit::PortProbes *family :
+       {&testkit::OrderFollowerProbes(), &testkit::WindowPortProbes(), &testkit::RefreshProbes()})
     for (const auto &[port, probe] : *family)
       EXPECT_TRUE(probes.emplace(port, probe).second) << port << ": probed twice";
   std::set<std::string> table;

@@ -1,5 +1,5 @@
 // The routing settings pages over a real document and the local test
-// routers, through the frame's station as the program makes it: a symbol
+// routers, through the settings area's stations as the program makes them: a symbol
 // prohibited on the Symbols page is refused by the send path at once; a ping route
 // added on the Routes page carries the next ping order the router records,
 // and reopening the page shows what the settings file holds; a backup router
@@ -29,13 +29,15 @@
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameSettingsPages.h"
-#include "app/ui/frame/FrameSymbolsPage.h"
 #include "app/ui/windows/AskLineDialog.h"
+#include "app/ui/windows/RouterQuotesPage.h"
+#include "app/ui/windows/RoutesPage.h"
+#include "app/ui/windows/SymbolsPage.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/SettingsAreaOnDocument.h"
 #include "tests/testkit/document/DocumentLogon.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tests/testkit/document/RouterDay.h"
@@ -43,18 +45,6 @@
 #include "tools/peers/router/TestRouter.h"
 
 namespace {
-
-// The frame's station of the settings pages over the test's document.
-std::unique_ptr<qel::FrameSettingsPages> RoutingPagesStation(plat::WindowServices &services, qel::CBarDoc &doc,
-                                                             const qel::FrameDocumentRoles &roles) {
-  return std::make_unique<qel::FrameSettingsPages>(
-      services, doc, roles,
-      qel::FrameSettingsPagesParts{.display = doc.QuoteDisplay(),
-                                   .connection = doc.EditConnection(),
-                                   .routerDay = doc.Router(),
-                                   .makeOptionProcessor = [&doc] { doc.Quotes().MakeOptionProcessor(); },
-                                   .setBarBranch = {}});
-}
 
 class RoutingPagesRoutes : public testkit::DocumentOnRouter {
 protected:
@@ -68,21 +58,23 @@ protected:
                              "OUTQ_LCL_MSG ABC ARCA ARCA", "OUTQ_LCL_MSG ABC INET INET"})
       m_doc->UpdateOutQueues(line);
     m_roles = std::make_unique<qel::FrameDocumentRoles>(qel::FindFrameDocumentRoles(*m_doc));
-    m_pages = RoutingPagesStation(m_fakes.services, *m_doc, *m_roles);
+    m_pages = std::make_unique<testkit::SettingsAreaOnDocument>(*m_doc, m_fakes.services);
+    ASSERT_TRUE(m_pages->Connect()) << m_pages->Fault();
   }
   void TearDown() override {
     m_pages.reset();
     DocumentOnRouter::TearDown();
   }
   plat::FakeSurface *OpenPage() {
-    const qel::WindowContext context = qel::WindowContext(m_fakes.services).Offer<qel::RoutesPageView>(m_pages.get());
+    const qel::WindowContext context =
+        qel::WindowContext(m_fakes.services).Offer<qel::RoutesPageView>(m_pages->Find<qel::RoutesPageView>());
     EXPECT_TRUE(qel::OpenRoutesPage(context));
     return m_fakes.dialogs.OpenSurface(qel::CPageRoutes::kIdd);
   }
   plat::FakeWindowServices m_fakes;
   plat::ScopedPromptService m_prompts{m_fakes.prompt};
   std::unique_ptr<qel::FrameDocumentRoles> m_roles;
-  std::unique_ptr<qel::FrameSettingsPages> m_pages;
+  std::unique_ptr<testkit::SettingsAreaOnDocument> m_pages;
 };
 
 TEST_F(RoutingPagesRoutes, ANewPingRouteCarriesTheNextOrderAndStaysInTheFile) {
@@ -159,7 +151,7 @@ protected:
   plat::ScopedPromptService m_prompts{m_fakes.prompt};
   std::unique_ptr<qel::tools::TestRouter> m_backup;
   std::unique_ptr<qel::FrameDocumentRoles> m_roles;
-  std::unique_ptr<qel::FrameSettingsPages> m_pages;
+  std::unique_ptr<testkit::SettingsAreaOnDocument> m_pages;
 };
 
 TEST_F(RoutingPagesRouterQuotes, TheBackupEnteredIsWhereTheSessionGoesWhenThePrimaryStops) {
@@ -183,10 +175,12 @@ TEST_F(RoutingPagesRouterQuotes, TheBackupEnteredIsWhereTheSessionGoesWhenThePri
   m_roles = std::make_unique<qel::FrameDocumentRoles>(qel::FindFrameDocumentRoles(*m_doc));
   m_roles->settings.primaryCreditLimitMachine = "CL1";
   m_roles->settings.backupCreditLimitMachine = "CL2";
-  m_pages = RoutingPagesStation(m_fakes.services, *m_doc, *m_roles);
-  const qel::WindowContext context = qel::WindowContext(m_fakes.services)
-                                         .Offer<qel::RouterQuotesPageStation>(m_pages.get())
-                                         .Offer<qel::RouterQuotesPageLinks>(m_pages.get());
+  m_pages = std::make_unique<testkit::SettingsAreaOnDocument>(*m_doc, m_fakes.services);
+  ASSERT_TRUE(m_pages->Connect()) << m_pages->Fault();
+  const qel::WindowContext context =
+      qel::WindowContext(m_fakes.services)
+          .Offer<qel::RouterQuotesPageStation>(m_pages->Find<qel::RouterQuotesPageStation>())
+          .Offer<qel::RouterQuotesPageLinks>(m_pages->Find<qel::RouterQuotesPageLinks>());
   ASSERT_TRUE(qel::OpenRouterQuotesPage(context));
   plat::FakeSurface *page = m_fakes.dialogs.OpenSurface(qel::CPageOutputRouter::kIdd);
   ASSERT_NE(page, nullptr);
@@ -240,9 +234,10 @@ TEST_F(RoutingPagesFeedOff, AStockFeedTurnedOffClosesItsSessionAndTurnedOnOpensI
   ASSERT_NE(stock, nullptr);
   ASSERT_FALSE(stock->IsConnected());
 
-  const qel::WindowContext context = qel::WindowContext(m_fakes.services)
-                                         .Offer<qel::RouterQuotesPageStation>(m_pages.get())
-                                         .Offer<qel::RouterQuotesPageLinks>(m_pages.get());
+  const qel::WindowContext context =
+      qel::WindowContext(m_fakes.services)
+          .Offer<qel::RouterQuotesPageStation>(m_pages->Find<qel::RouterQuotesPageStation>())
+          .Offer<qel::RouterQuotesPageLinks>(m_pages->Find<qel::RouterQuotesPageLinks>());
   const auto applyWithLevel1 = [&](bool expectTicked) {
     ASSERT_TRUE(qel::OpenRouterQuotesPage(context));
     plat::FakeSurface *page = m_fakes.dialogs.OpenSurface(qel::CPageOutputRouter::kIdd);
@@ -275,15 +270,8 @@ TEST_F(RoutingPagesFeedOff, AStockFeedTurnedOffClosesItsSessionAndTurnedOnOpensI
 // once, with no order reaching the router; the other symbols still go, and
 // the reopened page shows the file's list.
 TEST_F(RoutingPagesRoutes, AProhibitedSymbolIsRefusedAtOnceAndOthersStillGo) {
-  qel::FrameSymbolsPage symbols(
-      *m_roles,
-      qel::FrameSymbolsPageParts{
-          .setBarSymbol = {}, .changeSendPath = [this](const std::function<void(qel::TransmissionSettings &)> &change) {
-            qel::TransmissionSettings settings = m_doc->Transmission().Settings();
-            change(settings);
-            m_doc->Transmission().Configure(std::move(settings));
-          }});
-  const qel::WindowContext context = qel::WindowContext(m_fakes.services).Offer<qel::SymbolsPageView>(&symbols);
+  const qel::WindowContext context =
+      qel::WindowContext(m_fakes.services).Offer<qel::SymbolsPageView>(m_pages->Find<qel::SymbolsPageView>());
   ASSERT_TRUE(qel::OpenSymbolsPage(context));
   plat::FakeSurface *page = m_fakes.dialogs.OpenSurface(qel::CPageSymbol::kIdd);
   ASSERT_NE(page, nullptr);

@@ -28,7 +28,6 @@
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/ui/context/WindowRequest.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameSettingsPages.h"
 #include "app/ui/windows/ManualOrderPage.h"
 #include "app/ui/windows/RouterQuotesPage.h"
 #include "app/ui/windows/RoutesPage.h"
@@ -38,6 +37,7 @@
 #include "platform/ui/kernel/Prompt.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/SettingsAreaOnDocument.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/quote3/QuoteServer.h"
@@ -55,25 +55,23 @@ protected:
       return;
     m_fakes.services.SetLoop(&m_loop);
     m_roles = std::make_unique<qel::FrameDocumentRoles>(qel::FindFrameDocumentRoles(*m_doc));
-    m_pages = std::make_unique<qel::FrameSettingsPages>(
-        m_fakes.services, *m_doc, *m_roles,
-        qel::FrameSettingsPagesParts{.display = m_doc->QuoteDisplay(),
-                                     .connection = m_doc->EditConnection(),
-                                     .routerDay = m_doc->Router(),
-                                     .makeOptionProcessor = [this] { m_doc->Quotes().MakeOptionProcessor(); },
-                                     .setBarBranch = {}});
+    // The pages' station as the program's settings area builds it.
+    m_area = std::make_unique<testkit::SettingsAreaOnDocument>(*m_doc, m_fakes.services);
+    ASSERT_TRUE(m_area->Connect()) << m_area->Fault();
   }
   void TearDown() override {
-    m_pages.reset();
+    m_area.reset();
     DocumentOnRouter::TearDown();
   }
-  // The sheet as command 20096 asks for it, over the frame's page views.
+  // The sheet as command 20096 asks for it, over the settings area's page
+  // views.
   plat::FakeSurface *OpenSheet() {
-    const qel::WindowContext context = qel::WindowContext(m_fakes.services)
-                                           .Offer<qel::RoutesPageView>(m_pages.get())
-                                           .Offer<qel::RouterQuotesPageStation>(m_pages.get())
-                                           .Offer<qel::RouterQuotesPageLinks>(m_pages.get())
-                                           .Offer<qel::ManualOrderPageView>(m_pages.get());
+    const qel::WindowContext context =
+        qel::WindowContext(m_fakes.services)
+            .Offer<qel::RoutesPageView>(m_area->Find<qel::RoutesPageView>())
+            .Offer<qel::RouterQuotesPageStation>(m_area->Find<qel::RouterQuotesPageStation>())
+            .Offer<qel::RouterQuotesPageLinks>(m_area->Find<qel::RouterQuotesPageLinks>())
+            .Offer<qel::ManualOrderPageView>(m_area->Find<qel::ManualOrderPageView>());
     const qel::SettingsSheetRequest request{.pages = qel::SettingsSheetCommands::SheetPages({}),
                                             .closed = [this] { ++m_closings; }};
     EXPECT_TRUE(qel::OpenSettingsSheet(context, request));
@@ -89,7 +87,7 @@ protected:
   plat::FakeWindowServices m_fakes;
   plat::ScopedPromptService m_prompts{m_fakes.prompt};
   std::unique_ptr<qel::FrameDocumentRoles> m_roles;
-  std::unique_ptr<qel::FrameSettingsPages> m_pages;
+  std::unique_ptr<testkit::SettingsAreaOnDocument> m_area;
   int m_closings = 0;
 };
 

@@ -46,14 +46,8 @@
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/StockPointNClickStation.h"
 #include "app/trading/windows/testing/OrderBarViewOver.h"
-#include "app/trading/windows/testing/OrderEntryViewOpener.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameStockPncHitTake.h"
-#include "app/ui/frame/FrameStockPncOneClick.h"
-#include "app/ui/frame/FrameStockPncTicket.h"
-#include "app/ui/frame/FrameStockPncWorkingOrders.h"
-#include "app/ui/frame/FrameStockPointNClickDisplay.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/session/RouterClient.h"
@@ -61,6 +55,7 @@
 #include "libdov/text/XmlElement.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/StockPncStations.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tools/peers/quote3/QuoteServer.h"
 
@@ -70,10 +65,9 @@ namespace {
 // window's caption and links beside it.
 std::unique_ptr<qel::StockPointNClickStation>
 MakeOneClickStation(qel::CBarDoc &doc, qel::QuoteSources &quotes,
-                    std::unique_ptr<qel::FrameStockPointNClickDisplay> &display) {
+                    std::unique_ptr<qel::StockPointNClickDisplayStation> &display) {
   auto &modules = doc.Modules();
-  display =
-      std::make_unique<qel::FrameStockPointNClickDisplay>(quotes, modules.Find<qel::CustomerPositionCollection>());
+  display = qel::stockpnc::MakeStockPncDisplay(quotes, modules.Find<qel::CustomerPositionCollection>());
   return std::make_unique<qel::StockPointNClickStation>(
       qel::StockPointNClickStation::Roles{.quotes = quotes,
                                           .defaults = *modules.Find<qel::StockWindowDefaults>(),
@@ -194,7 +188,6 @@ protected:
     m_fakes.services.SetLoop(&m_loop);
     dov::WriteIniString("Rir", "ShowPointNClick", "1");
     dov::WriteIniString("Rir", "ConfirmOrderTransmit", "0");
-    const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
     m_doc->Appliers().Destinations().SetBranch("ABC");
     for (const char *route : {"NYSE", "TAL"})
       ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(std::string("OUTQ_LCL_MSG ABC ") + route + " " +
@@ -203,9 +196,8 @@ protected:
         qel::OrderEntryStation::FindRoles(qel::FindWindowAreaRoles(*m_doc)),
         qel::OrderEntryStation::Links{
             .entryDialogs = &m_entryDialogs, .commandDialogs = &m_dialogs, .bar = &m_barView});
-    m_entryViews = std::make_unique<qel::OrderEntryViewOpener>(*m_entry);
-    m_ticket = std::make_unique<qel::FrameStockPncTicket>(*m_doc, roles, *m_entryViews, nullptr);
-    m_oneClick = std::make_unique<qel::FrameStockPncOneClick>(*m_doc, roles, m_doc->Transmission().Settings());
+    m_ticket = qel::stockpnc::MakeStockPncTicket(*m_doc, *m_entry, nullptr);
+    m_oneClick = qel::stockpnc::MakeStockPncOneClick(*m_doc);
     m_frame = MakeOneClickStation(*m_doc, m_doc->Quotes(), m_display);
     m_frame->SetTicketView(m_ticket.get());
     m_frame->SetOneClick(m_oneClick.get());
@@ -236,11 +228,10 @@ protected:
   qel::COrderBar m_bar;
   qel::OrderBarViewOver m_barView{m_bar};
   std::unique_ptr<qel::OrderEntryStation> m_entry;
-  std::unique_ptr<qel::OrderEntryViewOpener> m_entryViews;
-  std::unique_ptr<qel::FrameStockPncTicket> m_ticket;
-  std::unique_ptr<qel::FrameStockPncOneClick> m_oneClick;
+  std::unique_ptr<qel::StockPncOrderTicketStation> m_ticket;
+  std::unique_ptr<qel::StockPncOneClickStation> m_oneClick;
   plat::FakeWindowServices m_fakes;
-  std::unique_ptr<qel::FrameStockPointNClickDisplay> m_display;
+  std::unique_ptr<qel::StockPointNClickDisplayStation> m_display;
   std::unique_ptr<qel::StockPointNClickStation> m_frame;
   qel::WindowKinds m_kinds;
   qel::WindowContext m_context{m_fakes.services};
@@ -324,9 +315,8 @@ TEST_F(StockOneClickTest, FiledPutOutGoesToThePutOutQueueWhenTheFillArrives) {
 TEST_F(StockOneClickTest, AnOwnOrderCancelledFromTheWindowIsCancelledAtTheRouter) {
   const std::string key = SendOwnIbmBuy("MKT");
   ASSERT_FALSE(key.empty());
-  const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
-  qel::FrameStockPncWorkingOrders desk(roles, nullptr);
-  qel::StockPncWorkingOrdersView &orders = desk;
+  std::unique_ptr<qel::StockPncWorkingOrdersStation> desk = qel::stockpnc::MakeStockPncWorkingOrders(*m_doc, nullptr);
+  qel::StockPncWorkingOrdersView &orders = *desk;
   ASSERT_TRUE(orders.CancelDescription(key).has_value());
   const size_t before = m_router->Received().size();
   orders.CancelOrder(key, false);
@@ -344,8 +334,8 @@ TEST_F(StockOneClickTest, AnOwnOrderCancelledFromTheWindowIsCancelledAtTheRouter
 // child per level with the sweep id; the child that trades through the
 // inside carries the intermarket-sweep mark.
 TEST_F(StockOneClickTest, SweepChildrenReachTheRouterAfterTheNotice) {
-  qel::FrameStockPncHitTake panels(*m_doc, nullptr);
-  qel::StockPncHitTakeView &view = panels;
+  std::unique_ptr<qel::StockPncHitTakeStation> panels = qel::stockpnc::MakeStockPncHitTake(*m_doc, nullptr);
+  qel::StockPncHitTakeView &view = *panels;
   qel::StockPncSweepPlan plan;
   plan.symbol = {.symbol = "IBM", .nasdaq = false};
   plan.sideWord = "BUY";
@@ -402,15 +392,14 @@ TEST_F(StockOneClickTest, SweepChildrenReachTheRouterAfterTheNotice) {
 TEST_F(StockOneClickOpenOrdersTest, AnOwnOrderDraggedToAnotherLevelIsRepricedAtTheRouter) {
   const std::string key = SendOwnIbmBuy("25.30");
   ASSERT_FALSE(key.empty());
-  const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
   auto *rows = m_doc->Modules().Find<qel::DocumentBlotterRows>();
   auto *logic = m_doc->Modules().Find<qel::BlotterLogicModule>();
   ASSERT_TRUE(rows && rows->Manager() && logic && logic->Logic());
   qel::PlainOrderListViewHost host;
   qel::COrderListView blotter(host);
   blotter.OnInitialUpdate(rows->Manager(), logic->Logic());
-  qel::FrameStockPncWorkingOrders desk(roles, &blotter);
-  qel::StockPncWorkingOrdersView &orders = desk;
+  std::unique_ptr<qel::StockPncWorkingOrdersStation> desk = qel::stockpnc::MakeStockPncWorkingOrders(*m_doc, &blotter);
+  qel::StockPncWorkingOrdersView &orders = *desk;
   const size_t before = m_router->Received().size();
   orders.ChangeOrderPrice(key, "25.35", false);
   // The order's cancel/replace reaches the router at the new price.

@@ -23,9 +23,9 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/trading/windows/StockPointNClick.h"
+#include "app/trading/windows/StockPointNClickDisplayStation.h"
 #include "app/trading/windows/StockPointNClickStation.h"
 #include "app/ui/context/WindowKinds.h"
-#include "app/ui/frame/FrameStockPointNClickDisplay.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/text/DateLetters.h"
@@ -42,9 +42,10 @@ namespace {
 // The station the windows read, on the document's roles, with the main
 // window's caption and links beside it.
 std::unique_ptr<StockPointNClickStation> MakeStockPNCStation(CBarDoc &doc, QuoteSources &quotes,
-                                                             std::unique_ptr<FrameStockPointNClickDisplay> &display) {
+                                                             std::unique_ptr<StockPointNClickDisplayStation> &display) {
   auto &modules = doc.Modules();
-  display = std::make_unique<FrameStockPointNClickDisplay>(quotes, modules.Find<CustomerPositionCollection>());
+  display = std::make_unique<StockPointNClickDisplayStation>(
+      StockPointNClickDisplayStation::Roles{.quotes = quotes, .positions = modules.Find<CustomerPositionCollection>()});
   return std::make_unique<StockPointNClickStation>(
       StockPointNClickStation::Roles{.quotes = quotes,
                                      .defaults = *modules.Find<StockWindowDefaults>(),
@@ -146,7 +147,7 @@ protected:
   std::unique_ptr<tools::QuoteServer> m_server;
   std::unique_ptr<CStockQuoteProcessor> m_feed;
   plat::FakeWindowServices m_fakes;
-  std::unique_ptr<FrameStockPointNClickDisplay> m_display;
+  std::unique_ptr<StockPointNClickDisplayStation> m_display;
   std::unique_ptr<StockPointNClickStation> m_frame;
   WindowKinds m_kinds;
   WindowContext m_context{m_fakes.services};

@@ -35,13 +35,8 @@
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/StockPointNClickStation.h"
 #include "app/trading/windows/testing/OrderBarViewOver.h"
-#include "app/trading/windows/testing/OrderEntryViewOpener.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameStockPncCross.h"
-#include "app/ui/frame/FrameStockPncMaster.h"
-#include "app/ui/frame/FrameStockPncPaste.h"
-#include "app/ui/frame/FrameStockPncTicket.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/dialect/DovFix.h"
@@ -51,6 +46,7 @@
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/StockPncStations.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 
 namespace {
@@ -184,13 +180,11 @@ protected:
         qel::OrderEntryStation::FindRoles(qel::FindWindowAreaRoles(*m_doc)),
         qel::OrderEntryStation::Links{
             .entryDialogs = &m_entryDialogs, .commandDialogs = &m_dialogs, .bar = &m_barView});
-    m_entryViews = std::make_unique<qel::OrderEntryViewOpener>(*m_entry);
     m_doc->Appliers().Destinations().SetBranch("ABC");
     for (const char *route : {"NYSE", "ARCA"})
       ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(std::string("OUTQ_LCL_MSG ABC ") + route + " " +
                                                                    route + " S"));
-    m_ticket =
-        std::make_unique<qel::FrameStockPncTicket>(*m_doc, qel::FindFrameDocumentRoles(*m_doc), *m_entryViews, nullptr);
+    m_ticket = qel::stockpnc::MakeStockPncTicket(*m_doc, *m_entry, nullptr);
     m_book = std::make_unique<StockTicketWindowBook>(*m_ticket);
     m_fakes.services.SetLoop(&m_loop);
     dov::WriteIniString("Rir", "ShowPointNClick", "1");
@@ -232,8 +226,7 @@ protected:
   qel::COrderBar m_bar;
   qel::OrderBarViewOver m_barView{m_bar};
   std::unique_ptr<qel::OrderEntryStation> m_entry;
-  std::unique_ptr<qel::OrderEntryViewOpener> m_entryViews;
-  std::unique_ptr<qel::FrameStockPncTicket> m_ticket;
+  std::unique_ptr<qel::StockPncOrderTicketStation> m_ticket;
   std::unique_ptr<StockTicketWindowBook> m_book;
   plat::FakeWindowServices m_fakes;
   qel::CStockPointNClickVector m_windows;
@@ -243,11 +236,9 @@ protected:
 
   // The window's crosses on the document's, TAL the crossing venue and NBBO
   // the default cross type; without parents a master's side cannot go.
-  void InstallCrosses(qel::ParentOrderManagerSource *parents) {
+  void InstallCrosses(qel::MasterOrderLookup *parents) {
     ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC TAL TAL S"));
-    m_cross =
-        std::make_unique<qel::FrameStockPncCross>(*m_doc, qel::FindFrameDocumentRoles(*m_doc), m_doc->PendingCrosses(),
-                                                  m_doc->Modules().Find<qel::SendRole>(), parents);
+    m_cross = qel::stockpnc::MakeStockPncCrosses(*m_doc, parents);
     m_ticket->SetCrosses(m_cross.get());
     m_window->Ticket().AddRoute("TAL");
     if (!m_window->Books().regional)
@@ -261,7 +252,7 @@ protected:
       m_ticket->SetCrosses(nullptr);
     m_cross.reset();
   }
-  std::unique_ptr<qel::FrameStockPncCross> m_cross;
+  std::unique_ptr<qel::StockPncCrossStation> m_cross;
 };
 
 } // namespace
@@ -464,8 +455,7 @@ protected:
     header.number = 1;
     header.type = 'L';
     m_doc->OnData("TC_LCL_MSG ABC TRADER1 ACC1", header, "QUE1-1");
-    m_masters = std::make_unique<qel::FrameStockPncMaster>(*m_doc, qel::FindFrameDocumentRoles(*m_doc),
-                                                           m_doc->Modules().Find<qel::ParentOrderManagerSource>());
+    m_masters = qel::stockpnc::MakeStockPncMasters(*m_doc);
     m_ticket->SetMasters(m_masters.get());
   }
   void TearDown() override {
@@ -493,7 +483,7 @@ protected:
     return parent;
   }
 
-  std::unique_ptr<qel::FrameStockPncMaster> m_masters;
+  std::unique_ptr<qel::StockPncMasterStation> m_masters;
 };
 
 } // namespace
@@ -621,7 +611,7 @@ protected:
     StockTicketMasterTest::SetUp();
     if (HasFatalFailure())
       return;
-    InstallCrosses(m_doc->Modules().Find<qel::ParentOrderManagerSource>());
+    InstallCrosses(m_doc->Modules().Find<qel::MasterOrderLookup>());
   }
   void TearDown() override {
     RemoveCrosses();
@@ -676,8 +666,7 @@ protected:
     m_window->Ticket().AddRoute("SWPPRNT");
     const qel::FrameDocumentRoles roles = qel::FindFrameDocumentRoles(*m_doc);
     m_tradeReport = std::make_unique<qel::StockPncTradeReportStation>(&roles.appliers);
-    m_paste = std::make_unique<qel::FrameStockPncPaste>(roles, m_doc->Modules().Find<qel::SendRole>(), *m_tradeReport,
-                                                        *m_tradeReport);
+    m_paste = qel::stockpnc::MakeStockPncPaste(*m_doc, *m_tradeReport, *m_tradeReport);
     m_ticket->SetPaste(m_paste.get());
   }
   void TearDown() override {
@@ -701,7 +690,7 @@ protected:
   }
 
   std::unique_ptr<qel::StockPncTradeReportStation> m_tradeReport;
-  std::unique_ptr<qel::FrameStockPncPaste> m_paste;
+  std::unique_ptr<qel::StockPncPasteStation> m_paste;
 };
 
 } // namespace

@@ -32,19 +32,18 @@
 #include "app/orders/transmission/testing/ScriptedSendSteps.h"
 #include "app/trading/RouteGroupOrders.h"
 #include "app/trading/StockLocateMgr.h"
+#include "app/trading/windows/ChildOrderTicketStation.h"
+#include "app/trading/windows/LinkedStockTickets.h"
 #include "app/trading/windows/OrderEntryStation.h"
 #include "app/trading/windows/StockLocateDlg.h"
+#include "app/trading/windows/StockLocateStation.h"
 #include "app/trading/windows/StockOrderBar.h"
+#include "app/trading/windows/StockOrderBarsStation.h"
 #include "app/trading/windows/StockOrderExtended.h"
+#include "app/trading/windows/StockOrderTicketStation.h"
 #include "app/trading/windows/testing/OrderBarViewOver.h"
-#include "app/trading/windows/testing/OrderEntryViewOpener.h"
 #include "app/ui/context/WindowKinds.h"
-#include "app/ui/frame/FrameChildOrderTickets.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameStockLocate.h"
-#include "app/ui/frame/FrameStockOrderBar.h"
-#include "app/ui/frame/FrameStockOrderExtended.h"
-#include "app/ui/frame/FrameStockOrderTickets.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/windows/OrderBar.h"
 #include "libdov/dialect/Tags.h"
@@ -55,6 +54,7 @@
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/BlotterActionsStation.h"
+#include "tests/StockTicketRolesOf.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 
 namespace {
@@ -69,8 +69,11 @@ protected:
     m_roles = std::make_unique<qel::FrameDocumentRoles>(qel::FindFrameDocumentRoles(*m_doc));
     m_locates = m_doc->Modules().Find<qel::StockLocateMgr>();
     ASSERT_NE(m_locates, nullptr);
-    m_view =
-        std::make_unique<qel::FrameStockLocate>(*m_doc, *m_roles, m_locates, m_doc->Modules().Find<qel::SendRole>());
+    m_entry =
+        std::make_unique<qel::OrderEntryStation>(qel::OrderEntryStation::FindRoles(qel::FindWindowAreaRoles(*m_doc)),
+                                                 qel::OrderEntryStation::Links{.bar = &m_orderBarView});
+    m_view = std::make_unique<qel::StockLocateStation>(
+        qel::testing_roles::StockTicketRolesOf(qel::FindWindowAreaRoles(*m_doc)), *m_entry, m_locates);
     m_window = std::make_unique<qel::CStockLocateDlg>(m_fakes.services, *m_view);
     ASSERT_TRUE(m_window->Create(0));
   }
@@ -121,7 +124,10 @@ protected:
   plat::FakeWindowServices m_fakes;
   std::unique_ptr<qel::FrameDocumentRoles> m_roles;
   qel::StockLocateMgr *m_locates = nullptr;
-  std::unique_ptr<qel::FrameStockLocate> m_view;
+  qel::COrderBar m_orderBar;
+  qel::OrderBarViewOver m_orderBarView{m_orderBar};
+  std::unique_ptr<qel::OrderEntryStation> m_entry;
+  std::unique_ptr<qel::StockLocateStation> m_view;
   std::unique_ptr<qel::CStockLocateDlg> m_window;
 };
 
@@ -332,12 +338,12 @@ protected:
         qel::OrderEntryStation::FindRoles(qel::FindWindowAreaRoles(*m_doc)),
         qel::OrderEntryStation::Links{
             .entryDialogs = &m_entryDialogs, .commandDialogs = &m_dialogs, .bar = &m_orderBarView});
-    m_entryViews = std::make_unique<qel::OrderEntryViewOpener>(*m_entry);
     m_doc->Appliers().Destinations().SetBranch("ABC");
     for (const char *route : {"NYSE", "ARCA"})
       ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(std::string("OUTQ_LCL_MSG ABC ") + route + " " +
                                                                    route + " S"));
-    m_view = std::make_unique<qel::FrameStockOrderBar>(*m_doc, *m_roles, *m_entryViews, m_fakes.services);
+    m_view = std::make_unique<qel::StockOrderBarsStation>(
+        qel::testing_roles::StockTicketRolesOf(qel::FindWindowAreaRoles(*m_doc)), *m_entry, m_fakes.services);
     m_context.Offer<qel::StockOrderBarView>(m_view.get());
     m_context.Offer<qel::CStockOrderBarVector>(&m_bars);
     qel::RegisterStockOrderBarWindow(m_kinds);
@@ -404,8 +410,7 @@ protected:
   qel::COrderBar m_orderBar;
   qel::OrderBarViewOver m_orderBarView{m_orderBar};
   std::unique_ptr<qel::OrderEntryStation> m_entry;
-  std::unique_ptr<qel::OrderEntryViewOpener> m_entryViews;
-  std::unique_ptr<qel::FrameStockOrderBar> m_view;
+  std::unique_ptr<qel::StockOrderBarsStation> m_view;
   qel::CStockOrderBarVector m_bars;
   qel::WindowKinds m_kinds;
   qel::WindowContext m_context{m_fakes.services};
@@ -466,10 +471,10 @@ TEST_F(StockTicketsBar, ALinkedBarsChildReachesTheRouterForItsParent) {
   header.number = 1;
   header.type = 'L';
   m_doc->OnData("TC_LCL_MSG ABC TRADER1 ACC1", header, "QUE1-1");
-  qel::FrameChildOrderTickets children(
-      *m_doc, *m_roles,
-      qel::FrameChildOrderTickets::Links{.services = m_fakes.services,
-                                         .parents = m_doc->Modules().Find<qel::ParentOrderManagerSource>()});
+  qel::ChildOrderTicketStation children(
+      qel::testing_roles::StockTicketRolesOf(qel::FindWindowAreaRoles(*m_doc)),
+      qel::ChildOrderTicketStation::Links{.services = m_fakes.services,
+                                          .parents = m_doc->Modules().Find<qel::ParentOrderManagerSource>()});
   m_view->SetParents(&children);
   qel::MasterSlaveManager *manager = m_doc->GetMasterSlaveManager();
   ASSERT_NE(manager, nullptr);
@@ -545,13 +550,13 @@ protected:
         qel::OrderEntryStation::FindRoles(qel::FindWindowAreaRoles(*m_doc)),
         qel::OrderEntryStation::Links{
             .entryDialogs = &m_entryDialogs, .commandDialogs = &m_dialogs, .bar = &m_orderBarView});
-    m_entryViews = std::make_unique<qel::OrderEntryViewOpener>(*m_entry);
     m_doc->Appliers().Destinations().SetBranch("ABC");
     for (const char *route : {"NYSE", "ARCA", "LIQUID"})
       ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(std::string("OUTQ_LCL_MSG ABC ") + route + " " +
                                                                    route + " S"));
-    m_view = std::make_unique<qel::FrameStockOrderExtended>(*m_doc, *m_roles, *m_entryViews, m_fakes.services,
-                                                            [this](bool enable) { m_orderBarOn = enable; });
+    m_view = std::make_unique<qel::StockOrderTicketStation>(
+        qel::testing_roles::StockTicketRolesOf(qel::FindWindowAreaRoles(*m_doc)), *m_entry, m_fakes.services,
+        [this](bool enable) { m_orderBarOn = enable; });
     m_ticket = new qel::CStockOrderExtended(m_fakes.services, *m_view);
     m_ticket->SetAutoDelete(true);
     ASSERT_TRUE(m_ticket->Create(0));
@@ -610,8 +615,7 @@ protected:
   qel::COrderBar m_orderBar;
   qel::OrderBarViewOver m_orderBarView{m_orderBar};
   std::unique_ptr<qel::OrderEntryStation> m_entry;
-  std::unique_ptr<qel::OrderEntryViewOpener> m_entryViews;
-  std::unique_ptr<qel::FrameStockOrderExtended> m_view;
+  std::unique_ptr<qel::StockOrderTicketStation> m_view;
   qel::CStockOrderExtended *m_ticket = nullptr;
   bool m_orderBarOn = true;
 };
@@ -622,8 +626,9 @@ protected:
 // changes nothing; the ticket forgets itself when it goes.
 TEST_F(StockTicketsExtended, ALinkedTicketTakesItsFillsAndIsForgottenWhenItGoes) {
   using T = qel::CStockOrderExtended;
-  qel::FrameStockOrderBar parents(*m_doc, *m_roles, *m_entryViews, m_fakes.services);
-  qel::FrameStockOrderTickets tickets(m_fakes.services, *m_view, parents, {});
+  qel::StockOrderBarsStation parents(qel::testing_roles::StockTicketRolesOf(qel::FindWindowAreaRoles(*m_doc)), *m_entry,
+                                     m_fakes.services);
+  qel::LinkedStockTickets tickets(m_fakes.services, *m_view, parents, {});
   const qel::CompanionWindowId id = tickets.CreateTicket("Window3");
   ASSERT_NE(id, 0u);
   qel::CStockOrderExtended *linked = tickets.Find(id);

@@ -103,6 +103,14 @@ int CommandsModule::HotKeyKind(const std::string &name) const {
   return m_station ? m_station->Tables().HotKeyKind(name) : 0;
 }
 
+std::optional<CustomerExtraEntry> CommandsModule::FirstCustomerExtraEntry() const {
+  if (!m_station || m_station->Tables().customerExtraEntries.empty())
+    return std::nullopt;
+  const auto &first = *m_station->Tables().customerExtraEntries.begin();
+  const std::string &type = first.second.second;
+  return CustomerExtraEntry{.label = first.first, .type = type.empty() ? ' ' : type[0]};
+}
+
 bool CommandsModule::SendCancelRequest(const std::string &text, DotOrder *order, const std::string &route,
                                        const std::string &timeInForce, CancelOutcome *outcome) {
   const CancelOutcome result = m_commands->SendCancelRequest(text, order, route, timeInForce);

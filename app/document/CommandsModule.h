@@ -97,6 +97,7 @@ public:
   // station's hot-key table
   std::string DefaultStockAccount(const std::string &symbol) const override;
   int HotKeyKind(const std::string &name) const override;
+  std::optional<CustomerExtraEntry> FirstCustomerExtraEntry() const override;
   // --- OrderCommandHost: the trader's accounts and branches
   bool IsAllCustomers() const override;
   bool HasCustomer(const std::string &account) const override;

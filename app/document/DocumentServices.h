@@ -15,6 +15,7 @@
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/transmission/DeskBookSends.h"
 #include "app/orders/transmission/TransmissionHost.h"
+#include "app/trading/options/OptionSweep.h"
 
 namespace qel {
 
@@ -41,7 +42,7 @@ public:
   // The pump shares the time bound of the router's bounded dispatch.
   static constexpr uint64_t kPumpMaxMs = 200;
   // The sweep needs this many high-frequency routes from the router.
-  static constexpr size_t kMinHighFrequencyRoutes = 4;
+  static constexpr size_t kMinHighFrequencyRoutes = kHighFrequencySweepMinRoutes;
 
   // What only the document knows (each read when asked).
   struct Reads {

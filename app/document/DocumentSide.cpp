@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/document/BarDocSettingsPages.h"
 #include "app/document/BarDocState.h"
 #include "app/document/BaseCurrencySwitch.h"
 #include "app/document/CommandsModule.h"
@@ -63,7 +64,9 @@ ModuleDeclaration DocumentSide::Declare() const {
                                SymbolMarkets, BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts,
                                CustomerChoices, PropAccountList, WindowOpener, StationMode, NoticePane,
                                HotKeyTemplateTable, CustomerDisplay, NewAllocationsSwitch, PositionWindowSlots,
-                               BaseCurrencyListeners, LogonBranchSource, OrderEntryLookups, OrderEntrySends>()};
+                               BaseCurrencyListeners, LogonBranchSource, SettingsPageTables, SettingsPageServers,
+                               SettingsPageSwitches, OtcSymbols, CustomerTradingRights, SymbolQuantityOverrides,
+                               DeskNoticeSender, PendingCrossBook, OrderEntryLookups, OrderEntrySends>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -80,6 +83,11 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<OrderClassification>(*m_doc.m_classification);
   context.Provide<BranchOwnership>(*m_doc.m_classification);
   context.Provide<SymbolMarkets>(*m_doc.m_classification);
+  context.Provide<OtcSymbols>(*m_doc.m_classification);
+  context.Provide<CustomerTradingRights>(*this);
+  context.Provide<SymbolQuantityOverrides>(*this);
+  context.Provide<DeskNoticeSender>(*this);
+  context.Provide<PendingCrossBook>(m_sources.pendingCrosses);
   context.Provide<SymbolAccounts>(*this);
   context.Provide<NoticePane>(*this);
   m_hotKeyTemplates = std::make_unique<DocumentHotKeyTemplates>(m_doc.Tables(), m_sources.settings, m_sources.session,
@@ -95,6 +103,11 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<NewAllocationsSwitch>(*this);
   context.Provide<PositionWindowSlots>(*this);
   context.Provide<LogonBranchSource>(*this);
+  // The settings pages change the document through its own answers.
+  m_settingsPages = std::make_unique<BarDocSettingsPages>(m_doc.m_doc);
+  context.Provide<SettingsPageTables>(*m_settingsPages);
+  context.Provide<SettingsPageServers>(*m_settingsPages);
+  context.Provide<SettingsPageSwitches>(*m_settingsPages);
   m_orderEntry = std::make_unique<DocumentOrderEntry>(m_doc.m_doc);
   context.Provide<OrderEntryLookups>(*m_orderEntry);
   context.Provide<OrderEntrySends>(*m_orderEntry);
@@ -374,6 +387,22 @@ PingRouteBook &DocumentSide::PingRoutes() { return m_sources.pingRoutes; }
 
 // --- PositionOutlets
 
+bool DocumentSide::IsMyCustomer(const std::string &account) { return m_doc.m_commands->Checks().IsMyCustomer(account); }
+
+bool DocumentSide::CanTradeAccount(const std::string &account) { return m_doc.m_customers->CanTradeAccount(account); }
+
+std::optional<std::string> DocumentSide::InitialQuantityOverride(const std::string &symbol) const {
+  const auto &overrides = m_doc.Tables().initQtyOverrides;
+  const auto found = overrides.find(symbol);
+  if (found == overrides.end())
+    return std::nullopt;
+  return found->second;
+}
+
+bool DocumentSide::SendDeskNotice(const NoticeArgs &notice) {
+  return m_doc.m_appliersModule->Station().SendNotice(notice);
+}
+
 bool DocumentSide::SendNotice(dov::NoticeMessage &notice) {
   return m_doc.m_sendPathAnswers->Outbox().Notice(notice) == RouterOutbox::kSent;
 }
@@ -410,6 +439,10 @@ void DocumentSide::ShowDefaultAccount(const std::string &account) {
 void DocumentSide::NotifyAccountAdded(const std::string &account) {
   if (const DocumentPorts &ports = Ports(); ports.windows)
     ports.windows->NotifyAll(WindowNote::kAccountAdded, account);
+}
+void DocumentSide::ShowAccountReports(const std::string &account) {
+  if (const DocumentPorts &ports = Ports(); ports.frame)
+    ports.frame->PostToFrame(kMsgNewExecutionReport, 0, reinterpret_cast<plat::LParam>(account.c_str()));
 }
 void DocumentSide::NotifyCustomerListsChanged() {
   if (const DocumentPorts &ports = Ports(); ports.windows)

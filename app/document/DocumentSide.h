@@ -20,6 +20,7 @@
 #include "app/document/PositionAnswers.h"
 #include "app/document/StationMode.h"
 #include "app/foundation/CustomerChoices.h"
+#include "app/foundation/CustomerTradingRights.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
@@ -27,12 +28,14 @@
 #include "app/foundation/NoticePane.h"
 #include "app/foundation/PropAccountList.h"
 #include "app/foundation/SymbolAccounts.h"
+#include "app/foundation/SymbolQuantityOverrides.h"
 #include "app/foundation/WindowOpener.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/OrderHost.h"
 #include "app/orders/ParentOrderAccess.h"
 #include "app/orders/appliers/CustomerDisplay.h"
 #include "app/orders/appliers/PositionWindowSlots.h"
+#include "app/orders/transmission/DeskNotices.h"
 #include "app/positions/NewAllocationsSwitch.h"
 #include "platform/core/Types.h"
 
@@ -45,6 +48,7 @@ struct OrderTextOptions;
 namespace qel {
 
 class DocumentHotKeyTemplates;
+class BarDocSettingsPages;
 class DocumentOrderEntry;
 
 class ApplierHooks;
@@ -100,6 +104,9 @@ class DocumentSide final : public DocumentModule,
                            NewAllocationsSwitch,
                            PositionWindowSlots,
                            LogonBranchSource,
+                           CustomerTradingRights,
+                           SymbolQuantityOverrides,
+                           DeskNoticeSender,
                            public PositionOutlets,
                            public StationMode {
 public:
@@ -308,7 +315,16 @@ private:
   void ShowDefaultAccount(const std::string &account) override;
   void NotifyAccountAdded(const std::string &account) override;
   void NotifyCustomerListsChanged() override;
+  void ShowAccountReports(const std::string &account) override;
   void NotifyTradingSettingsChanged() override;
+
+  // --- CustomerTradingRights
+  bool IsMyCustomer(const std::string &account) override;
+  bool CanTradeAccount(const std::string &account) override;
+  // --- SymbolQuantityOverrides
+  std::optional<std::string> InitialQuantityOverride(const std::string &symbol) const override;
+  // --- DeskNoticeSender: through the appliers' station, as the document's own notices.
+  bool SendDeskNotice(const NoticeArgs &notice) override;
 
   // --- PositionOutlets
   bool SendNotice(dov::NoticeMessage &notice) override;
@@ -326,6 +342,7 @@ private:
   std::unique_ptr<QelIniUpdater> m_qelIniUpdater;
   // The hot-key table as the hot-key window edits it, made at connect.
   std::unique_ptr<DocumentHotKeyTemplates> m_hotKeyTemplates;
+  std::unique_ptr<BarDocSettingsPages> m_settingsPages;
   // The order entry's lookups and sends, made at connect.
   std::unique_ptr<DocumentOrderEntry> m_orderEntry;
 };

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/foundation/BranchOwnership.h"
+#include "app/foundation/OtcSymbols.h"
 #include "app/foundation/SymbolMarkets.h"
 #include "app/orders/appliers/OrderMessageFilter.h"
 
@@ -56,7 +57,7 @@ private:
   std::function<Securities *()> m_securities;
 };
 
-class OrderClassification : public BranchOwnership, public SymbolMarkets, public OrderMessageFilter {
+class OrderClassification : public BranchOwnership, public SymbolMarkets, public OtcSymbols, public OrderMessageFilter {
 public:
   // session: the logon branch before the branch list is filled; tables: the
   // exchange suffixes and the two branch pattern sets.
@@ -84,7 +85,7 @@ public:
   // --- symbol kinds (each finds or adds the symbol's security)
   bool IsNasdaqSymbol(const std::string &symbol) override;
   bool IsExchangeListedSymbol(const std::string &symbol) override;
-  bool IsOtcSymbol(const std::string &symbol);
+  bool IsOtcSymbol(const std::string &symbol) override;
 
   // --- foreign exchanges
   bool IsForeignExchange(const std::string &exchange) const;

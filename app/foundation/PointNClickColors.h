@@ -37,4 +37,19 @@ public:
   virtual const OptionPointNClickColors &OptionPositionColorScheme() const = 0;
 };
 
+// The colour tables as the start-up and the settings pages reload them.
+class PointNClickColorSchemes : public PointNClickColorTables {
+public:
+  virtual void LoadPointNClickColorScheme() = 0;
+  virtual void LoadOptionPointNClickColorScheme() = 0;
+  // Returns the "AlternateColorScheme" setting.
+  virtual int LoadOptionPositionColorScheme() = 0;
+  // The three at once (the start-up step).
+  void LoadColorSchemes() {
+    LoadPointNClickColorScheme();
+    LoadOptionPointNClickColorScheme();
+    LoadOptionPositionColorScheme();
+  }
+};
+
 } // namespace qel

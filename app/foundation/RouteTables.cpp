@@ -167,4 +167,16 @@ std::string GetExchangeNameFromLetter(const char *text) {
   }
 }
 
+bool IsPingCapableRoute(const std::string &route) {
+  if (route.empty())
+    return false;
+  if (route.starts_with("Ping-"))
+    return true;
+  for (const char *tail :
+       {"TAL", "FIXNY", "DATK", "INSTUK", "PHLX", "NSDQBX", "BATS", "BATSDS", "EDGX", "EDGA", "AUTOEX"})
+    if (route.ends_with(tail))
+      return true;
+  return false;
+}
+
 } // namespace qel

@@ -84,6 +84,9 @@ bool IsExchangeRoute(std::string_view route);
 bool IsDeskRoute(std::string_view route, unsigned char floorFlag);
 // True when the route ends with a route suffix of OptionRouteDirKeys.
 bool IsInGlobalRouteTable(std::string_view route);
+// Routes that take a max show of 0: those ending in one of the ping-capable
+// exchanges' names, and every "Ping-" route.
+bool IsPingCapableRoute(const std::string &route);
 
 // The one-letter code of an option exchange: "-" for none, "P" for a
 // beginning of "PCX", "NYSE" or "PSE", a blank for an unknown name.

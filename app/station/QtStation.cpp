@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/document/BarDoc.h"
-#include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/MainFrame.h"
+#include "app/ui/windows/StationSettingRows.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/UserFile.h"
 

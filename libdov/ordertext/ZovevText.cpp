@@ -861,6 +861,22 @@ ZovevWords SplitZovevWords(std::string_view line) { return ZovevWords(line); }
 
 // --- Header
 
+namespace {
+
+// A whole "HHMM" or "HHMMSS" word of the clock: every character a digit, the
+// hour below 24, the minutes and seconds below 60.
+bool IsClockWord(std::string_view word) {
+  if (word.size() != 4 && word.size() != 6)
+    return false;
+  for (char c : word)
+    if (static_cast<unsigned char>(c - '0') >= 10)
+      return false;
+  const auto two = [&](size_t at) { return (word[at] - '0') * 10 + (word[at + 1] - '0'); };
+  return two(0) < 24 && two(2) < 60 && (word.size() == 4 || two(4) < 60);
+}
+
+} // namespace
+
 char ParseZovevHeader(std::string_view text, ZovevHeader &header) {
   // The header is read from its first six words, wherever the lines break.
   ZovevWords words(text, 6);
@@ -887,10 +903,17 @@ char ParseZovevHeader(std::string_view text, ZovevHeader &header) {
   if (month > 12 || day > 31 || year < 0 || year > 9999)
     return '?';
   header.date = static_cast<int32_t>(year * 10000 + month * 100 + day);
-  long time = Value(words[5]);
-  if (time <= 100)
+  // A whole clock word reads by its length, so that the first hour of the
+  // day is a time ("0025" is 00:25, "000105" 00:01:05); any other word must
+  // be above 100, "HHMM" below 10000.
+  const std::string_view clock = words[5];
+  const long time = Value(clock);
+  if (IsClockWord(clock))
+    header.time = static_cast<int32_t>(clock.size() == 4 ? time * 100 : time);
+  else if (time > 100)
+    header.time = static_cast<int32_t>(time < 10000 ? time * 100 : time);
+  else
     return '?';
-  header.time = static_cast<int32_t>(time < 10000 ? time * 100 : time);
   if (kind != 'S')
     return kind;
   if (text.find("\nORDER ACK") != std::string_view::npos || text.find("\nORDER SENT") != std::string_view::npos)

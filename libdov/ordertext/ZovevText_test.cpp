@@ -67,19 +67,25 @@ TEST_P(ZovevHeaderTest, Reads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ZovevHeaderTest,
-    ::testing::Values(HeaderCase{"NYSE RTR xxxx O 011524 093005\n", 'O', 0, 240115, 93005},
-                      HeaderCase{"NYSE RTR 12 r 011524 930\n", 'R', 12, 240115, 93000},
-                      HeaderCase{"NYSE RTR 12 A 123199 1530\n", 'A', 12, 991231, 153000},
-                      HeaderCase{"NYSE RTR 0 O 011524 0930\n", '?', 0, 0, 0},
-                      HeaderCase{"NYSE RTR 12 O 011524 100\n", '?', 0, 0, 0},
-                      HeaderCase{"NYSE RTR 12 X 011524 0930\n", '?', 0, 0, 0},
-                      HeaderCase{"NYSE RTR 12 O 131524 0930\n", '?', 0, 0, 0},
-                      HeaderCase{"NYSE RTR 12 O 013224 0930\n", '?', 0, 0, 0},
-                      HeaderCase{"NYSE RTR 12 O 011524\n", '?', 0, 0, 0},
-                      HeaderCase{"NYSE RTR 12 S 011524 0930\nREJ - no such symbol\n", 'E', 12, 240115, 93000},
-                      HeaderCase{"NYSE RTR 12 S 011524 0930\nORDER SENT\nABC 1\n", 'O', 12, 240115, 93000},
-                      HeaderCase{"NYSE RTR 12 S 011524 0930\nADMIN ACK\n", 'A', 12, 240115, 93000},
-                      HeaderCase{"NYSE RTR 12 S 011524 0930\nHELLO\n", '?', 0, 0, 0}));
+    ::testing::Values(
+        HeaderCase{"NYSE RTR xxxx O 011524 093005\n", 'O', 0, 240115, 93005},
+        HeaderCase{"NYSE RTR 12 r 011524 930\n", 'R', 12, 240115, 93000},
+        HeaderCase{"NYSE RTR 12 A 123199 1530\n", 'A', 12, 991231, 153000},
+        HeaderCase{"NYSE RTR 0 O 011524 0930\n", '?', 0, 0, 0}, HeaderCase{"NYSE RTR 12 O 011524 100\n", '?', 0, 0, 0},
+        // The first hour of the day, as the station's own stamps write it.
+        HeaderCase{"NYSE RTR 12 R 011524 0025\n", 'R', 12, 240115, 2500},
+        HeaderCase{"NYSE RTR 12 R 011524 0000\n", 'R', 12, 240115, 0},
+        HeaderCase{"NYSE RTR 12 R 011524 0100\n", 'R', 12, 240115, 10000},
+        HeaderCase{"NYSE RTR 12 R 011524 000105\n", 'R', 12, 240115, 105},
+        HeaderCase{"NYSE RTR 12 R 011524 0075\n", '?', 0, 0, 0},
+        HeaderCase{"NYSE RTR 12 R 011524 00x5\n", '?', 0, 0, 0}, HeaderCase{"NYSE RTR 12 R 011524 0\n", '?', 0, 0, 0},
+        HeaderCase{"NYSE RTR 12 X 011524 0930\n", '?', 0, 0, 0},
+        HeaderCase{"NYSE RTR 12 O 131524 0930\n", '?', 0, 0, 0},
+        HeaderCase{"NYSE RTR 12 O 013224 0930\n", '?', 0, 0, 0}, HeaderCase{"NYSE RTR 12 O 011524\n", '?', 0, 0, 0},
+        HeaderCase{"NYSE RTR 12 S 011524 0930\nREJ - no such symbol\n", 'E', 12, 240115, 93000},
+        HeaderCase{"NYSE RTR 12 S 011524 0930\nORDER SENT\nABC 1\n", 'O', 12, 240115, 93000},
+        HeaderCase{"NYSE RTR 12 S 011524 0930\nADMIN ACK\n", 'A', 12, 240115, 93000},
+        HeaderCase{"NYSE RTR 12 S 011524 0930\nHELLO\n", '?', 0, 0, 0}));
 
 TEST(ZovevHeaderTest, KeepsTheDestinationWithinItsWidth) {
   ZovevHeader header;

@@ -182,7 +182,7 @@ public:
   char GetAutoOpenClose(const std::string &, const std::string &, int32_t, const std::string &) override { return 0; }
   bool IsTarv6Available() override { return true; }
   void ReportTarv6Down(const std::string &) override {}
-  bool SendSpreadElement(const std::string &, const std::string &) override { return false; }
+  bool SendNewSpread(const RouterNewSpread &) override { return false; }
   bool SendLegOrder(const SpreadLegSend &) override { return false; }
   void AddCustomerChoice(const std::string &) override {}
   std::string GetUserLocates() override { return {}; }

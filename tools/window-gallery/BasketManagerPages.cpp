@@ -196,13 +196,14 @@ public:
   std::unique_ptr<StreamingQuotesDesk> OpenDesk(std::shared_ptr<const BasketTemplate> basketTemplate,
                                                 StreamingQuotesDeskPrompts &prompts, plat::WindowId window) override {
     BasketManagerPagesTemplates &held = QuoteTemplates();
-    auto desk = std::make_unique<StreamingQuotesDesk>(StreamingQuotesDesk::Services{.host = *this,
-                                                                                    .prompts = prompts,
-                                                                                    .floatingOrders = *this,
-                                                                                    .quotes = m_register,
-                                                                                    .quoteTemplates = held.templates,
-                                                                                    .desks = m_desks},
-                                                      std::move(basketTemplate), "");
+    auto desk =
+        std::make_unique<StreamingQuotesDesk>(StreamingQuotesDesk::Services{.host = StreamingQuotesDeskRoles::Of(*this),
+                                                                            .prompts = prompts,
+                                                                            .floatingOrders = *this,
+                                                                            .quotes = m_register,
+                                                                            .quoteTemplates = held.templates,
+                                                                            .desks = m_desks},
+                                              std::move(basketTemplate), "");
     desk->OnInitDialog(window);
     m_desks.Add(desk.get());
     // The levels of the first template, as the trader picks it.

@@ -47,7 +47,9 @@ StandInFxBookingDesk &FxBookingStandIn() {
 std::vector<Entry> BookFxTradeEntries() {
   return {
       {"book-fx-trade", CBookFxTrade::kIdd, "CBookFxTrade",
-       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CBookFxTrade(s, FxBookingStandIn()); }},
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CBookFxTrade(s, FxBookingStandIn(), FxBookingStandIn());
+       }},
   };
 }
 

@@ -60,7 +60,7 @@ std::vector<Entry> FxTradeEntries() {
   return {
       {"fx-trade", CFxTrade::kIdd, "CFxTrade",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new CFxTrade(s, FxTradeStandIn(), nullptr, "Window0", "EUR/USD", {});
+         return new CFxTrade(s, FxTradeRoles::Of(FxTradeStandIn()), nullptr, "Window0", "EUR/USD", {});
        }},
   };
 }

@@ -62,7 +62,7 @@ std::vector<Entry> ImportCrossEntries() {
   return {
       {"import-cross", CImportCrossDlg::kIdd, "CImportCrossDlg",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new CImportCrossDlg(s, CrossImportStandIn(), CrossImportStandIn());
+         return new CImportCrossDlg(s, CrossImportRoles::Of(CrossImportStandIn()), CrossImportStandIn());
        }},
   };
 }

@@ -63,7 +63,7 @@ std::vector<Entry> TradeInForeignCurrencyEntries() {
   return {
       {"trade-in-foreign-currency", CTradeInForeignCurrencyDisplay::kIdd, "CTradeInForeignCurrencyDisplay",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new CTradeInForeignCurrencyDisplay(s, ForeignTicketStandIn());
+         return new CTradeInForeignCurrencyDisplay(s, ForeignTicketStandIn(), ForeignTicketStandIn());
        }},
   };
 }

@@ -191,7 +191,7 @@ ModuleDeclaration DocumentBlotterLogic::Declare() const {
   return {.needs = Interfaces<SendRole, StationRole, OrderCommands, OrderCommandHost, CreditServerState>(),
           .optional = {},
           .offers = Interfaces<BlotterLogicHost, DocumentBlotterLogic, BlotterWindowSlots, BlotterDriverOrders,
-                               BlotterCurrentGroups>()};
+                               BlotterCurrentGroups, CurrentPairChoice>()};
 }
 
 void DocumentBlotterLogic::Connect(ModuleContext &context) {
@@ -206,6 +206,14 @@ void DocumentBlotterLogic::Connect(ModuleContext &context) {
   context.Provide<BlotterWindowSlots>(*this);
   context.Provide<BlotterDriverOrders>(*this);
   context.Provide<BlotterCurrentGroups>(*this);
+  context.Provide<CurrentPairChoice>(*this);
+}
+
+std::optional<PairIds> DocumentBlotterLogic::CurrentPair() const {
+  if (!m_currentDeskGroup || m_currentDeskGroup->kind != kOlvPair)
+    return std::nullopt;
+  return PairIds{
+      .branch = m_currentDeskGroup->branch, .station = m_currentDeskGroup->station, .pairId = m_currentDeskGroup->id};
 }
 
 void DocumentBlotterLogic::HandOver(const ModuleContext &context) {

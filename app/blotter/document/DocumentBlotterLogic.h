@@ -17,6 +17,7 @@
 #include "app/blotter/logic/BlotterLogicHost.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/tools/pairs/CurrentPairChoice.h"
 
 namespace qel {
 
@@ -67,7 +68,8 @@ class DocumentBlotterLogic final : public DocumentModule,
                                    public BlotterLogicHost,
                                    public BlotterWindowSlots,
                                    public BlotterDriverOrders,
-                                   public BlotterCurrentGroups {
+                                   public BlotterCurrentGroups,
+                                   public CurrentPairChoice {
 public:
   DocumentBlotterLogic();
   ~DocumentBlotterLogic() override;
@@ -217,6 +219,8 @@ public:
   void ClearCurrentGroups() override;
   bool SetCurrentGroup(const GroupKey &key) override;
   const std::optional<GroupKey> &CurrentDeskGroup() const override { return m_currentDeskGroup; }
+  // CurrentPairChoice: the current desk group when it is a pair.
+  std::optional<PairIds> CurrentPair() const override;
   // The details window of the order through the frame's slot; nothing
   // while the frame has not filled it.
   void OpenOrderDetails(DotOrder &order) override;

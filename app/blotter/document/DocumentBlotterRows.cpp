@@ -109,7 +109,7 @@ ModuleDeclaration DocumentBlotterRows::Declare() const {
                               DayBasketsSource>(),
           .optional = {},
           .offers = Interfaces<DocumentBlotterRows, ConditionalOrderBlotter, BlotterRowsListeners, BlotterAutoMoves,
-                               BlotterRegistry, AllocationBlotterRows>(),
+                               BlotterAccountRows, BlotterRegistry, AllocationBlotterRows>(),
           .late = Interfaces<ListBooks, PairEngineSource, ParentOrderManagerSource, ConditionalOrderManager,
                              SpreadCollectionSource, RouteGroupBook, ApplierRole, BlotterLogicSource, MainOrderBook>()};
 }
@@ -137,6 +137,7 @@ void DocumentBlotterRows::Connect(ModuleContext &context) {
   context.Provide<ConditionalOrderBlotter>(*this);
   context.Provide<BlotterRowsListeners>(*this);
   context.Provide<BlotterAutoMoves>(*this);
+  context.Provide<BlotterAccountRows>(*this);
   context.Provide<BlotterRegistry>(*this);
   context.Provide<AllocationBlotterRows>(*this);
 }
@@ -153,6 +154,21 @@ void DocumentBlotterRows::SetAutoMoves(bool toDone, bool toCancel) {
   m_settings.autoMoveToCancel = toCancel;
   if (m_manager)
     m_manager->SetAutoMoves(toDone, toCancel);
+}
+
+void DocumentBlotterRows::RecheckAccountRows(const std::string &account) {
+  if (!m_manager)
+    return;
+  const bool all = account == "ALL";
+  // Copied first: a re-check may lay rows out again.
+  std::vector<olvItem *> rows;
+  for (const auto &owned : m_manager->GetAllItems()) {
+    DotOrder *order = owned->GetOrder();
+    if (order && order->GetBlotterItem() == owned.get() && (all || order->GetAccount() == account))
+      rows.push_back(owned.get());
+  }
+  for (olvItem *row : rows)
+    m_manager->RecheckAccountFilter(row);
 }
 
 void DocumentBlotterRows::Build() {

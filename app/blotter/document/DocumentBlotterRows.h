@@ -19,6 +19,7 @@
 #include "app/blotter/document/DocumentBlotterGroups.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/OrderUpdateSlots.h"
+#include "app/orders/appliers/BlotterAccountRows.h"
 #include "app/orders/conditional/ConditionalOrderHost.h"
 #include "app/tools/allocations/AllocationBlotterRows.h"
 #include "platform/loop/MessageLoop.h"
@@ -74,6 +75,7 @@ class DocumentBlotterRows final : public DocumentModule,
                                   public ConditionalOrderBlotter,
                                   public BlotterRowsListeners,
                                   public BlotterAutoMoves,
+                                  public BlotterAccountRows,
                                   public BlotterRegistry,
                                   public AllocationBlotterRows {
 public:
@@ -136,6 +138,8 @@ public:
   // --- BlotterAutoMoves: the registry of the moment takes them; a registry
   // built later reads them from the document's settings.
   void SetAutoMoves(bool toDone, bool toCancel) override;
+  // --- BlotterAccountRows
+  void RecheckAccountRows(const std::string &account) override;
   DocumentOrderRowHost &Host() { return m_host; }
 
 private:

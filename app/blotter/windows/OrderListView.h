@@ -35,6 +35,7 @@
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/tools/strategy/StrategySelectionFacts.h"
 #include "app/ui/context/BlotterOrderFilters.h"
+#include "app/ui/context/BlotterOrderOperations.h"
 #include "app/ui/controls/CustomDrawHeaderCtrl.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/controls/ListHeader.h"
@@ -191,7 +192,9 @@ class COrderListView final : public plat::ListSource,
                              public BlotterTabView,
                              public BlotterRowActions,
                              public StrategySelectionFacts,
-                             public BlotterOrderFilters {
+                             public BlotterOrderFilters,
+                             public BlotterColumnFilters,
+                             public BlotterOrderOperations {
 public:
   // Registers the view's loop window; no rows before OnInitialUpdate.
   explicit COrderListView(OrderListViewHost &host);
@@ -298,7 +301,7 @@ public:
   void OnSortOrders() override;
   bool HasColumnFilter();
   void SetColumnFilters(const std::string *symbol, const std::string *id, const std::string *trader,
-                        const std::string *branch, const std::string *account);
+                        const std::string *branch, const std::string *account) override;
   std::string GetFilterText() const override;
   void RestoreFilterText(const std::string &text) override;
   std::string GetExecutedTotalsText();
@@ -610,13 +613,13 @@ public:
   void SendManualSlaveOnSelectedOrders(bool onTheStreet, const std::vector<DotOrder *> *orders, int mode) override;
   void ResetStrategyOnSelectedOrders(bool markComplete, const std::vector<DotOrder *> *orders) override;
   void SetStateOfStrategyOnSelectedOrders(bool run, const std::vector<DotOrder *> *orders) override;
-  void GoToMarket(const std::vector<DotOrder *> *orders);
+  void GoToMarket(const std::vector<DotOrder *> *orders) override;
   // Both stop at the first row whose security has no price, say so and
   // leave the rows not handled selected.
-  void HitTheBid(const std::vector<DotOrder *> *orders, bool confirm);
-  void JoinTheOffer(const std::vector<DotOrder *> *orders, bool confirm);
-  bool ChangeOrderPrice(DotOrder *order, const std::string &priceText, bool confirm);
-  void StepOrderPrice(DotOrder *order, int cents);
+  void HitTheBid(const std::vector<DotOrder *> *orders, bool confirm) override;
+  void JoinTheOffer(const std::vector<DotOrder *> *orders, bool confirm) override;
+  bool ChangeOrderPrice(DotOrder *order, const std::string &priceText, bool confirm) override;
+  void StepOrderPrice(DotOrder *order, int cents) override;
   // The change-price window's send of one checked change.
   bool SendChangePrice(NewOrderRequest &request, DotOrder *order);
 

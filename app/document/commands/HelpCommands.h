@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/foundation/NasdaqRoutingHelp.h"
 
 namespace qel {
 
@@ -30,7 +31,6 @@ enum : int {
 std::string AboutCurrencyText();
 std::string AboutLuldIndicatorsText();
 std::string AboutForeignExchangesText();
-std::string AboutNasdaqRoutingText();
 std::string AboutFixTagsText();
 
 // The hand end of start-up mode as the document's Help forwarders run it.

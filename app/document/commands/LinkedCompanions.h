@@ -13,6 +13,7 @@
 
 #include "app/foundation/DocumentModule.h"
 #include "app/ui/context/CompanionWindows.h"
+#include "app/ui/context/LinkedCompanions.h"
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/context/ToolWindowKinds.h"
 
@@ -38,32 +39,6 @@ public:
 
 private:
   std::map<std::string, CompanionWindowId> m_links;
-};
-
-class LinkedCompanions {
-public:
-  virtual ~LinkedCompanions() = default;
-  // The stock window's extended ticket: prefilled when one is registered
-  // under the id, else made and registered; always true (nothing for an
-  // empty id, a failed creation is logged).
-  virtual bool ShowStockOrderExtended(const std::string &linkedId, const ExtendedTicketFill &fill) = 0;
-  virtual bool RefillStockOrderExtended(const std::string &linkedId, const ExtendedTicketFill &fill) = 0;
-  // The ticket closes itself (destroy false) or goes with its stock window
-  // (destroy true).
-  virtual void ReleaseLinkedTicket(const std::string &linkedId, bool destroy) = 0;
-  // An unlinked window, with the symbol when one is given.
-  virtual bool OpenTimeAndSalesWindow(const std::string &symbol) = 0;
-  virtual bool OpenTimeAndSales(const std::string &linkedId, const std::string &symbol) = 0;
-  virtual bool UpdateLinkedTimeAndSales(const std::string &linkedId, const std::string &symbol) = 0;
-  // Every time-and-sales window calls it when it is destroyed.
-  virtual void RemoveTimeAndSalesWindow(CompanionWindowId window) = 0;
-  // The option point-and-click opener registers its new window's link.
-  virtual void LinkOptionPointNClick(const std::string &linkedId, CompanionWindowId window) = 0;
-  virtual bool UpdateLinkedOptionPointNClick(const std::string &linkedId, const std::string &symbol) = 0;
-  virtual void RemoveOptionPointNClick(CompanionWindowId window) = 0;
-  // With integrated charting the result is false even when a chart opened.
-  virtual bool OpenLinkedChart(const std::string &linkedId, const std::string &symbol) = 0;
-  virtual bool UpdateLinkedChart(const std::string &linkedId, const std::string &symbol) = 0;
 };
 
 class LinkedCompanionsModule final : public DocumentModule, public LinkedCompanions, public ShownSymbols {

@@ -48,12 +48,17 @@ public:
     followed.emplace_back(window, symbol);
     return follows;
   }
+  bool FollowLinkedSymbol(const std::string &linkId, const std::string &symbol) override {
+    followedLinks.emplace_back(linkId, symbol);
+    return follows;
+  }
 
   std::vector<std::pair<CompanionWindowId, std::string>> open; // id, key
   CompanionWindowId lastId = 0;
   std::vector<std::pair<CompanionWindowId, std::string>> shown;
   std::vector<CompanionWindowId> unlinked;
   std::vector<std::pair<CompanionWindowId, std::string>> followed;
+  std::vector<std::pair<std::string, std::string>> followedLinks; // link id, symbol
   bool follows = true;
 };
 

@@ -18,6 +18,7 @@
 #include "app/orders/transmission/ListChangeCustomer.h"
 #include "app/tools/baskets/CloseoutLists.h"
 #include "app/tools/lists/CurrentListChoice.h"
+#include "app/ui/context/CommandWindows.h"
 #include "app/ui/context/OrderDialogRequests.h"
 
 namespace qel {
@@ -47,15 +48,6 @@ struct ListCustomerChoice {
   std::string customer;
 };
 
-// How CLiztManager closed: ok with openList when the user asked to open the
-// list it made; current: the list chosen or saved there, which becomes the
-// document's current list however the manager closed.
-struct ListManagerChoice {
-  bool ok = false;
-  bool openList = false;
-  std::optional<ListKey> current;
-};
-
 // How CBasketManager closed: ok with send when the user asked to send.
 struct BasketManagerChoice {
   bool ok = false;
@@ -70,21 +62,6 @@ public:
   virtual ~LiztChangeCustWindow() = default;
   // current: the document's current list (none: nothing preselected).
   virtual ListCustomerChoice RunLiztChangeCust(const std::optional<ListKey> &current) = 0;
-};
-
-// The list manager (CLiztManager), modal.
-class LiztManagerWindow {
-public:
-  virtual ~LiztManagerWindow() = default;
-  virtual ListManagerChoice RunLiztManager() = 0;
-};
-
-// The one "List Analysis" window (CLiztAnalysis): the frame shows the
-// visible one or makes a new one over the desktop with no list named.
-class LiztAnalysisWindow {
-public:
-  virtual ~LiztAnalysisWindow() = default;
-  virtual WindowShown ShowLiztAnalysis() = 0;
 };
 
 // The list change window (CChangeLizt), modal, with no list given.

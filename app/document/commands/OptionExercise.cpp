@@ -44,7 +44,7 @@ void OptionExercises::RecordOptionExerciseOrder(DotOrder &order) {
 ModuleDeclaration OptionExercisesModule::Declare() const {
   return {.needs = Interfaces<StationRole, CreditServerState, OrderUpdateSlots>(),
           .optional = {},
-          .offers = Interfaces<OptionExercisesModule, OptionExercises, OptionExerciseRequests>()};
+          .offers = Interfaces<OptionExercisesModule, OptionExercises, OptionExerciseRequests, OptionExerciseIds>()};
 }
 
 void OptionExercisesModule::Connect(ModuleContext &context) {
@@ -66,6 +66,7 @@ void OptionExercisesModule::Connect(ModuleContext &context) {
   context.Provide<OptionExercisesModule>(*this);
   context.Provide<OptionExercises>(*m_exercises);
   context.Provide<OptionExerciseRequests>(*m_exercises);
+  context.Provide<OptionExerciseIds>(*m_exercises);
 }
 
 void OptionExercisesModule::TearDown() {

@@ -20,15 +20,6 @@ class DotOrder;
 
 enum : int { kCmdExerciseOption = 20412 };
 
-// The exercise dialog (COptionExerciseDlg), run modally over the calling
-// window; a frame whose DocumentWindows also implements this interface
-// fills the slot.
-class OptionExerciseWindow {
-public:
-  virtual ~OptionExerciseWindow() = default;
-  virtual void RunOptionExercise(const std::string &account, const std::string &optionSymbol, int32_t maxContracts) = 0;
-};
-
 // What the command reads and calls, each asked afresh.
 struct OptionExercisesReads {
   std::function<bool()> houseDesk; // the user's branch is an in-house desk branch
@@ -38,7 +29,9 @@ struct OptionExercisesReads {
   std::function<std::string()> stationId;
 };
 
-class OptionExercises final : public ExerciseIdRecord, public OptionExerciseRequests {
+// The exercise dialog (OptionExerciseWindow) is found through the window
+// port, where the positions' area offers it.
+class OptionExercises final : public ExerciseIdRecord, public OptionExerciseRequests, public OptionExerciseIds {
 public:
   static constexpr const char *kRefusedText = "Tarv6 connection is down.  Exercise NOT SENT.";
 
@@ -52,8 +45,8 @@ public:
   // An order of this station whose group id is an exercise id marks that id
   // used (the fan-out hands over every order whose group letter is 'E').
   void RecordOptionExerciseOrder(DotOrder &order) override;
-  bool IsExerciseIdUsed(const std::string &id) const { return m_usedIds.contains(id); }
-  void AddExerciseId(const std::string &id) { m_usedIds.insert(id); }
+  bool IsExerciseIdUsed(const std::string &id) const override { return m_usedIds.contains(id); }
+  void AddExerciseId(const std::string &id) override { m_usedIds.insert(id); }
 
 private:
   OptionExerciseWindow *Window() const;

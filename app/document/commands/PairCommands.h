@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/orders/transmission/BlotterOperations.h"
+#include "app/ui/context/CommandWindows.h"
 #include "platform/core/Types.h"
 
 namespace qel {
@@ -27,39 +28,6 @@ enum : int {
   kCmdPairUnpause = 20417,
   kCmdPairStop = 20418,
   kCmdPairDetail = 20419,
-};
-
-// Whether a window the command asked for is up; false: the frame had none.
-struct WindowShown {
-  bool shown = false;
-};
-
-// The pair and the new customer chosen in CArbChangeCust; ok false:
-// cancelled.
-struct PairCustomerChoice {
-  bool ok = false;
-  std::string branch;
-  std::string station;
-  std::string pairId;
-  std::string customer;
-};
-
-// The change-pair-account window (CArbChangeCust) and the move of the
-// pair's orders that goes with it: each order, leg by leg, through the
-// blotter's change of customer, the walk ending at the first it refuses.
-class ArbChangeCustWindow {
-public:
-  virtual ~ArbChangeCustWindow() = default;
-  virtual PairCustomerChoice RunArbChangeCust() = 0;
-  virtual void ChangePairAccount(const PairCustomerChoice &choice) = 0;
-};
-
-// The one "Pairs Manager" window (CArbitrageManager): the frame shows the
-// visible one or makes a new one over the desktop.
-class PairsManagerWindow {
-public:
-  virtual ~PairsManagerWindow() = default;
-  virtual WindowShown ShowPairsManager() = 0;
 };
 
 // A pair as the command reads it.

@@ -28,21 +28,6 @@ bool IsCenterForCloseout();
 // "News" "Provider" is exactly "NewsEdge".
 bool IsNewsEdgeProvider();
 
-// The colour tables as the start-up and the settings pages reload them.
-class PointNClickColorSchemes : public PointNClickColorTables {
-public:
-  virtual void LoadPointNClickColorScheme() = 0;
-  virtual void LoadOptionPointNClickColorScheme() = 0;
-  // Returns the "AlternateColorScheme" setting.
-  virtual int LoadOptionPositionColorScheme() = 0;
-  // The three at once (the start-up step).
-  void LoadColorSchemes() {
-    LoadPointNClickColorScheme();
-    LoadOptionPointNClickColorScheme();
-    LoadOptionPositionColorScheme();
-  }
-};
-
 class QuoteWatchColorCommands final : public DocumentModule,
                                       public IntegratedQuoteWatchMenuFill,
                                       public PointNClickColorSchemes {

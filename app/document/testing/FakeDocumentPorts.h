@@ -303,6 +303,10 @@ public:
     case WindowNote::kStrategyGone:
     case WindowNote::kOptionQuotesRenewed:
     case WindowNote::kTimeAndSalesRequery:
+    case WindowNote::kPointNClickSettingsChanged:
+    case WindowNote::kQuoteServersChanged:
+    case WindowNote::kOrderBarsOnTop:
+    case WindowNote::kAveragePriceDecimals:
       break;
     }
   }

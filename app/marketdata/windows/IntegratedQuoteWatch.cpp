@@ -146,6 +146,14 @@ CIntegratedQuoteWatch *CIntegratedQuoteWatchVector::FindByTitle(const std::strin
   return nullptr;
 }
 
+bool CIntegratedQuoteWatchVector::AddRowToOpenWatch(const std::string &title, const std::string &symbol) {
+  CIntegratedQuoteWatch *watch = FindByTitle(title);
+  if (!watch)
+    return false;
+  watch->AddSymbol(symbol);
+  return true;
+}
+
 bool CIntegratedQuoteWatchVector::AnyContains(const std::string &symbol) const {
   return std::any_of(m_watches.begin(), m_watches.end(),
                      [&symbol](const CIntegratedQuoteWatch *watch) { return watch->ContainsSymbol(symbol); });

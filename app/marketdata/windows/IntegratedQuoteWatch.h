@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/foundation/windows/SizingDialog.h"
+#include "app/marketdata/IntegratedQuoteWatchRows.h"
 #include "app/marketdata/windows/QuoteWatchLook.h"
 #include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/controls/ListCtrlEx.h"
@@ -63,15 +64,16 @@ struct IntegratedQuoteWatchRow {
 
 // The open integrated watches, oldest first. The frame keeps one; a watch
 // is in it while its window lives.
-class CIntegratedQuoteWatchVector {
+class CIntegratedQuoteWatchVector final : public IntegratedQuoteWatchRows {
 public:
   CIntegratedQuoteWatchVector() = default;
-  ~CIntegratedQuoteWatchVector();
+  ~CIntegratedQuoteWatchVector() override;
   CIntegratedQuoteWatchVector(const CIntegratedQuoteWatchVector &) = delete;
   CIntegratedQuoteWatchVector &operator=(const CIntegratedQuoteWatchVector &) = delete;
 
   CIntegratedQuoteWatch *FindBySection(const std::string &section) const;
   CIntegratedQuoteWatch *FindByTitle(const std::string &title) const;
+  bool AddRowToOpenWatch(const std::string &title, const std::string &symbol) override;
   // Whether an open watch shows the symbol (or an option of it).
   bool AnyContains(const std::string &symbol) const;
   // Closes every open watch as its close box would.

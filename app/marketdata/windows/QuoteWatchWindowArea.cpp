@@ -8,6 +8,7 @@
 #include "app/foundation/SymbolMarkets.h"
 #include "app/marketdata/CurrentSecuritySwitch.h"
 #include "app/marketdata/IntegratedQuoteWatchMenu.h"
+#include "app/marketdata/IntegratedQuoteWatchRows.h"
 #include "app/marketdata/OptionWindowsRefresh.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/TimeAndSalesWindowsRequery.h"
@@ -43,7 +44,7 @@ WindowAreaDeclaration QuoteWatchWindowArea::Declare() const {
                           SecurityStatusAlertsStation, StockQuoteWatchStation, QuoteWatchPrompts, StockQuoteWatchFiles,
                           CStockQuoteWatchVector, QuoteWatchKindsStation, QuoteWatchKindsDialogs, CQelChartExVector,
                           ChartCompanions, IntegratedQuoteWatchStation, IntegratedQuoteWatchDialogs,
-                          CIntegratedQuoteWatchVector>(),
+                          CIntegratedQuoteWatchVector, IntegratedQuoteWatchRows>(),
           .kinds = {}};
 }
 
@@ -135,6 +136,7 @@ void QuoteWatchWindowArea::Connect(WindowAreaContext &context) {
   context.Offer<IntegratedQuoteWatchStation>(m_integrated.get());
   context.Offer<IntegratedQuoteWatchDialogs>(m_integrated.get());
   context.Offer<CIntegratedQuoteWatchVector>(&m_integrated->OpenWatches());
+  context.Offer<IntegratedQuoteWatchRows>(&m_integrated->OpenWatches());
 }
 
 void QuoteWatchWindowArea::Close() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/foundation/WindowKind.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/controls/PriceEdit.h"
 #include "platform/ui/controls/ListSource.h"
 #include "platform/ui/kernel/WndModel.h"
@@ -21,9 +22,6 @@ class QuoteWatchKindsDialogs;
 class Security;
 class StockAlert;
 class WindowKinds;
-
-// The price alert dialog, opened for a symbol (empty: none filled in).
-inline constexpr TextWindowKind kStockAlertKind{"StockAlert"};
 
 class CStockAlert : public plat::CDialogModel {
 public:

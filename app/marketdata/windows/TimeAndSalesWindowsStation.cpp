@@ -128,4 +128,9 @@ bool TimeAndSalesWindowsStation::FollowSymbol(CompanionWindowId window, const st
   return open && open->ShowLinkedSymbol(symbol);
 }
 
+bool TimeAndSalesWindowsStation::FollowLinkedSymbol(const std::string &linkId, const std::string &symbol) {
+  CTimeAndSalesDlg *linked = m_open.FindByLinkId(linkId);
+  return linked && linked->ShowLinkedSymbol(symbol);
+}
+
 } // namespace qel

@@ -53,6 +53,7 @@ public:
   void ShowSymbolEx(CompanionWindowId window, const std::string &linkedId, const std::string &symbol) override;
   void ClearLink(CompanionWindowId window) override;
   bool FollowSymbol(CompanionWindowId window, const std::string &symbol) override;
+  bool FollowLinkedSymbol(const std::string &linkId, const std::string &symbol) override;
 
 private:
   CTimeAndSalesDlg *Find(CompanionWindowId window) const;

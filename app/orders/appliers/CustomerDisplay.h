@@ -24,6 +24,9 @@ public:
   // The trading windows' account boxes take the account.
   virtual void NotifyAccountAdded(const std::string &account) = 0;
   virtual void NotifyCustomerListsChanged() = 0;
+  // The report window reads the permission of an account the trader was
+  // given ("ALL": every account's).
+  virtual void ShowAccountReports(const std::string &account) = 0;
   // The trader's rights changed: the trading windows read their settings again.
   virtual void NotifyTradingSettingsChanged() = 0;
 };

@@ -8,6 +8,7 @@
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
+#include "app/orders/appliers/BlotterAccountRows.h"
 #include "app/orders/appliers/CustomerDisplay.h"
 #include "app/orders/appliers/StationAppliers.h"
 #include "app/orders/transmission/OrderTransmission.h"
@@ -27,8 +28,11 @@ ModuleDeclaration CustomersModule::Declare() const {
   return {.needs = Interfaces<SendRole, StationRole, CustomerDisplay>(),
           .optional = {},
           .offers = Interfaces<CustomersModule, CustomerListHooks, GroupAccountsBook, TraderRights,
-                               CurrentSecurityChoice, CurrentSecuritySwitch>()};
+                               CurrentSecurityChoice, CurrentSecuritySwitch>(),
+          .late = Interfaces<BlotterAccountRows>()};
 }
+
+void CustomersModule::HandOver(const ModuleContext &context) { m_accountRows = context.Find<BlotterAccountRows>(); }
 
 void CustomersModule::Connect(ModuleContext &context) {
   m_send = context.Find<SendRole>();
@@ -148,6 +152,15 @@ void CustomersModule::AddCustomerToWindows(const std::string &account) {
 void CustomersModule::OnCustomerListsChanged() {
   if (m_display)
     m_display->NotifyCustomerListsChanged();
+}
+
+void CustomersModule::OnAccountGranted(const std::string &account) {
+  if (account.empty())
+    return;
+  if (m_accountRows)
+    m_accountRows->RecheckAccountRows(account);
+  if (m_display)
+    m_display->ShowAccountReports(account);
 }
 
 void CustomersModule::OnDefaultAccount(const std::string &account) {

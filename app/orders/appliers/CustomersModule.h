@@ -17,6 +17,7 @@
 
 namespace qel {
 
+class BlotterAccountRows;
 class CustomerDisplay;
 class SendRole;
 class StationFactsRole;
@@ -32,6 +33,8 @@ public:
   const char *Name() const override { return "Customers"; }
   ModuleDeclaration Declare() const override;
   void Connect(ModuleContext &context) override;
+  // The blotter's rows of the accounts, offered by a module connected later.
+  void HandOver(const ModuleContext &context) override;
 
   // Makes the symbol's security the main window's (found or added, the frame
   // listening to it instead of the previous one).
@@ -55,6 +58,7 @@ public:
   void AddCustomerToWindows(const std::string &account) override;
   void OnCustomerListsChanged() override;
   void OnDefaultAccount(const std::string &account) override;
+  void OnAccountGranted(const std::string &account) override;
   bool IsHouseDeskBranch() override;
 
 private:
@@ -64,6 +68,7 @@ private:
   StationFactsRole *m_station = nullptr;
   StationListsRole *m_lists = nullptr;
   CustomerDisplay *m_display = nullptr;
+  BlotterAccountRows *m_accountRows = nullptr;
   TraderRights m_rights;
   bool m_traceUpload = false;
   Security *m_current = nullptr;

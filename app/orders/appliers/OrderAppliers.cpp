@@ -184,12 +184,15 @@ void OrderAppliers::OnTraderCustomerListMessage(std::string_view line) {
     const std::string account = customer.substr(1);
     m_accounts.m_allocationAccounts.insert(account);
     changed();
-    if (lists)
+    if (lists) {
       lists->AddCustomerToLists(account, false);
+      lists->OnAccountGranted(account);
+    }
     return;
   }
   const bool special = customer == "ALL" || customer == "ALLALLOC";
-  if (m_accounts.m_customerSet.insert(customer).second) {
+  const bool granted = m_accounts.m_customerSet.insert(customer).second;
+  if (granted) {
     if (customer == "ALL")
       m_accounts.m_allCustomers = true;
     else if (customer == "ALLALLOC")
@@ -200,8 +203,11 @@ void OrderAppliers::OnTraderCustomerListMessage(std::string_view line) {
     }
   }
   changed();
-  if (lists)
+  if (lists) {
     lists->AddCustomerToLists(customer, false);
+    if (granted)
+      lists->OnAccountGranted(customer);
+  }
   if (m_accounts.m_defaultAccount.empty() && !special) {
     m_accounts.m_defaultAccount = customer;
     if (lists)

@@ -75,6 +75,9 @@ public:
   // The blotter and the main window redraw; the customer P/L windows are
   // marked for refresh.
   virtual void OnCustomerListsChanged() = 0;
+  // The trader was given the account ("ALL", "ALLALLOC" and an allocation
+  // account included): the blotter tests the rows of its orders again.
+  virtual void OnAccountGranted(const std::string &account) = 0;
   // The first listed account became the default (the companion accounts
   // take it where they are empty).
   virtual void OnDefaultAccount(const std::string &account) = 0;

@@ -838,10 +838,12 @@ public:
   }
   void AddCustomerToWindows(const std::string &account) override { calls.push_back("windows " + account); }
   void OnCustomerListsChanged() override { ++refreshes; }
+  void OnAccountGranted(const std::string &account) override { granted.push_back(account); }
   void OnDefaultAccount(const std::string &account) override { calls.push_back("default " + account); }
   bool IsHouseDeskBranch() override { return houseDesk; }
 
   std::vector<std::string> calls;
+  std::vector<std::string> granted;
   int refreshes = 0;
   bool houseDesk = false;
 };
@@ -862,6 +864,8 @@ TEST_F(OrderAppliersTest, TraderCustomerListTellsChoicesWindowsAndListsOnce) {
                              "+choice ACC2", "windows ACC2", "lists ACC2",                 // default stays
                          }));
   EXPECT_EQ(lists.refreshes, 7);
+  // The blotter tests the rows of each account the trader gained, once.
+  EXPECT_EQ(lists.granted, (std::vector<std::string>{"ACC1", "ALL", "ALC", "ACC2"}));
   EXPECT_EQ(appliers.CustomerSet(), (std::set<std::string>{"ACC2"}));
 
   lists.calls.clear();

@@ -103,18 +103,6 @@ void FillFromOrder(NewOrderRequest &request, DotOrder &order) {
   }
 }
 
-bool IsPingCapableRoute(const std::string &route) {
-  if (route.empty())
-    return false;
-  if (route.starts_with("Ping-"))
-    return true;
-  for (const char *tail :
-       {"TAL", "FIXNY", "DATK", "INSTUK", "PHLX", "NSDQBX", "BATS", "BATSDS", "EDGX", "EDGA", "AUTOEX"})
-    if (route.ends_with(tail))
-      return true;
-  return false;
-}
-
 bool RouteSupportsMinQuantity(const std::string &destination) {
   static constexpr const char *kMinQuantityVenues[] = {
       "AMEXOHF", "AMEXOPT", "BARCE",    "BATS",    "BATSOP",  "EDGXOP", "BXOPT",   "BYX",     "CBOEOHF",

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "app/foundation/RouteTables.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/ParentOrderAccess.h"
 #include "platform/core/Types.h"
@@ -92,9 +93,6 @@ private:
   int32_t m_strategyKeyFloor = 0;
 };
 
-// Routes that take a max show of 0: those ending in one of the ping-capable
-// exchanges' names, and every "Ping-" route.
-bool IsPingCapableRoute(const std::string &route);
 // Destinations that take a minimum quantity (the "MQ-" item): those ending,
 // case and all, in one of the venues that accept one.
 bool RouteSupportsMinQuantity(const std::string &destination);

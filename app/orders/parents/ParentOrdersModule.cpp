@@ -224,7 +224,7 @@ ModuleDeclaration ParentOrdersModule::Declare() const {
                               ParentOrderAccessSlot, OrderUpdateSlots, OrderAppliers, OrderTransmission, FoundationHost,
                               MainOrderBook>(),
           .optional = {},
-          .offers = Interfaces<ParentOrdersModule, ParentOrderManagerSource, SprayManagerSource>()};
+          .offers = Interfaces<ParentOrdersModule, ParentOrderManagerSource, SprayManagerSource, MasterOrderLookup>()};
 }
 
 void ParentOrdersModule::Connect(ModuleContext &context) {
@@ -244,6 +244,11 @@ void ParentOrdersModule::Connect(ModuleContext &context) {
   context.Provide<ParentOrdersModule>(*this);
   context.Provide<ParentOrderManagerSource>(*this);
   context.Provide<SprayManagerSource>(*this);
+  context.Provide<MasterOrderLookup>(*this);
+}
+
+MasterOrder *ParentOrdersModule::FindMasterOrder(const std::string &key) {
+  return m_manager && !key.empty() ? m_manager->FindMasterOrderByKey(key) : nullptr;
 }
 
 void ParentOrdersModule::OnStartupStep(StartupStep step) {

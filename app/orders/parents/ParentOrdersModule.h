@@ -6,9 +6,11 @@
 // document's named steps ("SprayManager", "MasterSlaveManager" and their
 // ".Close"); the spray routes load again at "SprayManager.LoadRoutes".
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/orders/MasterOrderLookup.h"
 #include "app/orders/parents/ParentOrderManagerSource.h"
 #include "app/trading/SprayManager.h"
 
@@ -28,7 +30,10 @@ class OrderUpdateSlots;
 class ParentOrderAccessSlot;
 class StationFactsRole;
 class StationListsRole;
-class ParentOrdersModule final : public DocumentModule, public ParentOrderManagerSource, public SprayManagerSource {
+class ParentOrdersModule final : public DocumentModule,
+                                 public ParentOrderManagerSource,
+                                 public SprayManagerSource,
+                                 public MasterOrderLookup {
 public:
   ParentOrdersModule();
   ~ParentOrdersModule() override;
@@ -45,6 +50,8 @@ public:
   // Null before the document's step makes them and after it drops them.
   MasterSlaveManager *Manager() override { return m_manager.get(); }
   SprayManager *Spray() override { return m_spray.get(); }
+  // MasterOrderLookup: through the manager while it is made.
+  MasterOrder *FindMasterOrder(const std::string &key) override;
 
 private:
   class Adapters;

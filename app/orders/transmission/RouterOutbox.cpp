@@ -4,6 +4,7 @@
 
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/RouterRecordText.h"
+#include "app/orders/transmission/SpreadMessage.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/text/XmlElement.h"
@@ -144,6 +145,13 @@ int RouterOutbox::Identity(const RouterIdentity &identity) {
 
 // ---- The blotter's, the document's and the tools' own sends.
 
+int RouterOutbox::NewSpread(const RouterNewSpread &spread) {
+  const std::optional<std::string> text = NewSpreadText(spread);
+  if (!text)
+    return kRefused;
+  return Send(spread.destination, 'X', *text);
+}
+
 int RouterOutbox::SpreadCancel(const RouterSpreadCancel &cancel) {
   const std::optional<std::string> text = FormatSpreadCancel(cancel);
   if (!text)
@@ -156,6 +164,17 @@ int RouterOutbox::CrossCancel(const RouterCrossCancel &cancel) {
   if (!text)
     return kRefused;
   return Send(cancel.destination.empty() ? "?" : cancel.destination, 'X', *text);
+}
+
+int RouterOutbox::StockCross(const RouterStockCross &cross) {
+  const std::optional<std::string> text = FormatStockCross(cross);
+  if (!text)
+    return kRefused;
+  return Send(cross.destination, 'X', *text);
+}
+
+int RouterOutbox::StockCrossSnapshot(const RouterStockCrossSnapshot &snapshot) {
+  return Send(snapshot.destination, 'X', snapshot.snapshot.ToString());
 }
 
 int RouterOutbox::ListRequest(const RouterListRequest &request) {

@@ -27,6 +27,7 @@ class RouterClient;
 namespace qel {
 
 class OrderRouterLink;
+struct RouterNewSpread;
 
 // When a new order or an admin text left: New York time (100-ns units) for
 // the last-send time, the monotonic tick (ms) for the rate window.
@@ -138,6 +139,9 @@ public:
   int Identity(const RouterIdentity &identity);
 
   // ---- The blotter's, the document's and the tools' own sends.
+  // A new spread's message (kind 'X'); refused, with nothing sent, when a
+  // value would break it or a leg is no element.
+  int NewSpread(const RouterNewSpread &spread);
   // A spread's or a cross's cancel; refused when a field is not router-safe.
   int SpreadCancel(const RouterSpreadCancel &cancel);
   int CrossCancel(const RouterCrossCancel &cancel);
@@ -164,6 +168,12 @@ public:
   // order to "AWY" (kind 'L').
   int PrincipalFill(const RouterPrincipalFill &fill);
   int PrincipalFillReport(const RouterPrincipalFillReport &report);
+
+  // ---- The stock point-and-click crosses.
+  // The cross to its destination (refused when a value would break it), and
+  // its snapshot as the window filled it.
+  int StockCross(const RouterStockCross &cross);
+  int StockCrossSnapshot(const RouterStockCrossSnapshot &snapshot);
 
   // ---- The baskets' sends.
   // A basket's definition to "ECHO"; refused when a value would break it.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/orders/transmission/SpreadMessage.h"
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/dialect/ZovevFix.h"
@@ -197,6 +198,16 @@ std::vector<Operation> Operations() {
        {"AWY", 'L',
         "KTW BRX xxxx R ?????? ????\n\nCC_LCL_MSG ABC 12 IBM 261228 C1 NOEXCUST 093105.50  TOTAL 12.50 REP "}},
       // The blotter's, the document's and the tools' own sends.
+      {"new spread",
+       [](RouterOutbox &o) {
+         return o.NewSpread({.destination = "CBOE",
+                             .form = NewSpreadForm::kTicket,
+                             .fields = {.quantity = 2, .price = "0.5", .branch = "B1", .account = "A1", .legCount = 2},
+                             .maxShow = "1"});
+       },
+       {"CBOE", 'X',
+        R"(<Spread MTy="N" Qty="2" Prc="0.5" Brn="B1" Cus="A1" Trd="" Sta="" Grp="" Aon="N" Tif="" Cnt="2" Sym="" )"
+        R"(MaxShow="1" />x)"}},
       {"spread cancel",
        [](RouterOutbox &o) { return o.SpreadCancel({.branch = "B1", .station = "S1", .groupId = "BAAC"}); },
        {"?", 'X', R"(<Spread MTy="X" Brn="B1" Sta="S1" Grp="BAAC" /> x)"}},
@@ -205,6 +216,33 @@ std::vector<Operation> Operations() {
          return o.CrossCancel({.destination = "CBOE", .branch = "ABC", .station = "ST1", .group = "CAAB"});
        },
        {"CBOE", 'X', R"(<Cross MTy="X" Brn="ABC" Sta="ST1" Grp="CAAB" /> x)"}},
+      // The point-and-click cross and its snapshot, byte for byte as the
+      // window wrote them before it handed the door a record.
+      {"stock cross",
+       [](RouterOutbox &o) {
+         return o.StockCross({.destination = "XXTAL",
+                              .quantity = 1000,
+                              .priceText = "10.01",
+                              .buyBranch = "BB1",
+                              .sellBranch = "SB1",
+                              .buyCustomer = "BUYER",
+                              .sellCustomer = "SELLER",
+                              .trader = "JOE",
+                              .station = "ST1",
+                              .crossId = "X0001",
+                              .symbol = "IBM"});
+       },
+       {"XXTAL", 'X',
+        R"(<Cross MTy="N" Qty="1000" Prc="10.01" BrnBuy="BB1" BrnSl="SB1" CusBuy="BUYER" CusSl="SELLER" Trd="JOE" )"
+        R"(Sta="ST1" Grp="X0001" Tif="DAY" Cnt="2" Sym="IBM"/>x)"}},
+      {"stock cross snapshot",
+       [](RouterOutbox &o) {
+         dov::XmlElement snapshot("CrossSnapshot");
+         snapshot.SetAttribute("Ask", "10.02");
+         snapshot.SetAttribute("Sym", "IBM");
+         return o.StockCrossSnapshot({.destination = "XSNAP", .snapshot = snapshot});
+       },
+       {"XSNAP", 'X', R"(<CrossSnapshot Ask="10.02" Sym="IBM" />)"}},
       {"list execute request",
        [](RouterOutbox &o) {
          return o.ListRequest(
@@ -355,10 +393,27 @@ TEST(RouterOutbox, RefusesARecordWhoseTextWouldBreakAndSendsNothing) {
        [](RouterOutbox &o) {
          return o.ConditionalEcho({.attributes = {{"", "S"}}});
        }},
+      {"a new spread's customer with an ampersand",
+       [](RouterOutbox &o) {
+         return o.NewSpread({.destination = "ISP", .fields = {.quantity = 1, .account = "A&B", .legCount = 1}});
+       }},
+      {"a new spread whose leg is no element",
+       [](RouterOutbox &o) {
+         return o.NewSpread({.destination = "ISP",
+                             .fields = {.quantity = 1, .account = "A1", .legCount = 1},
+                             .embedLegs = true,
+                             .legTexts = {"35=D"}});
+       }},
       {"a spread cancel's group id with a quote",
        [](RouterOutbox &o) { return o.SpreadCancel({.branch = "B1", .station = "S1", .groupId = "BA\"AC"}); }},
       {"a cross cancel's station with an ampersand",
        [](RouterOutbox &o) { return o.CrossCancel({.branch = "B1", .station = "S&1", .group = "CAAB"}); }},
+      {"a stock cross's seller with a quote",
+       [](RouterOutbox &o) { return o.StockCross({.destination = "XXTAL", .quantity = 100, .sellCustomer = "A\"B"}); }},
+      {"a stock cross's symbol with an ampersand",
+       [](RouterOutbox &o) { return o.StockCross({.destination = "XXTAL", .quantity = 100, .symbol = "AT&T"}); }},
+      {"a stock cross's station with a byte past 126",
+       [](RouterOutbox &o) { return o.StockCross({.destination = "XXTAL", .quantity = 100, .station = "S\x7f"}); }},
       {"an allocation element too big for its messages",
        [](RouterOutbox &o) {
          dov::XmlElement element("Allocation");
@@ -391,6 +446,63 @@ TEST(RouterOutbox, RefusesARecordWhoseTextWouldBreakAndSendsNothing) {
     EXPECT_EQ(c.send(outbox), RouterOutbox::kRefused);
     EXPECT_TRUE(link.sent.empty());
   }
+}
+
+// A new spread leaves byte for byte as the ready element its senders wrote
+// before the outbox wrote it: the header of its form, with the legs inside on
+// a spread route.
+TEST(RouterOutbox, ANewSpreadLeavesAsTheElementItsSendersWroteBefore) {
+  const NewSpreadFields fields{.quantity = 10,
+                               .price = "-1.25",
+                               .branch = "ABC",
+                               .account = "ACCT_1",
+                               .trader = "TR1",
+                               .station = "ST9",
+                               .group = "BAAC",
+                               .allOrNone = true,
+                               .timeInForce = "DAY",
+                               .legCount = 2,
+                               .symbol = "IBM"};
+  const SpreadCrossFields cross{.type = "1", .contraBranch = "ABC", .contraAccount = "FAC", .stockQuantity = "500"};
+  const std::vector<std::string> legs{R"(<DOVFIX 55="IBM" 54="1"/>)", R"(<DOVFIX 55="IBM" 54="2"/>)"};
+  const struct {
+    const char *name;
+    RouterNewSpread spread;
+    std::string before; // what the sender handed the outbox as an element
+  } cases[] = {
+      {"the import's plain form",
+       {.destination = "CBOE", .form = NewSpreadForm::kPlain, .fields = fields},
+       BuildPlainSpreadMessage(fields).text},
+      {"the ticket's form with a max show",
+       {.destination = "CBOE", .form = NewSpreadForm::kTicket, .fields = fields, .maxShow = "5"},
+       BuildTicketSpreadMessage(fields, "5").text},
+      {"the ticket's cross form",
+       {.destination = "AUTOM", .form = NewSpreadForm::kCross, .fields = fields, .cross = cross},
+       BuildCrossSpreadMessage(fields, cross).text},
+      {"the legs inside on a spread route",
+       {.destination = "ISP", .form = NewSpreadForm::kTicket, .fields = fields, .embedLegs = true, .legTexts = legs},
+       *EmbedSpreadLegs(BuildTicketSpreadMessage(fields, "").text, legs)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingRouterLink typed;
+    RecordingRouterLink element;
+    EXPECT_EQ(RouterOutbox(&typed).NewSpread(c.spread), RouterOutbox::kSent);
+    EXPECT_EQ(RouterOutbox(&element).Element({.destination = c.spread.destination, .element = c.before}),
+              RouterOutbox::kSent);
+    ASSERT_EQ(typed.sent.size(), 1u);
+    ASSERT_EQ(element.sent.size(), 1u);
+    EXPECT_EQ(typed.sent[0].destination, element.sent[0].destination);
+    EXPECT_EQ(typed.sent[0].type, 'X');
+    EXPECT_EQ(typed.sent[0].type, element.sent[0].type);
+    EXPECT_EQ(typed.sent[0].body, element.sent[0].body);
+  }
+  RecordingRouterLink link;
+  RouterOutbox(&link).NewSpread({.destination = "CBOE", .form = NewSpreadForm::kPlain, .fields = fields});
+  ASSERT_EQ(link.sent.size(), 1u);
+  EXPECT_EQ(link.sent[0].body,
+            R"(<Spread MTy="N" Qty="10" Prc="-1.25" Brn="ABC" Cus="ACCT_1" Trd="TR1" Sta="ST9" Grp="BAAC" )"
+            R"(Aon="Y" Tif="DAY" Cnt="2" Sym="IBM"/>x)");
 }
 
 TEST(RouterOutbox, ABookAnswersTwoCopiesAreOneTextTheBooksWrapped) {

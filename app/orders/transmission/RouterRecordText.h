@@ -44,6 +44,11 @@ std::string FormatIdentity(const RouterIdentity &identity);
 // router-safe.
 std::optional<std::string> FormatSpreadCancel(const RouterSpreadCancel &cancel);
 std::optional<std::string> FormatCrossCancel(const RouterCrossCancel &cancel);
+// A value a point-and-click cross carries as it is: no '"', '<', '>' or '&'
+// and every byte in 1..126.
+bool IsStockCrossValue(std::string_view value);
+// The cross's element; none when a value is refused.
+std::optional<std::string> FormatStockCross(const RouterStockCross &cross);
 // The list request's dialect element; none when it cannot be written.
 std::optional<std::string> FormatListRequest(const RouterListRequest &request);
 // The name of the first field of a customer share that is not router-safe

@@ -234,6 +234,40 @@ std::optional<std::string> FormatCrossCancel(const RouterCrossCancel &cancel) {
   return FormatGroupCancel("Cross", cancel.branch, cancel.station, cancel.group);
 }
 
+bool IsStockCrossValue(std::string_view value) {
+  return std::none_of(value.begin(), value.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return c == '"' || c == '<' || c == '>' || c == '&' || byte < 1 || byte > 126;
+  });
+}
+
+std::optional<std::string> FormatStockCross(const RouterStockCross &cross) {
+  const std::pair<const char *, std::string> attributes[] = {
+      {"MTy", "N"},
+      {"Qty", std::to_string(cross.quantity)},
+      {"Prc", cross.priceText},
+      {"BrnBuy", cross.buyBranch},
+      {"BrnSl", cross.sellBranch},
+      {"CusBuy", cross.buyCustomer},
+      {"CusSl", cross.sellCustomer},
+      {"Trd", cross.trader},
+      {"Sta", cross.station},
+      {"Grp", cross.crossId},
+      {"Tif", "DAY"},
+      {"Cnt", "2"},
+      {"Sym", cross.symbol},
+  };
+  std::string text = "<Cross ";
+  bool first = true;
+  for (const auto &[name, value] : attributes) {
+    if (!IsStockCrossValue(value))
+      return std::nullopt;
+    text += (first ? "" : " ") + std::string(name) + "=\"" + value + "\"";
+    first = false;
+  }
+  return text + "/>x";
+}
+
 std::optional<std::string> FormatListRequest(const RouterListRequest &request) {
   dov::CZovevFIX message;
   message.SetField(dov::tag::kClOrdID, dov::FormatOrderKey(request.tradeDate, request.branch.c_str(), 0));

@@ -161,6 +161,31 @@ struct RouterCrossCancel {
   std::string group = {};
 };
 
+// A point-and-click cross: the "<Cross MTy="N" ... />x" element (kind 'X')
+// to the cross's destination, with its figures and parties, a day order of
+// two legs. Refused when a value holds '"', '<', '>', '&' or a byte outside
+// 1..126 (IsStockCrossValue).
+struct RouterStockCross {
+  std::string destination = {};
+  int32_t quantity = 0;
+  std::string priceText = {};
+  std::string buyBranch = {};
+  std::string sellBranch = {};
+  std::string buyCustomer = {};
+  std::string sellCustomer = {};
+  std::string trader = {};
+  std::string station = {};
+  std::string crossId = {};
+  std::string symbol = {};
+};
+
+// The cross's snapshot element as its window filled it (kind 'X'), to the
+// cross's destination or the print queue.
+struct RouterStockCrossSnapshot {
+  std::string destination = {};
+  const dov::XmlElement &snapshot;
+};
+
 // An order list's execute or cancel request: a dialect element (kind 'X')
 // with the list's id, an order id of the trade date and branch, and the New
 // York time of the request, to the list's destinations.

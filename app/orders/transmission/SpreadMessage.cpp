@@ -114,4 +114,24 @@ std::optional<std::string> EmbedSpreadLegs(std::string_view header, const std::v
   return spread->ToString();
 }
 
+std::optional<std::string> NewSpreadText(const RouterNewSpread &spread) {
+  SpreadMessageText header;
+  switch (spread.form) {
+  case NewSpreadForm::kPlain:
+    header = BuildPlainSpreadMessage(spread.fields);
+    break;
+  case NewSpreadForm::kTicket:
+    header = BuildTicketSpreadMessage(spread.fields, spread.maxShow);
+    break;
+  case NewSpreadForm::kCross:
+    header = BuildCrossSpreadMessage(spread.fields, spread.cross);
+    break;
+  }
+  if (!header.ok())
+    return std::nullopt;
+  if (!spread.embedLegs)
+    return header.text;
+  return EmbedSpreadLegs(header.text, spread.legTexts);
+}
+
 } // namespace qel

@@ -65,4 +65,26 @@ SpreadMessageText BuildCrossSpreadMessage(const NewSpreadFields &fields, const S
 // spread may leave then.
 std::optional<std::string> EmbedSpreadLegs(std::string_view header, const std::vector<std::string> &legTexts);
 
+// The form a new spread's message takes.
+enum class NewSpreadForm { kPlain, kTicket, kCross };
+
+// A new spread to its destination (kind 'X'), as its sender knows it: the
+// message of its form and, on a route that carries a spread and its legs as
+// one element, the legs' dialect elements inside it. The router's outbox
+// writes its text (RouterOutbox::NewSpread).
+struct RouterNewSpread {
+  std::string destination{};
+  NewSpreadForm form = NewSpreadForm::kPlain;
+  NewSpreadFields fields{};
+  std::string maxShow{};     // the ticket's form: empty, no max show
+  SpreadCrossFields cross{}; // the cross form's attributes
+  // True on a spread route: the legs travel inside the message.
+  bool embedLegs = false;
+  std::vector<std::string> legTexts{};
+};
+
+// The text of the spread's message; none when a value is refused or, with
+// the legs inside, when the header or a leg text is no element.
+std::optional<std::string> NewSpreadText(const RouterNewSpread &spread);
+
 } // namespace qel

@@ -15,6 +15,7 @@
 
 #include "app/foundation/KtwCustomer.h"
 #include "app/foundation/NewOrderRequest.h"
+#include "app/foundation/UserLocatesSetting.h"
 #include "app/orders/transmission/NewOrderArgs.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/kernel/ControlSurface.h"
@@ -43,8 +44,6 @@ inline constexpr const char *kOptionTifDefault = "DAY";
 inline constexpr const char *kCurrencyListSection = "ForeignExchangeTrade";
 inline constexpr const char *kCurrencyListKey = "CurrencyList";
 inline constexpr const char *kCurrencyListDefault = "EUR|CAD|JPY|MXN|GBP|AUD|CHF|RUB|CNY|ZAR|USD|NZD";
-inline constexpr const char *kUserLocatesSection = "PointNClick";
-inline constexpr const char *kUserLocatesKey = "UserLocates";
 inline constexpr const char *kDefaultOptionSymbolSection = "Rir";
 inline constexpr const char *kDefaultOptionSymbolKey = "DefaultOptionSymbol";
 

@@ -18,6 +18,7 @@
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
 #include "libdov/log/BugOut.h"
+#include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/controls/DrawList.h"
@@ -1218,11 +1219,31 @@ WindowAnswer<> OpenCustomerPLKind(WindowContext &context,
   return {.opened = CCustomerPL2::Open(context, open) != nullptr};
 }
 
+// The Misc settings page: the open windows' average prices take the
+// decimals; a text that is no whole number is refused (logged) and changes
+// nothing, as the window refuses a number out of its range.
+void NotifyCustomerPLWindows(WindowContext &context, WindowNote note, const std::string &argument) {
+  if (note != WindowNote::kAveragePriceDecimals)
+    return;
+  auto *open = context.Find<CCustomerPL2Vector>();
+  if (!open)
+    return;
+  const dov::NumberOr<int32_t> decimals = dov::ReadInt32(argument, "average price decimals");
+  if (!decimals) {
+    BugOutLog(1, kCustomerPL2Source, __LINE__, "CCustomerPL2: average price decimals '%s' refused", argument.c_str());
+    return;
+  }
+  // The page's menu command has no window of its own: the decimals decide.
+  for (CCustomerPL2 *window : open->Windows())
+    window->SetRoundAvgPriceTo(0, *decimals);
+}
+
 } // namespace
 
 void RegisterCustomerPLWindow(WindowKinds &kinds) {
   kinds.Add(kCustomerPLKind, {.open = &OpenCustomerPLKind,
                               .needs = NeedsViews<CustomerPLStation, CCustomerPL2Vector>(),
+                              .notify = &NotifyCustomerPLWindows,
                               .shows =
                                   [](WindowContext &context, const std::string &symbol) {
                                     const auto *open = context.Find<CCustomerPL2Vector>();

@@ -340,6 +340,30 @@ TEST_F(CustomerPL2Test, TheCostColumnsSplitRealizedFromUnrealized) {
   EXPECT_EQ(both->DetailList().GetCellText(0, PL::kColCostOfPos), "");
 }
 
+// The Misc settings page's note: the open windows' average prices take the
+// decimals; a text that is no number, or a number out of the window's range,
+// changes nothing.
+TEST_F(CustomerPL2Test, TheSettingsPagesNoteSetsTheAveragePriceDecimals) {
+  WindowKinds kinds;
+  RegisterCustomerPLWindow(kinds);
+  WindowContext context(fakes.services);
+  context.Offer<CustomerPLStation>(&station).Offer<CCustomerPL2Vector>(&open);
+  ASSERT_TRUE(kinds.Open(kCustomerPLKind, context, std::string("ACC1")).opened);
+  ASSERT_EQ(open.Windows().size(), 1u);
+  PL *w = open.Windows().front();
+  const struct {
+    std::string argument;
+    int decimals;
+  } cases[] = {{"3", 3}, {"x", 3}, {"", 3}, {"2 ", 2}, {"99", 2}, {"-1", 2}, {"4", 4}};
+  for (const auto &entry : cases) {
+    kinds.Notify(kCustomerPLKind.text, context, WindowNote::kAveragePriceDecimals, entry.argument);
+    EXPECT_EQ(w->AverageDecimals(), entry.decimals) << "'" << entry.argument << "'";
+  }
+  // Another note leaves them.
+  kinds.Notify(kCustomerPLKind.text, context, WindowNote::kOrderBarsOnTop, "2");
+  EXPECT_EQ(w->AverageDecimals(), 4);
+}
+
 TEST_F(CustomerPL2Test, TheKindRaisesAnOpenWindowListsEntriesAndHandsSavedOnesToTheOpener) {
   CustomerPL2TestOpener opener;
   WindowKinds kinds;

@@ -30,20 +30,6 @@ class StartingPositionsSource;
 struct DocumentSettings;
 struct TraderRights;
 
-// What the main window hands the customer P/L windows' station once its own
-// windows are there: the point-and-click windows a fill refreshes, and the
-// place of the recent list's lines. Offered by the positions' area.
-class CustomerPLFrameLinks {
-public:
-  virtual ~CustomerPLFrameLinks() = default;
-  // Null: nothing refreshed.
-  virtual void SetStockPointNClickRefresh(std::function<void(const std::string &)> refresh) = 0;
-  virtual void SetOptionPointNClickRefresh(std::function<void(const std::string &)> refresh) = 0;
-  // Where the entries are shown (the main window's "&P/L" menu); it gets
-  // the entries so far at once. Null: nowhere.
-  virtual void SetMenuSink(std::function<void(const std::vector<PLMenuEntry> &)> sink) = 0;
-};
-
 class CustomerPLWindowsStation final : public CustomerPLStation,
                                        public CustomerPLOpener,
                                        public PositionWindows,

@@ -1,7 +1,7 @@
 #pragma once
 // What the option exercise dialog reads of the station and how it sends: the
-// frame answers these from the document (FrameOptionExercise), tests with a
-// fake.
+// positions' area answers these from the document's roles
+// (OptionExerciseDesk), tests with a fake.
 #include <cstdint>
 #include <string>
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/foundation/WindowKind.h"
+#include "app/ui/context/OptionInputKinds.h"
 #include "platform/core/Types.h"
 #include "platform/loop/MessageLoop.h"
 
@@ -21,42 +22,7 @@ class ControlSurface;
 namespace qel {
 
 class COptionAnalyticsCalculatorDlg;
-class COptionPositions;
 class WindowKinds;
-
-// The kinds of the window registry.
-inline constexpr PlainWindowKind kInterestRateDlgKind{"OptionAnalyticsInterestRateDlg"};
-inline constexpr TextWindowKind kDividendsDlgKind{"OptionAnalyticsDividendsDlg"};
-inline constexpr PlainWindowKind kShortSaleStockRateDlgKind{"ShortSaleStockRateDlg"};
-
-// The station as the input dialogs see it; the frame answers it over the
-// option positions module and the document's settings.
-class OptionInputsStation {
-public:
-  virtual ~OptionInputsStation() = default;
-  // Null while the station has no option analytics.
-  virtual COptionPositions *OptionStore() = 0;
-  // Writes the stock rates line ("OptionPointNClick"/"StockRates").
-  virtual void SaveStockRates(const std::string &value) = 0;
-  // Each modal dialog kind is open at most once in the program: false, and
-  // nothing marked, while one of the kind is open.
-  virtual bool BeginInputDialog(const std::string &kind) = 0;
-  virtual void EndInputDialog(const std::string &kind) = 0;
-};
-
-// What opens a calculator: its opener (which keeps at most one; named by
-// its settings key, "Window3" of an analytics window), the underlying, its
-// price and its default volatility in percent. The kind's argument "close"
-// closes the opener's calculator instead.
-struct OptionCalculatorRequest {
-  std::string opener{};
-  std::string underlying{};
-  double price = 0;
-  double volatility = 0;
-  // Closes the opener's calculator instead.
-  bool close = false;
-};
-inline constexpr WindowKind<OptionCalculatorRequest> kCalculatorDlgKind{"OptionAnalyticsCalculatorDlg"};
 
 // The open calculators by opener. The calculator tells it when its window
 // is gone.

@@ -17,11 +17,13 @@
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/PositionAdjustments.h"
+#include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/NewAllocationsSwitch.h"
 #include "app/positions/OptionExerciseRequests.h"
 #include "app/positions/StartingPositions.h"
+#include "app/positions/options/OptionAnalyticsHost.h"
 #include "app/positions/options/OptionPositions.h"
 #include "app/positions/options/PMAReportServices.h"
 #include "app/positions/windows/AccountDetail.h"
@@ -35,6 +37,7 @@
 #include "app/positions/windows/FlexPLStation.h"
 #include "app/positions/windows/OptionAnalyticsChartsDlg.h"
 #include "app/positions/windows/OptionAnalyticsViews.h"
+#include "app/positions/windows/OptionExerciseDesk.h"
 #include "app/positions/windows/OptionInputDialogs.h"
 #include "app/positions/windows/OptionPositionAnalyticsDlg.h"
 #include "app/positions/windows/PLDialogsStation.h"
@@ -68,20 +71,20 @@ PositionsWindowArea::PositionsWindowArea() = default;
 PositionsWindowArea::~PositionsWindowArea() = default;
 
 WindowAreaDeclaration PositionsWindowArea::Declare() const {
-  return {.roles =
-              Types<AccountChecks, ApplierRole, BaseCurrencyPairsSlot, FoundationHost, StationRole, QuoteSources,
-                    DocumentCommandState, NewAllocationsSwitch, PositionAdjustments, ShownSymbols, COptionPositions,
-                    CustomerPositionCollection, PMAReportServices, BaseCurrencyListeners, PositionWindowSlots,
-                    CustomerPLRefreshSlot, CustomerPLOpening, AccountSymbolIndex, StartingPositionsSource, TraderRights,
-                    MainOrderBook, LogonBranchSource, CloseoutListsSource, ConditionalOrderManager, WindowAllocation,
-                    OptionExerciseRequests, CurrentSecurityChoice, PointNClickOpening>(),
+  return {.roles = Types<AccountChecks, ApplierRole, BaseCurrencyPairsSlot, FoundationHost, StationRole, QuoteSources,
+                         DocumentCommandState, NewAllocationsSwitch, PositionAdjustments, ShownSymbols,
+                         COptionPositions, CustomerPositionCollection, PMAReportServices, BaseCurrencyListeners,
+                         PositionWindowSlots, CustomerPLRefreshSlot, CustomerPLOpening, AccountSymbolIndex,
+                         StartingPositionsSource, TraderRights, MainOrderBook, LogonBranchSource, CloseoutListsSource,
+                         ConditionalOrderManager, WindowAllocation, OptionExerciseRequests, CurrentSecurityChoice,
+                         PointNClickOpening, OptionExerciseIds, OptionAnalyticsHost, SendRole>(),
           .needs = {},
-          .offers =
-              Types<AccountDetailView, RiskAnalysisView, OptionChartsOpener, MoneyBalancesView, MarginRequirementsView,
-                    CustomerPLCommandView, CustomerPLCreditView, OptionAnalyticsStation, OptionAnalyticsQuotes,
-                    OptionAnalyticsOpeners, COptionPositionAnalyticsDlgVector, CustomerPLStation, CCustomerPL2Vector,
-                    CustomerPLOpener, CustomerPLFrameLinks, CustomerPLOwnedWindows, FlexPLOrderSource, FlexPLFilterDesk,
-                    CFlexPLHolder, CustomerPLOrderDesk, CustomerPLLinkDesk>(),
+          .offers = Types<AccountDetailView, RiskAnalysisView, OptionChartsOpener, MoneyBalancesView,
+                          MarginRequirementsView, CustomerPLCommandView, CustomerPLCreditView, OptionAnalyticsStation,
+                          OptionAnalyticsQuotes, OptionAnalyticsOpeners, COptionPositionAnalyticsDlgVector,
+                          CustomerPLStation, CCustomerPL2Vector, CustomerPLOpener, CustomerPLFrameLinks,
+                          CustomerPLOwnedWindows, FlexPLOrderSource, FlexPLFilterDesk, CFlexPLHolder,
+                          CustomerPLOrderDesk, CustomerPLLinkDesk, OptionCalculatorWindows, OptionExerciseWindow>(),
           .kinds = RegisterPositionsWindows};
 }
 
@@ -119,6 +122,25 @@ void PositionsWindowArea::Connect(WindowAreaContext &context) {
   // The option windows' risk charts, opened by kind through the window port.
   m_riskCharts = std::make_unique<RiskChartsOpener>(context.Windows());
   context.Offer<OptionChartsOpener>(m_riskCharts.get());
+  // The P/L windows' option exercise: the dialog the document's exercise
+  // command runs, over the used exercise ids and the order bar's send path.
+  TransmissionHost &host = context.NeedRole<SendRole>(kPositionsWindows).Host();
+  m_exercise = std::make_unique<OptionExerciseDesk>(
+      OptionExerciseDesk::Roles{.services = context.Services(),
+                                .windows = context.Windows(),
+                                .foundation = foundation,
+                                .sender = host,
+                                .notices = host,
+                                .customers = context.NeedRole<ApplierRole>(kPositionsWindows),
+                                .quotes = context.NeedRole<QuoteSources>(kPositionsWindows),
+                                .settings = context.NeedRole<StationRole>(kPositionsWindows).Settings(),
+                                .rights = context.FindRole<TraderRights>(),
+                                .exercises = context.FindRole<OptionExerciseIds>(),
+                                .analytics = context.FindRole<OptionAnalyticsHost>()});
+  context.Offer<OptionExerciseWindow>(m_exercise.get());
+  // The option calculators, kept by opener; they close with the area.
+  m_calculators = std::make_unique<OptionCalculatorWindows>();
+  context.Offer<OptionCalculatorWindows>(m_calculators.get());
   // The cash balances and margin windows a customer P/L window opens read
   // the base currency, rates and credit engine through this.
   m_plDialogs =
@@ -267,6 +289,8 @@ void PositionsWindowArea::Close() {
     m_windows->CloseByKind(kind);
   // The analytics windows close through their list as the views go.
   m_windows->SetKindCloser(kOptionPositionAnalyticsKind, nullptr);
+  if (m_calculators)
+    m_calculators->CloseAll();
 }
 
 } // namespace qel

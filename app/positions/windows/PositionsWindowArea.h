@@ -23,6 +23,8 @@ class CustomerPLRefreshSlot;
 class CustomerPLWindowsStation;
 class FlexPLStation;
 class OptionAnalyticsViews;
+class OptionCalculatorWindows;
+class OptionExerciseDesk;
 class PLDialogsStation;
 class PositionWindowSlots;
 class RiskAnalysisStation;
@@ -51,6 +53,9 @@ private:
   std::unique_ptr<AccountDetailStation> m_accountDetail;
   std::unique_ptr<RiskAnalysisStation> m_riskAnalysis;
   std::unique_ptr<RiskChartsOpener> m_riskCharts;
+  std::unique_ptr<OptionExerciseDesk> m_exercise;
+  // The open option calculators, by opener.
+  std::unique_ptr<OptionCalculatorWindows> m_calculators;
   std::unique_ptr<PLDialogsStation> m_plDialogs;
   std::unique_ptr<CustomerPLCommandsStation> m_customerPLCommands;
   std::unique_ptr<OptionAnalyticsViews> m_optionAnalytics;

@@ -94,4 +94,13 @@ class AllocationHost : public virtual AllocationStation,
                        public virtual AllocationOrderBook,
                        public virtual AllocationRouterLink {};
 
+// The host's four roles as the store keeps them, each asked apart.
+struct AllocationHostRoles {
+  AllocationStation &station;
+  AllocationStationSettings &settings;
+  AllocationOrderBook &orders;
+  AllocationRouterLink &router;
+  static AllocationHostRoles Of(AllocationHost &host) { return {host, host, host, host}; }
+};
+
 } // namespace qel

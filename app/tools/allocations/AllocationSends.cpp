@@ -24,14 +24,17 @@ RouterAllocationDelete CAllocations::DeleteRecord(const CAllocation &allocation)
   plat::FileTimeToSystemTime(dov::GetNewYorkTimeAsFileTime(), today);
   return {.allocationId = allocation.m_id,
           .branch = branch,
-          .trader = m_host.GetTraderId(),
-          .firmOnHeader = m_host.GetFirmOnHeader(),
-          .logonBranch = m_host.GetLogonBranch(),
+          .trader = m_host.station.GetTraderId(),
+          .firmOnHeader = m_host.station.GetFirmOnHeader(),
+          .logonBranch = m_host.station.GetLogonBranch(),
           .newYork = today};
 }
 
 RouterAllocationDelete CAllocations::DeleteRecord(const TypeXAllocation &allocation) const {
-  return {.element = true, .allocationId = allocation.AllocID, .branch = allocation.Br, .trader = m_host.GetTraderId()};
+  return {.element = true,
+          .allocationId = allocation.AllocID,
+          .branch = allocation.Br,
+          .trader = m_host.station.GetTraderId()};
 }
 
 std::string CAllocations::FormatDeleteRecord(const CAllocation &allocation) const {
@@ -43,19 +46,19 @@ std::string CAllocations::FormatTypeXDelete(const TypeXAllocation &allocation) c
 }
 
 bool CAllocations::SendDelete(const CAllocation *allocation) {
-  if (!allocation || !m_host.HasRouterClient())
+  if (!allocation || !m_host.router.HasRouterClient())
     return false;
-  if (m_host.SendAllocationDelete(DeleteRecord(*allocation)) != RouterOutbox::kSent) {
-    m_host.ShowErrorBox("You are not hooked up to the server.  Error sending Allocation Delete.");
+  if (m_host.router.SendAllocationDelete(DeleteRecord(*allocation)) != RouterOutbox::kSent) {
+    m_host.router.ShowErrorBox("You are not hooked up to the server.  Error sending Allocation Delete.");
     return false;
   }
   return true;
 }
 
 bool CAllocations::SendTypeXDelete(const TypeXAllocation *allocation) {
-  if (!allocation || !m_host.HasRouterClient())
+  if (!allocation || !m_host.router.HasRouterClient())
     return false;
-  return m_host.SendAllocationDelete(DeleteRecord(*allocation)) == RouterOutbox::kSent;
+  return m_host.router.SendAllocationDelete(DeleteRecord(*allocation)) == RouterOutbox::kSent;
 }
 
 } // namespace qel

@@ -53,7 +53,7 @@ void AppendOnce(std::vector<DotOrder *> &orders, DotOrder *order) {
 } // namespace
 
 void CAllocations::AddRef(DotOrder &order, std::string_view text, char type, const dov::RouterMessageHeader &key) {
-  if (const std::optional<RouterMessageRef> ref = m_host.TraceRouterMessage(text, type, key))
+  if (const std::optional<RouterMessageRef> ref = m_host.orders.TraceRouterMessage(text, type, key))
     order.AddAttachedEntry(&*ref);
 }
 
@@ -135,7 +135,7 @@ void CAllocations::ApplyOrderLine(CAllocation &allocation, std::string_view line
               std::string(line).c_str());
     return;
   }
-  DotOrderCollection *orders = m_host.GetOrders();
+  DotOrderCollection *orders = m_host.orders.GetOrders();
   if (!orders)
     return;
   const int32_t count = orders->CountOrdersByKey(branch.c_str(), *sequence, date, symbol.c_str());
@@ -167,7 +167,7 @@ void CAllocations::AttachTextOrder(CAllocation &allocation, DotOrder &order, std
     order.SetAllocationId(allocation.m_id);
     order.SetNumberText("");
     AppendOnce(allocation.m_orders, &order);
-    m_host.AddOrderToBlotter(order);
+    m_host.orders.AddOrderToBlotter(order);
     return;
   }
   if (parent->GetMatchText() == allocation.m_id)
@@ -175,7 +175,7 @@ void CAllocations::AttachTextOrder(CAllocation &allocation, DotOrder &order, std
   parent->SetAllocationId(allocation.m_id);
   parent->SetNumberText("");
   AddRef(*parent, text, 'L', key);
-  const AllocationHost::BlotterRow row = m_host.GetBlotterRow(*parent);
+  const AllocationHost::BlotterRow row = m_host.orders.GetBlotterRow(*parent);
   for (const std::unique_ptr<SlaveOrder> &slave : order.GetSlaveOrder()->GetMaster()->GetSlaves()) {
     DotOrder *child = slave ? slave->GetOrder() : nullptr;
     if (!child)
@@ -184,10 +184,10 @@ void CAllocations::AttachTextOrder(CAllocation &allocation, DotOrder &order, std
     child->SetNumberText("");
     AppendOnce(allocation.m_orders, child);
     if (row == AllocationHost::BlotterRow::kExpanded)
-      m_host.AddOrderToBlotter(*child);
+      m_host.orders.AddOrderToBlotter(*child);
   }
   if (row == AllocationHost::BlotterRow::kCollapsed)
-    m_host.AddOrderToBlotter(*parent);
+    m_host.orders.AddOrderToBlotter(*parent);
 }
 
 bool CAllocations::ParseCustomerShares(std::string_view text, const dov::RouterMessageHeader &key) {
@@ -289,7 +289,7 @@ bool CAllocations::ParseAllocationDelete(std::string_view text, const dov::Route
       parent->SetNumberText("");
       AddRef(*parent, text, 'L', key);
     }
-    m_host.AddOrderToBlotter(*order);
+    m_host.orders.AddOrderToBlotter(*order);
   }
   return true;
 }

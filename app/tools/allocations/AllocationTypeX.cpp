@@ -174,7 +174,7 @@ bool CAllocations::ParseTypeXAllocation(const dov::XmlElement &element, std::str
   for (std::unique_ptr<TypeXAllocationAccount> &account : accounts)
     allocation->m_accounts.push_back(std::move(account));
 
-  if (DotOrderCollection *orders = m_host.GetOrders()) {
+  if (DotOrderCollection *orders = m_host.orders.GetOrders()) {
     const size_t count = element.CountChildren("Order");
     for (size_t i = 0; i < count; ++i) {
       const dov::XmlElement *child = element.FindNthChild("Order", i);
@@ -199,13 +199,13 @@ void CAllocations::AttachTypeXOrder(TypeXAllocation &allocation, DotOrder &order
   if (!parent) {
     order.SetTypeXAllocation(allocation);
     AppendOrderOnce(allocation.m_orders, &order);
-    m_host.AddOrderToBlotter(order);
+    m_host.orders.AddOrderToBlotter(order);
     return;
   }
   if (parent->GetTypeXAllocationId() == allocation.AllocID)
     return;
   parent->SetTypeXAllocation(allocation);
-  const AllocationHost::BlotterRow row = m_host.GetBlotterRow(*parent);
+  const AllocationHost::BlotterRow row = m_host.orders.GetBlotterRow(*parent);
   for (const std::unique_ptr<SlaveOrder> &slave : order.GetSlaveOrder()->GetMaster()->GetSlaves()) {
     DotOrder *child = slave ? slave->GetOrder() : nullptr;
     if (!child)
@@ -213,10 +213,10 @@ void CAllocations::AttachTypeXOrder(TypeXAllocation &allocation, DotOrder &order
     child->SetTypeXAllocation(allocation);
     AppendOrderOnce(allocation.m_orders, child);
     if (row == AllocationHost::BlotterRow::kExpanded)
-      m_host.AddOrderToBlotter(*child);
+      m_host.orders.AddOrderToBlotter(*child);
   }
   if (row == AllocationHost::BlotterRow::kCollapsed)
-    m_host.AddOrderToBlotter(*parent);
+    m_host.orders.AddOrderToBlotter(*parent);
 }
 
 void CAllocations::ComputeFills(TypeXAllocation &allocation, std::string_view text) {
@@ -292,7 +292,7 @@ void CAllocations::BookFill(TypeXAllocation &allocation, TypeXAllocationAccount 
   const auto quantity = static_cast<int32_t>(amount);
   order.AddAllocationFill(account.Acct, quantity, ratio, account.Comm, account.Extra, account.Rep, account.CommType);
   touched.insert(order.GetAccount());
-  CustomerPositionCollection *positions = m_host.GetPositions();
+  CustomerPositionCollection *positions = m_host.orders.GetPositions();
   CustomerPosition *position = positions ? positions->FindCustomer(account.Acct.c_str()) : nullptr;
   if (!position && positions)
     position = positions->GetOrAddIndividual(account.Acct);
@@ -317,7 +317,7 @@ void CAllocations::BookFill(TypeXAllocation &allocation, TypeXAllocationAccount 
 }
 
 void CAllocations::RefreshTouched(const TypeXAllocation &allocation, const std::set<std::string> &touched) {
-  CustomerPositionCollection *positions = m_host.GetPositions();
+  CustomerPositionCollection *positions = m_host.orders.GetPositions();
   // The fills sit on the items of the orders' own symbols, which an option's
   // display symbol does not name.
   std::set<std::string> symbols{allocation.Symbol};
@@ -353,7 +353,7 @@ bool CAllocations::RemoveAllocation(const dov::XmlElement &element, std::string_
   std::set<std::string> symbols{allocation->Symbol};
   for (DotOrder *order : allocation->m_orders)
     symbols.insert(order->GetSymbol());
-  CustomerPositionCollection *positions = m_host.GetPositions();
+  CustomerPositionCollection *positions = m_host.orders.GetPositions();
   for (const std::unique_ptr<TypeXAllocationAccount> &account : allocation->m_accounts) {
     CustomerPosition *position =
         positions && !account->Acct.empty() ? positions->FindCustomer(account->Acct.c_str()) : nullptr;
@@ -392,7 +392,7 @@ bool CAllocations::ParseChangeCustomer(const dov::XmlElement &element, std::stri
     return false;
   const std::string commissionType = AttributeText(*account, "CommType");
   const std::string previous = AttributeText(element, "PrevCust");
-  DotOrderCollection *orders = m_host.GetOrders();
+  DotOrderCollection *orders = m_host.orders.GetOrders();
   const size_t count = orders ? element.CountChildren("Order") : 0;
   for (size_t i = 0; i < count; ++i) {
     const dov::XmlElement *child = element.FindNthChild("Order", i);
@@ -411,7 +411,7 @@ bool CAllocations::ParseChangeCustomer(const dov::XmlElement &element, std::stri
       order->SetCommissionType('2');
     AddRef(*order, text, 'X', key);
     if (!previous.empty())
-      m_host.OnOrderAccountChanged(*order, previous);
+      m_host.orders.OnOrderAccountChanged(*order, previous);
   }
   return true;
 }

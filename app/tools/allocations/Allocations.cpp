@@ -54,16 +54,16 @@ int32_t ReadCounterText(const std::string &text, const char *key) {
 
 } // namespace
 
-CAllocations::CAllocations(AllocationHost &host) : m_host(host) {
-  m_prefix = std::string(alloc_text::Trim(std::string_view(m_host.GetMachineName()).substr(0, kPrefixLength)));
-  m_allocSequence = ReadCounterText(m_host.ReadAllocationSetting(kSequenceKey), kSequenceKey);
-  m_allocSequenceTypeX = ReadCounterText(m_host.ReadAllocationSetting(kSequenceTypeXKey), kSequenceTypeXKey);
+CAllocations::CAllocations(AllocationHostRoles host) : m_host(host) {
+  m_prefix = std::string(alloc_text::Trim(std::string_view(m_host.station.GetMachineName()).substr(0, kPrefixLength)));
+  m_allocSequence = ReadCounterText(m_host.settings.ReadAllocationSetting(kSequenceKey), kSequenceKey);
+  m_allocSequenceTypeX = ReadCounterText(m_host.settings.ReadAllocationSetting(kSequenceTypeXKey), kSequenceTypeXKey);
 }
 
 CAllocations::~CAllocations() = default;
 
 void CAllocations::WriteCounter(const char *key, int32_t value) {
-  m_host.WriteAllocationSetting(key, std::to_string(value));
+  m_host.settings.WriteAllocationSetting(key, std::to_string(value));
 }
 
 std::string CAllocations::NextSequence(bool dialect) {
@@ -75,7 +75,7 @@ std::string CAllocations::NextSequence(bool dialect) {
   ++counter;
   WriteCounter(dialect ? kSequenceTypeXKey : kSequenceKey, counter);
   if (dialect)
-    return m_host.GetLogonBranch() + "-" + m_host.GetStationId() + "-" + std::to_string(counter);
+    return m_host.station.GetLogonBranch() + "-" + m_host.station.GetStationId() + "-" + std::to_string(counter);
   return m_prefix + "," + std::to_string(counter);
 }
 
@@ -130,7 +130,7 @@ void CAllocations::PullTextCounter(const std::string &id, const std::string &bra
   const size_t comma = id.find(',');
   if (comma == std::string::npos)
     return;
-  if (alloc_text::Trim(std::string_view(id).substr(0, comma)) != m_prefix || !m_host.IsMyBranch(branch))
+  if (alloc_text::Trim(std::string_view(id).substr(0, comma)) != m_prefix || !m_host.station.IsMyBranch(branch))
     return;
   const dov::NumberOr<int32_t> number = dov::ReadSequenceNumber(id.substr(comma + 1), "allocation id");
   if (!number) {
@@ -147,7 +147,7 @@ void CAllocations::PullTypeXCounter(const std::string &allocId) {
   const size_t dash = allocId.rfind('-');
   if (dash == std::string::npos)
     return;
-  if (allocId.substr(0, dash) != m_host.GetLogonBranch() + "-" + m_host.GetStationId())
+  if (allocId.substr(0, dash) != m_host.station.GetLogonBranch() + "-" + m_host.station.GetStationId())
     return;
   const dov::NumberOr<int32_t> number = dov::ReadSequenceNumber(allocId.substr(dash + 1), "AllocID");
   if (!number) {
@@ -197,8 +197,8 @@ bool CAllocations::ParseAccountGroup(std::string_view text) {
       continue;
     list.push_back(sub);
     m_subAccounts.insert(sub);
-    if (m_host.SuppressSubAccounts())
-      m_host.RemoveCustomerChoice(sub);
+    if (m_host.settings.SuppressSubAccounts())
+      m_host.settings.RemoveCustomerChoice(sub);
   }
   return true;
 }

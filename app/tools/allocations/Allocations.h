@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/orders/transmission/RouterRecords.h"
+#include "app/tools/allocations/AllocationHost.h"
 #include "app/tools/allocations/AllocationModel.h"
 
 namespace dov {
@@ -27,7 +28,6 @@ struct RouterMessageHeader;
 
 namespace qel {
 
-class AllocationHost;
 class CustomerPLRefresh;
 
 class CAllocations {
@@ -44,7 +44,7 @@ public:
 
   // Reads both counters; the prefix is the first five characters of the
   // machine name, blanks trimmed.
-  explicit CAllocations(AllocationHost &host);
+  explicit CAllocations(AllocationHostRoles host);
   ~CAllocations();
   CAllocations(const CAllocations &) = delete;
   CAllocations &operator=(const CAllocations &) = delete;
@@ -122,7 +122,7 @@ private:
   void RefreshTouched(const TypeXAllocation &allocation, const std::set<std::string> &touched);
   DotOrder *ParentOrder(DotOrder &order) const;
 
-  AllocationHost &m_host;
+  AllocationHostRoles m_host;
   CustomerPLRefresh *m_plRefresh = nullptr;
   TextMap m_allocations;
   TypeXMap m_typeXAllocations;

@@ -174,7 +174,7 @@ void AllocationsModule::Apply(std::string_view text, const dov::RouterMessageHea
 
 void AllocationsModule::OnStartupStep(StartupStep step) {
   if (step == StartupStep::kAllocations && m_host && !m_store) {
-    m_store = std::make_unique<CAllocations>(*m_host);
+    m_store = std::make_unique<CAllocations>(AllocationHostRoles::Of(*m_host));
     m_store->SetPLRefresh(m_plRefresh);
   }
 }

@@ -175,17 +175,19 @@ int64_t SignOf(const BasketOrderIdentity &order, char sideLetter) {
 
 } // namespace
 
-bool BasketItem::AddOrder(const BasketOrderView &order, char sideLetter, const Basket &basket) {
-  if (std::find(m_orders.begin(), m_orders.end(), &order) == m_orders.end())
-    m_orders.push_back(&order);
+bool BasketItem::AddOrder(BasketOrderRoles order, char sideLetter, const Basket &basket) {
+  // Once per order: both roles name the same order.
+  if (std::none_of(m_orders.begin(), m_orders.end(),
+                   [&order](const BasketOrderRoles &each) { return &each.identity == &order.identity; }))
+    m_orders.push_back(order);
   int64_t ordered = 0;
   int64_t raise = 0;
-  for (const BasketOrderView *each : m_orders) {
-    if (each->IsChildOrder())
+  for (const BasketOrderRoles &each : m_orders) {
+    if (each.identity.IsChildOrder())
       continue;
-    const int64_t quantity = SignOf(*each, sideLetter) * each->GetTotalQuantity();
+    const int64_t quantity = SignOf(each.identity, sideLetter) * each.fills.GetTotalQuantity();
     ordered += quantity;
-    if (!each->IsExcludedFromTarget() && !each->HasCustomerExtraR())
+    if (!each.identity.IsExcludedFromTarget() && !each.identity.HasCustomerExtraR())
       raise += quantity;
   }
   m_orderedQuantity = ordered;
@@ -202,24 +204,24 @@ bool BasketItem::RefreshFromOrders(char sideLetter) {
     return false;
   int64_t sent = 0, remaining = 0, executed = 0, cancelled = 0, open = 0;
   double money = 0;
-  for (const BasketOrderView *order : m_orders) {
-    if (order->IsChildOrder())
+  for (const BasketOrderRoles &order : m_orders) {
+    if (order.identity.IsChildOrder())
       continue;
-    const int64_t sign = SignOf(*order, sideLetter);
-    if (const std::optional<BasketParentFigures> parent = order->GetMasterOrder()) {
+    const int64_t sign = SignOf(order.identity, sideLetter);
+    if (const std::optional<BasketParentFigures> parent = order.fills.GetMasterOrder()) {
       sent += sign * (int64_t{parent->executed} + parent->openIntraday + parent->cancelled);
       if (parent->available > 0)
         remaining += sign * parent->available;
     } else {
-      sent += sign * order->GetQuantity();
-      remaining += sign * order->GetRemainingQuantity();
+      sent += sign * order.fills.GetQuantity();
+      remaining += sign * order.fills.GetRemainingQuantity();
     }
-    const int64_t orderExecuted = sign * order->GetExecutedTotal();
+    const int64_t orderExecuted = sign * order.fills.GetExecutedTotal();
     executed += orderExecuted;
-    cancelled += sign * order->GetCancelledQuantity();
-    open += sign * order->GetOpenQuantity();
+    cancelled += sign * order.fills.GetCancelledQuantity();
+    open += sign * order.fills.GetOpenQuantity();
     // A price that is no number adds nothing rather than poisoning the line.
-    const double average = order->GetAveragePrice();
+    const double average = order.fills.GetAveragePrice();
     if (std::isfinite(average))
       money += average * static_cast<double>(orderExecuted);
   }
@@ -409,7 +411,7 @@ void Basket::AddOrder(const BasketOrderView &order, Securities &securities) {
         m_rates[line->m_security->GetCurrency()] = 0;
     }
   }
-  if (line->AddOrder(order, sideLetter, *this))
+  if (line->AddOrder(BasketOrderRoles::Of(order), sideLetter, *this))
     OnChange();
 }
 

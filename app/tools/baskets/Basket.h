@@ -147,7 +147,7 @@ public:
   // Attaches the order (once) and counts the line again; true when the line
   // changed. Targets only grow here, and never on a basket that originated
   // here or was backed out.
-  bool AddOrder(const BasketOrderView &order, char sideLetter, const Basket &basket);
+  bool AddOrder(BasketOrderRoles order, char sideLetter, const Basket &basket);
   // Sums the line's orders for the side letter; true when a figure changed.
   bool RefreshFromOrders(char sideLetter);
 
@@ -163,7 +163,7 @@ public:
   const BasketLineFigures &GetFigures() const { return m_figures; }
   Security *GetSecurity() const { return m_security; }
   void SetSecurity(Security *security) { m_security = security; }
-  const std::vector<const BasketOrderView *> &GetOrders() const { return m_orders; }
+  const std::vector<BasketOrderRoles> &GetOrders() const { return m_orders; }
   // What a bench file row restores.
   void SetFileFigures(double target, int64_t sent, int64_t cancelled, double benchmark, int64_t executed,
                       double executedMoney);
@@ -180,7 +180,7 @@ private:
   BasketLineFigures m_figures;
   double m_sendPrice = 0;
   Security *m_security = nullptr; // not owned
-  std::vector<const BasketOrderView *> m_orders;
+  std::vector<BasketOrderRoles> m_orders;
   std::string m_symbol;
   double m_targetQuantity = 0;
   int64_t m_sentQuantity = 0;

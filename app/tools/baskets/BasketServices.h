@@ -107,4 +107,12 @@ class BasketOrderView : public virtual BasketOrderIdentity,
                         public virtual BasketOrderFills,
                         public virtual BasketOrderTimes {};
 
+// The two roles of one order a basket line sums, each asked apart; both name
+// the same order, which outlives the line.
+struct BasketOrderRoles {
+  const BasketOrderIdentity &identity;
+  const BasketOrderFills &fills;
+  static BasketOrderRoles Of(const BasketOrderView &order) { return {order, order}; }
+};
+
 } // namespace qel

@@ -188,13 +188,14 @@ std::unique_ptr<StreamingQuotesDesk> BasketsModule::MakeDesk(std::shared_ptr<con
               "CBasketManager::OnStreamQuotes() no streaming quotes or their templates: no desk made");
     return nullptr;
   }
-  return std::make_unique<StreamingQuotesDesk>(StreamingQuotesDesk::Services{.host = m_deskHost,
-                                                                             .prompts = prompts,
-                                                                             .floatingOrders = m_floatingOrders,
-                                                                             .quotes = *quotes,
-                                                                             .quoteTemplates = *quoteTemplates,
-                                                                             .desks = m_desks},
-                                               std::move(basketTemplate), std::move(totalsCurrency));
+  return std::make_unique<StreamingQuotesDesk>(
+      StreamingQuotesDesk::Services{.host = StreamingQuotesDeskRoles::Of(m_deskHost),
+                                    .prompts = prompts,
+                                    .floatingOrders = m_floatingOrders,
+                                    .quotes = *quotes,
+                                    .quoteTemplates = *quoteTemplates,
+                                    .desks = m_desks},
+      std::move(basketTemplate), std::move(totalsCurrency));
 }
 
 std::unique_ptr<StreamingQuotesDesk> BasketsModule::OpenDesk(std::shared_ptr<const BasketTemplate> basketTemplate,
@@ -219,8 +220,8 @@ BasketsModule::MakeBasketOrder(std::shared_ptr<const BasketTemplate> basketTempl
               "CStreamingQuotesDlg::OnBnClickedButtonBasketSendOrder() no basket collection: no basket order box");
     return nullptr;
   }
-  return std::make_unique<StreamingBasketOrder>(m_orderStation, prompts, *baskets, std::move(basketTemplate),
-                                                m_neutralizeLists.get());
+  return std::make_unique<StreamingBasketOrder>(StreamingBasketOrderRoles::Of(m_orderStation), prompts, *baskets,
+                                                std::move(basketTemplate), m_neutralizeLists.get());
 }
 
 void BasketsModule::CloseDesks() {

@@ -142,7 +142,7 @@ BasketSendWindow BasketOrderBarSendWindow() {
           .addCustomerChoice = false};
 }
 
-QuickBasketSend::QuickBasketSend(StreamingBasketOrderStation &station, StreamingBasketOrderPrompts &prompts,
+QuickBasketSend::QuickBasketSend(StreamingBasketOrderRoles station, StreamingBasketOrderPrompts &prompts,
                                  BasketSends::CreditCheck credit, QuickBasketSendLinks &links, BasketSendWindow window)
     : m_station(station), m_prompts(prompts), m_credit(std::move(credit)), m_links(links), m_window(std::move(window)) {
 }
@@ -180,7 +180,7 @@ QuickBasketSendResult QuickBasketSend::SendChecked(Basket &basket, const QuickBa
               request.instructions.c_str(), basket.GetBasketId().c_str());
     return {};
   }
-  run.settings = m_station.GetSettings();
+  run.settings = m_station.facts.GetSettings();
   run.letter = BasketPriceLetter(request.priceBase, BasketBasisKind::kSend);
   run.atMarket = run.letter == 'M' || run.letter == 'C';
   if (run.letter == 0) {
@@ -191,8 +191,8 @@ QuickBasketSendResult QuickBasketSend::SendChecked(Basket &basket, const QuickBa
 
   if (!CollectLines(basket, run))
     return {};
-  if (!m_station.IsHouseDeskBranch() && !m_station.IsTarv6Available()) {
-    m_station.ReportTarv6Down("Tarv6 connection is down.  Basket NOT SENT.");
+  if (!m_station.credit.IsHouseDeskBranch() && !m_station.credit.IsTarv6Available()) {
+    m_station.credit.ReportTarv6Down("Tarv6 connection is down.  Basket NOT SENT.");
     return {};
   }
   if (!PassCredit(basket, run))
@@ -218,7 +218,7 @@ QuickBasketSendResult QuickBasketSend::SendChecked(Basket &basket, const QuickBa
 }
 
 bool QuickBasketSend::CollectLines(Basket &basket, Run &run) {
-  const std::string defaultCustomer = m_station.GetDefaultCustomer();
+  const std::string defaultCustomer = m_station.facts.GetDefaultCustomer();
   for (size_t i = 0; i < basket.GetItemCount(); ++i) {
     BasketItem *item = basket.GetItem(i);
     if (!item)
@@ -237,7 +237,7 @@ bool QuickBasketSend::CollectLines(Basket &basket, Run &run) {
     Line line{.index = i, .symbol = item->GetSymbol()};
     line.account = run.request.customer;
     if (!defaultCustomer.empty() && line.account == defaultCustomer)
-      line.account = m_station.GetDefaultCustomerForSymbol(line.symbol);
+      line.account = m_station.facts.GetDefaultCustomerForSymbol(line.symbol);
     if (line.account.empty())
       line.account = run.request.customer;
 
@@ -247,7 +247,7 @@ bool QuickBasketSend::CollectLines(Basket &basket, Run &run) {
       Account account;
       account.account = line.account;
       account.capacity = run.request.capacity;
-      const std::optional<BasketOrderCustomer> record = m_station.FindOrAddKtwCustomer(line.account);
+      const std::optional<BasketOrderCustomer> record = m_station.facts.FindOrAddKtwCustomer(line.account);
       if (record) {
         account.selfLocate = record->selfLocate;
         if (line.account != run.request.customer)
@@ -260,17 +260,17 @@ bool QuickBasketSend::CollectLines(Basket &basket, Run &run) {
 
     // Every line is checked at its last price in US dollars, whatever the
     // price base; a line without one counts as shares without a price.
-    const Security *security = m_station.FindOrAddSecurity(line.symbol);
+    const Security *security = m_station.market.FindOrAddSecurity(line.symbol);
     double usdLast = 0;
     if (security) {
-      const double rate = m_station.GetCurrencyConversionRate(security->GetCurrency(), "USD");
+      const double rate = m_station.market.GetCurrencyConversionRate(security->GetCurrency(), "USD");
       usdLast = security->GetLast() * rate;
     }
     if (!std::isfinite(usdLast) || usdLast < 0)
       usdLast = 0;
     found->batch.AddOrder(run.request.side, quantity, line.symbol, usdLast, line.account);
 
-    const std::string destination = m_station.ResolveDestination(run.request.route, line.symbol);
+    const std::string destination = m_station.sender.ResolveDestination(run.request.route, line.symbol);
     if (QuickSendStartsWith(destination, "MASTER"))
       ++run.parentOrderLines;
     if (run.request.priceBase.find("MKT") != std::string::npos && !IsDeskRoute(destination, 0))
@@ -317,7 +317,7 @@ bool QuickBasketSend::PriceLines(Basket &basket, Run &run) {
       if (!std::isfinite(price) || price <= 0)
         price = 0;
     } else {
-      price = QuickSendQuote(m_station.FindOrAddSecurity(symbol), run.letter);
+      price = QuickSendQuote(m_station.market.FindOrAddSecurity(symbol), run.letter);
     }
     if (price > 0) {
       price = QuickBasketModifiedPrice(price, run.request.side, run.request.direction, run.request.percent,
@@ -373,7 +373,7 @@ bool QuickBasketSend::SendLine(Basket &basket, Line &line, Run &run) {
   const std::string symbol = UpperCopy(line.symbol);
   if (!ValidateSymbol(symbol, false, 0, false))
     return true;
-  const std::string destination = m_station.ResolveDestination(run.request.route, symbol);
+  const std::string destination = m_station.sender.ResolveDestination(run.request.route, symbol);
   if (destination.empty()) {
     BugOutLog(4, kQuickSendSource, __LINE__, "%s::SendOrder() Destination Queue empty for basket order '%s'",
               m_window.caller.c_str(), symbol.c_str());
@@ -382,7 +382,7 @@ bool QuickBasketSend::SendLine(Basket &basket, Line &line, Run &run) {
   const Account &account = run.accounts[line.accountIndex];
   const std::string &side = run.request.side;
   if (account.verdict.outcome == BasketCreditOutcome::GoWithoutEstablishing &&
-      m_station.IsEstablishingTrade(account.verdict.decidingName, side, quantity, symbol)) {
+      m_station.credit.IsEstablishingTrade(account.verdict.decidingName, side, quantity, symbol)) {
     BugOutLog(4, kQuickSendSource, __LINE__,
               "%s::SendOrder() Customer '%s' exceeded Credit Limit, Establishing order to '%s %ld %s' "
               "not sent",
@@ -397,7 +397,7 @@ bool QuickBasketSend::SendLine(Basket &basket, Line &line, Run &run) {
     priceText = "MKT";
   } else {
     double price = working;
-    if (const Security *security = m_station.FindOrAddSecurity(symbol))
+    if (const Security *security = m_station.market.FindOrAddSecurity(symbol))
       price = security->RoundPriceForSide(price, side[0]);
     if (!std::isfinite(price) || price <= 0) {
       BugOutLog(1, kQuickSendSource, __LINE__, "%s::SendOrder() no price for basket order '%s'",
@@ -409,11 +409,11 @@ bool QuickBasketSend::SendLine(Basket &basket, Line &line, Run &run) {
       priceText.resize(kQuickSendPriceTextLength);
   }
 
-  const std::string station = m_station.GetStationId();
-  const std::string trader = m_station.GetTraderId();
+  const std::string station = m_station.facts.GetStationId();
+  const std::string trader = m_station.facts.GetTraderId();
   dov::ZovevOrder record;
-  record.destination = m_station.GetFirm();
-  record.branch = m_station.GetBranch();
+  record.destination = m_station.facts.GetFirm();
+  record.branch = m_station.facts.GetBranch();
   record.side = side;
   record.quantity = quantity;
   record.symbol = symbol;
@@ -484,7 +484,7 @@ bool QuickBasketSend::SendLine(Basket &basket, Line &line, Run &run) {
       BugOutLog(1, kQuickSendSource, __LINE__, "%s::SendOrder: Could not find ping route %s", m_window.caller.c_str(),
                 pingRoute.c_str());
   } else {
-    sent = m_station.SendNewOrder(request, destination);
+    sent = m_station.sender.SendNewOrder(request, destination);
   }
   if (!sent)
     return true;
@@ -505,7 +505,7 @@ bool QuickBasketSend::SendLine(Basket &basket, Line &line, Run &run) {
 void QuickBasketSend::Book(Basket &basket, Run &run) {
   if (m_window.addCustomerChoice && run.anySent)
     m_links.AddCustomerChoice(run.request.customer);
-  BookSentBasket(basket, m_station, (m_window.caller + "::SendOrder()").c_str());
+  BookSentBasket(basket, m_station.market, m_station.sender, (m_window.caller + "::SendOrder()").c_str());
 }
 
 } // namespace qel

@@ -5,7 +5,7 @@
 // the quick window's modifier), after the credit check of every account the
 // lines go to and a price for every line.
 //
-// The station is the basket order box's (StreamingBasketOrderStation), the
+// The station is the basket order box's (StreamingBasketOrderRoles), the
 // boxes and dialogs go through StreamingBasketOrderPrompts, the credit check
 // is the basket senders' own (BasketSends::CreditCheck), and the ping routes,
 // strategy links and customer choices through QuickBasketSendLinks, so tests
@@ -114,7 +114,7 @@ public:
 
 class QuickBasketSend {
 public:
-  QuickBasketSend(StreamingBasketOrderStation &station, StreamingBasketOrderPrompts &prompts,
+  QuickBasketSend(StreamingBasketOrderRoles station, StreamingBasketOrderPrompts &prompts,
                   BasketSends::CreditCheck credit, QuickBasketSendLinks &links, BasketSendWindow window = {});
 
   QuickBasketSendResult Send(Basket &basket, const QuickBasketSendRequest &request);
@@ -135,7 +135,7 @@ private:
   bool SendLine(Basket &basket, Line &line, Run &run);
   void Book(Basket &basket, Run &run);
 
-  StreamingBasketOrderStation &m_station;
+  StreamingBasketOrderRoles m_station;
   StreamingBasketOrderPrompts &m_prompts;
   BasketSends::CreditCheck m_credit;
   QuickBasketSendLinks &m_links;

@@ -138,7 +138,7 @@ protected:
   std::map<std::string, BasketCreditVerdict> m_verdicts;
   QuickBasketSendRequest m_request;
   QuickBasketSend m_send{
-      m_station, m_prompts,
+      StreamingBasketOrderRoles::Of(m_station), m_prompts,
       [this](const dov::CreditCheckBatch &batch, const std::string &account, uint32_t flags,
              BasketCreditCaller caller) {
         EXPECT_EQ(caller, BasketCreditCaller::Send);
@@ -285,7 +285,7 @@ TEST_F(QuickBasketSendTest, MaxShowLocatedAndRefusedRequests) {
 
 TEST_F(QuickBasketSendTest, TheOrderBarsSendCarriesItsCoverAndNoMaxShowOnTheOpening) {
   QuickBasketSend bar(
-      m_station, m_prompts,
+      StreamingBasketOrderRoles::Of(m_station), m_prompts,
       [](const dov::CreditCheckBatch &, const std::string &, uint32_t, BasketCreditCaller) {
         return BasketCreditVerdict{BasketCreditOutcome::Go, {}};
       },

@@ -171,12 +171,13 @@ void PrintTo(const StreamingBasketOrderResult &result, std::ostream *os) {
   *os << "{" << (result.ok ? "ok" : "refused") << " \"" << result.message << "\" focus " << result.focusControl << "}";
 }
 
-void BookSentBasket(Basket &basket, StreamingBasketOrderStation &station, const char *caller) {
+void BookSentBasket(Basket &basket, StreamingBasketOrderMarket &market, StreamingBasketOrderSender &sender,
+                    const char *caller) {
   for (size_t i = 0; i < basket.GetItemCount(); ++i) {
     BasketItem *item = basket.GetItem(i);
     if (!item || item->GetBenchmarkPrice() != 0)
       continue;
-    if (const Security *security = station.FindOrAddSecurity(item->GetSymbol());
+    if (const Security *security = market.FindOrAddSecurity(item->GetSymbol());
         security && std::isfinite(security->GetLast()))
       item->SetBenchmarkPrice(security->GetLast());
   }
@@ -188,7 +189,7 @@ void BookSentBasket(Basket &basket, StreamingBasketOrderStation &station, const 
   if (const int error = basket.SaveBenchFile(); error != 0)
     BugOutLog(1, kStreamingBasketOrderSource, __LINE__, "%s bench file of basket '%s' not written (%d)", caller,
               basket.GetBasketId().c_str(), error);
-  station.SendBasketTypeXMessage(basket);
+  sender.SendBasketTypeXMessage(basket);
 }
 
 int AskMissingPricesChoice(StreamingBasketOrderPrompts &prompts, const std::string &text, const std::string &title) {
@@ -230,7 +231,7 @@ std::optional<int32_t> NeutralizeQuantity(double deviation) {
   return static_cast<int32_t>(shares);
 }
 
-StreamingBasketOrder::StreamingBasketOrder(StreamingBasketOrderStation &station, StreamingBasketOrderPrompts &prompts,
+StreamingBasketOrder::StreamingBasketOrder(StreamingBasketOrderRoles station, StreamingBasketOrderPrompts &prompts,
                                            BasketCollection &baskets,
                                            std::shared_ptr<const BasketTemplate> basketTemplate,
                                            NeutralizeListSink *lists)
@@ -251,7 +252,7 @@ int StreamingBasketOrder::Clear() {
   m_box.quantityText = "0";
   m_box.priceChoice = kStreamingBasketPriceChoices[0];
   m_box.route = "DEFAULT";
-  m_box.customer = m_station.GetDefaultCustomer();
+  m_box.customer = m_station.facts.GetDefaultCustomer();
   m_box.orderInstructions.clear();
   return Controls::kInstruction;
 }
@@ -309,7 +310,7 @@ StreamingBasketOrderResult StreamingBasketOrder::ValidateBasketOrder() {
     return Refuse("Invalid Quantity.", Controls::kQuantity);
   m_quantity = *quantity;
 
-  const StreamingBasketOrderSettings settings = m_station.GetSettings();
+  const StreamingBasketOrderSettings settings = m_station.facts.GetSettings();
   if (m_quantity > settings.warnAboveQuantity) {
     if (settings.disallowAboveQuantity != 0) {
       const std::string text = fmt::sprintf("Your basket order exceeds your '%ld' quantity limit.  Basket not sent.",
@@ -330,7 +331,7 @@ StreamingBasketOrderResult StreamingBasketOrder::ValidateBasketOrder() {
   m_box.customer = TrimmedCopy(m_box.customer);
   if (auto refused = CheckCustomer(m_box.customer, Controls::kCustomer))
     return *refused;
-  const std::optional<BasketOrderCustomer> record = m_station.FindOrAddKtwCustomer(m_box.customer);
+  const std::optional<BasketOrderCustomer> record = m_station.facts.FindOrAddKtwCustomer(m_box.customer);
   if (!record)
     return Refuse("Customer not added.", Controls::kCustomer);
   m_box.capacity = record->capacity;
@@ -352,15 +353,15 @@ StreamingBasketOrderResult StreamingBasketOrder::OnBnClickedButtonBasketSendOrde
     if (!checked.ok)
       return checked;
     // Checked before the basket exists, so a refusal uses no basket id.
-    if (!m_station.IsHouseDeskBranch() && !m_station.IsTarv6Available()) {
-      m_station.ReportTarv6Down(kBasketNotAllowed);
+    if (!m_station.credit.IsHouseDeskBranch() && !m_station.credit.IsTarv6Available()) {
+      m_station.credit.ReportTarv6Down(kBasketNotAllowed);
       return {.ok = false, .message = kBasketNotAllowed, .focusControl = 0};
     }
 
     // The collection's reference stands for the box's until the basket is
     // sent: declining gives it back, so the id returns and the basket leaves.
-    Basket *basket = m_baskets.CreateFromTemplate(m_template, m_station.GetBranch(), m_station.GetStationId(),
-                                                  static_cast<double>(m_quantity));
+    Basket *basket = m_baskets.CreateFromTemplate(m_template, m_station.facts.GetBranch(),
+                                                  m_station.facts.GetStationId(), static_cast<double>(m_quantity));
     if (!basket) {
       BugOutLog(1, kStreamingBasketOrderSource, __LINE__,
                 "CStreamingQuotesDlg::OnBnClickedButtonBasketSendOrder() no basket id available: not sent");
@@ -374,7 +375,7 @@ StreamingBasketOrderResult StreamingBasketOrder::OnBnClickedButtonBasketSendOrde
     if (id.empty() || !ValidateBasketId(id))
       return {};
 
-    const StreamingBasketOrderSettings settings = m_station.GetSettings();
+    const StreamingBasketOrderSettings settings = m_station.facts.GetSettings();
     if (settings.confirmBasket) {
       const std::string question = m_box.instruction + " " + dov::FormatPriceText(static_cast<double>(m_quantity)) +
                                    " " + m_template->m_name + " @ " + m_box.priceChoice + "\n\nBasket ID " + id +
@@ -427,7 +428,7 @@ void StreamingBasketOrder::DiscardUnsent(Basket &basket) {
 }
 
 bool StreamingBasketOrder::SendOrder(Basket &basket) {
-  const StreamingBasketOrderSettings settings = m_station.GetSettings();
+  const StreamingBasketOrderSettings settings = m_station.facts.GetSettings();
   const std::string side = FormatBasketSideWord(ParseBasketSideWord(m_box.instruction));
   if (side.empty()) {
     BugOutLog(1, kStreamingBasketOrderSource, __LINE__,
@@ -435,7 +436,7 @@ bool StreamingBasketOrder::SendOrder(Basket &basket) {
               m_box.instruction.c_str(), basket.GetBasketId().c_str());
     return false;
   }
-  const std::string defaultCustomer = m_station.GetDefaultCustomer();
+  const std::string defaultCustomer = m_station.facts.GetDefaultCustomer();
 
   // The lines that take part, each with the account its order goes to.
   std::vector<Line> lines;
@@ -458,7 +459,7 @@ bool StreamingBasketOrder::SendOrder(Basket &basket) {
     Line line{.item = item, .symbol = item->GetSymbol(), .quantity = static_cast<int32_t>(shares)};
     line.account = m_box.customer;
     if (!defaultCustomer.empty() && line.account == defaultCustomer)
-      line.account = m_station.GetDefaultCustomerForSymbol(line.symbol);
+      line.account = m_station.facts.GetDefaultCustomerForSymbol(line.symbol);
     if (line.account.empty()) {
       BugOutLog(1, kStreamingBasketOrderSource, __LINE__,
                 "CStreamingQuotesDlg::SendOrder() no account for '%s': not sent", line.symbol.c_str());
@@ -467,7 +468,7 @@ bool StreamingBasketOrder::SendOrder(Basket &basket) {
     auto found = std::find_if(accounts.begin(), accounts.end(),
                               [&line](const AccountCheck &each) { return each.account == line.account; });
     if (found == accounts.end()) {
-      const std::optional<BasketOrderCustomer> record = m_station.FindOrAddKtwCustomer(line.account);
+      const std::optional<BasketOrderCustomer> record = m_station.facts.FindOrAddKtwCustomer(line.account);
       if (!record) {
         BugOutLog(1, kStreamingBasketOrderSource, __LINE__,
                   "CStreamingQuotesDlg::SendOrder() no customer record for '%s': '%s' not sent", line.account.c_str(),
@@ -483,8 +484,8 @@ bool StreamingBasketOrder::SendOrder(Basket &basket) {
       found = accounts.end() - 1;
     }
     double usdLast = 0;
-    if (const Security *security = m_station.FindOrAddSecurity(line.symbol))
-      usdLast = security->GetLast() * m_station.GetCurrencyConversionRate(security->GetCurrency(), "USD");
+    if (const Security *security = m_station.market.FindOrAddSecurity(line.symbol))
+      usdLast = security->GetLast() * m_station.market.GetCurrencyConversionRate(security->GetCurrency(), "USD");
     if (!std::isfinite(usdLast) || usdLast < 0)
       usdLast = 0;
     if (usdLast == 0)
@@ -511,23 +512,24 @@ bool StreamingBasketOrder::SendOrder(Basket &basket) {
     SendLine(basket, line, letter, accounts, settings);
   }
 
-  BookSentBasket(basket, m_station, "CStreamingQuotesDlg::SendOrder()");
+  BookSentBasket(basket, m_station.market, m_station.sender, "CStreamingQuotesDlg::SendOrder()");
   if (settings.dontResetBasketPrice != 1)
     m_box.priceChoice = kStreamingBasketPriceChoices[0];
   return true;
 }
 
 bool StreamingBasketOrder::PassCreditGate(std::vector<Line> &lines, std::vector<AccountCheck> &accounts) {
-  const std::string branch = m_station.GetBranch();
-  const std::string station = m_station.GetStationId();
+  const std::string branch = m_station.facts.GetBranch();
+  const std::string station = m_station.facts.GetStationId();
   for (const AccountCheck &check : accounts) {
-    const std::optional<BasketServerCreditAnswer> answer = m_station.CheckOrdersOnServer(check.batch, check.account);
+    const std::optional<BasketServerCreditAnswer> answer =
+        m_station.credit.CheckOrdersOnServer(check.batch, check.account);
     if (!answer)
       continue;
     const bool go = answer->code == 1 || answer->code == -1 || answer->code == -2;
     const std::string text = fmt::sprintf("Tarv6 (QEL) BASKET Credit Check%s: %s.", go ? "" : " Error", answer->text);
     if (answer->code != 1)
-      m_station.SendNotice(text, 1, branch, station, check.account);
+      m_station.sender.SendNotice(text, 1, branch, station, check.account);
     if (!go) {
       m_prompts.ShowMessage(text);
       return false;
@@ -536,7 +538,7 @@ bool StreamingBasketOrder::PassCreditGate(std::vector<Line> &lines, std::vector<
 
   const std::string side = FormatBasketSideWord(ParseBasketSideWord(m_box.instruction));
   for (AccountCheck &check : accounts) {
-    const BasketLocalCreditAnswer local = m_station.CheckCreditLimit(check.account, check.batch);
+    const BasketLocalCreditAnswer local = m_station.credit.CheckCreditLimit(check.account, check.batch);
     const int k = local.code;
     if (k != 2 && k != 3 && !(k == 4 && check.unpricedShares > kMostUnpricedShares))
       continue;
@@ -546,7 +548,7 @@ bool StreamingBasketOrder::PassCreditGate(std::vector<Line> &lines, std::vector<
       if (line.account != check.account)
         continue;
       ++total;
-      if (m_station.IsEstablishingTrade(local.account, side, line.quantity, line.symbol))
+      if (m_station.credit.IsEstablishingTrade(local.account, side, line.quantity, line.symbol))
         ++establishing;
     }
     if (total < 1 || establishing < 1)
@@ -576,7 +578,7 @@ bool StreamingBasketOrder::PriceLines(std::vector<Line> &lines, char letter) {
   int missing = 0;
   std::string names;
   for (Line &line : lines) {
-    line.price = BasketOrderQuote(m_station.FindOrAddSecurity(line.symbol), letter);
+    line.price = BasketOrderQuote(m_station.market.FindOrAddSecurity(line.symbol), letter);
     line.item->SetWorkingPrice(line.price);
     if (line.price == 0)
       AddMissingSymbol(names, missing, line.symbol);
@@ -610,7 +612,7 @@ void StreamingBasketOrder::SendLine(Basket &basket, const Line &line, char lette
               symbol.c_str());
     return;
   }
-  const std::string destination = m_station.ResolveDestination(m_box.route, symbol);
+  const std::string destination = m_station.sender.ResolveDestination(m_box.route, symbol);
   if (destination.empty()) {
     BugOutLog(4, kStreamingBasketOrderSource, __LINE__,
               "CStreamingQuotesDlg::SendOrder() Destination Queue empty for basket order '%s'", symbol.c_str());
@@ -621,7 +623,8 @@ void StreamingBasketOrder::SendLine(Basket &basket, const Line &line, char lette
   if (check == accounts.end())
     return;
   const std::string side = FormatBasketSideWord(ParseBasketSideWord(m_box.instruction));
-  if (check->withoutEstablishing && m_station.IsEstablishingTrade(check->checkedAccount, side, line.quantity, symbol)) {
+  if (check->withoutEstablishing &&
+      m_station.credit.IsEstablishingTrade(check->checkedAccount, side, line.quantity, symbol)) {
     BugOutLog(4, kStreamingBasketOrderSource, __LINE__,
               "CStreamingQuotesDlg::SendOrder() Customer '%s' exceeded Credit Limit, Establishing order to '%s %ld %s' "
               "not sent",
@@ -637,10 +640,10 @@ void StreamingBasketOrder::SendLine(Basket &basket, const Line &line, char lette
   else
     priceWords = dov::FormatPriceTrimmed4(line.price);
 
-  const std::string station = m_station.GetStationId();
-  const std::string trader = m_station.GetTraderId();
+  const std::string station = m_station.facts.GetStationId();
+  const std::string trader = m_station.facts.GetTraderId();
   dov::ZovevOrder record;
-  record.branch = m_station.GetBranch();
+  record.branch = m_station.facts.GetBranch();
   record.side = side;
   record.symbol = symbol;
   record.quantity = line.quantity;
@@ -651,7 +654,7 @@ void StreamingBasketOrder::SendLine(Basket &basket, const Line &line, char lette
   record.onBehalfOfCompId = line.account;
   record.onBehalfOfLocation = basket.GetBasketId();
   record.capacity = OrderAppliers::ProgramTradeRule80A(check->customer.capacity, settings.indexArb);
-  record.destination = m_station.GetFirm();
+  record.destination = m_station.facts.GetFirm();
   record.targetLocation = destination;
   // The account line carries the trader and the basket id; the order
   // instructions and the items follow it.
@@ -669,7 +672,7 @@ void StreamingBasketOrder::SendLine(Basket &basket, const Line &line, char lette
   request.FromZovevOrder(record, {.traderId = trader, .station = station});
   if (settings.confirmEachOrder && !m_prompts.ConfirmTransmit(request))
     return;
-  if (m_station.SendNewOrder(request, destination))
+  if (m_station.sender.SendNewOrder(request, destination))
     line.item->AddSentQuantity(line.quantity);
 }
 
@@ -706,7 +709,8 @@ StreamingBasketOrderResult StreamingBasketOrder::OnSendOrderToNeutralize(const s
     return {};
   }
   const std::string underlying = m_template ? m_template->m_underlying : std::string();
-  const bool opened = m_station.OpenStockOrderBar(d > 0 ? "Sell" : "Buy", line.symbol, *shares, customer, underlying);
+  const bool opened =
+      m_station.sender.OpenStockOrderBar(d > 0 ? "Sell" : "Buy", line.symbol, *shares, customer, underlying);
   return {.ok = opened};
 }
 
@@ -720,8 +724,8 @@ StreamingBasketOrderResult StreamingBasketOrder::OnExportToListToNeutralize(cons
   }
   const std::string underlying = m_template ? m_template->m_underlying : std::string();
   NeutralizeList list;
-  list.branch = m_station.GetBranch();
-  list.stationId = m_station.GetStationId();
+  list.branch = m_station.facts.GetBranch();
+  list.stationId = m_station.facts.GetStationId();
   list.originatedHere = true;
   list.description = "Neutralize " + underlying + " for customer " + customer;
   list.customer = customer;

@@ -9,7 +9,7 @@
 // The box's controls are plain values here: the window copies their texts in
 // and shows what the results name (the message and the control to mend).
 // Every box and question goes through StreamingBasketOrderPrompts, and what
-// the box needs of the station through StreamingBasketOrderStation, so tests
+// the box needs of the station through its roles (StreamingBasketOrderRoles), so tests
 // script both. While a box of an operation is open, a second operation is
 // refused: the boxes run the message loop, and a second Enter would start a
 // second basket. User-interface thread only.
@@ -169,6 +169,17 @@ class StreamingBasketOrderStation : public virtual StreamingBasketOrderFacts,
                                     public virtual StreamingBasketOrderSender,
                                     public virtual StreamingBasketOrderCredit {};
 
+// The station's four roles as a basket send keeps them, each asked apart.
+struct StreamingBasketOrderRoles {
+  StreamingBasketOrderFacts &facts;
+  StreamingBasketOrderMarket &market;
+  StreamingBasketOrderSender &sender;
+  StreamingBasketOrderCredit &credit;
+  static StreamingBasketOrderRoles Of(StreamingBasketOrderStation &station) {
+    return {station, station, station, station};
+  }
+};
+
 // The boxes of a neutralize export.
 class NeutralizePrompts {
 public:
@@ -270,7 +281,7 @@ class StreamingBasketOrder {
 public:
   // `basketTemplate` may be null (a desk without a template sends nothing);
   // `lists` may be null (the export then only judges its input).
-  StreamingBasketOrder(StreamingBasketOrderStation &station, StreamingBasketOrderPrompts &prompts,
+  StreamingBasketOrder(StreamingBasketOrderRoles station, StreamingBasketOrderPrompts &prompts,
                        BasketCollection &baskets, std::shared_ptr<const BasketTemplate> basketTemplate,
                        NeutralizeListSink *lists);
 
@@ -316,7 +327,7 @@ private:
   // A basket that never sent an order leaves the day's baskets.
   void DiscardUnsent(Basket &basket);
 
-  StreamingBasketOrderStation &m_station;
+  StreamingBasketOrderRoles m_station;
   StreamingBasketOrderPrompts &m_prompts;
   BasketCollection &m_baskets;
   std::shared_ptr<const BasketTemplate> m_template;
@@ -355,7 +366,8 @@ StreamingBasketOrderResult RunNeutralizeExport(NeutralizeList list, const std::v
 // takes its symbol's last price, the basket counts as sent whole, keeps a
 // reference for the day, writes its bench file and goes to the router as its
 // "BASKET" message. caller names the sender in the log.
-void BookSentBasket(Basket &basket, StreamingBasketOrderStation &station, const char *caller);
+void BookSentBasket(Basket &basket, StreamingBasketOrderMarket &market, StreamingBasketOrderSender &sender,
+                    const char *caller);
 
 // The missing-prices alert of a basket send, asked until answered (at most
 // 20 times): 1 prompt for each price, 2 send those lines at the market,

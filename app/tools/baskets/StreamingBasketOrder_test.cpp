@@ -108,7 +108,7 @@ protected:
   ScriptedBasketOrderPrompts m_prompts;
   FakeNeutralizeListSink m_lists;
   std::shared_ptr<BasketTemplate> m_template = std::make_shared<BasketTemplate>();
-  StreamingBasketOrder m_order{m_station, m_prompts, m_baskets, m_template, &m_lists};
+  StreamingBasketOrder m_order{StreamingBasketOrderRoles::Of(m_station), m_prompts, m_baskets, m_template, &m_lists};
 };
 
 TEST_F(StreamingBasketOrderTest, CoverShowsOnlyForBuyAndItsThreeStaysUntilClear) {
@@ -198,7 +198,7 @@ TEST_F(StreamingBasketOrderTest, ValidationStopsAtTheFirstFaultWithItsBoxAndFocu
     FakeBasketOrderStation station;
     station.customers["ACCT1"] = {.capacity = 'A'};
     ScriptedBasketOrderPrompts prompts;
-    StreamingBasketOrder order(station, prompts, m_baskets, m_template, &m_lists);
+    StreamingBasketOrder order(StreamingBasketOrderRoles::Of(station), prompts, m_baskets, m_template, &m_lists);
     order.OnInstructionChange("BUY");
     order.Box().quantityText = "2";
     order.Box().priceChoice = "LAST";
@@ -212,7 +212,7 @@ TEST_F(StreamingBasketOrderTest, ValidationStopsAtTheFirstFaultWithItsBoxAndFocu
   }
   EXPECT_TRUE(trace.Has("basket quantity \"-3\" refused"));
 
-  StreamingBasketOrder noTemplate(m_station, m_prompts, m_baskets, nullptr, &m_lists);
+  StreamingBasketOrder noTemplate(StreamingBasketOrderRoles::Of(m_station), m_prompts, m_baskets, nullptr, &m_lists);
   EXPECT_EQ(noTemplate.ValidateBasketOrder(),
             (StreamingBasketOrderResult{.ok = false, .message = "Missing Basket.", .focusControl = 0}));
 
@@ -246,7 +246,7 @@ TEST_F(StreamingBasketOrderTest, QuantityAboveTheWarningIsRefusedOrAsked) {
     station.settings.disallowAboveQuantity = c.disallow;
     ScriptedBasketOrderPrompts prompts;
     prompts.yesNo = {c.answer};
-    StreamingBasketOrder order(station, prompts, m_baskets, m_template, &m_lists);
+    StreamingBasketOrder order(StreamingBasketOrderRoles::Of(station), prompts, m_baskets, m_template, &m_lists);
     order.OnInstructionChange("BUY");
     order.Box().quantityText = "25";
     order.Box().priceChoice = "MKT";
@@ -423,7 +423,7 @@ TEST_F(StreamingBasketOrderTest, ServerCreditAnswers) {
     station.settings.confirmBasket = false;
     station.server = BasketServerCreditAnswer{c.code, "near"};
     ScriptedBasketOrderPrompts prompts;
-    StreamingBasketOrder order(station, prompts, m_baskets, m_template, &m_lists);
+    StreamingBasketOrder order(StreamingBasketOrderRoles::Of(station), prompts, m_baskets, m_template, &m_lists);
     order.OnInstructionChange("SL");
     order.Box().quantityText = "1";
     order.Box().priceChoice = "MKT";
@@ -506,7 +506,7 @@ TEST_F(StreamingBasketOrderTest, LocalCreditCodesTwoThreeAndFour) {
     station.establishing = c.establishing;
     ScriptedBasketOrderPrompts prompts;
     prompts.okCancel = {c.okAnswer};
-    StreamingBasketOrder order(station, prompts, m_baskets, basketTemplate, &m_lists);
+    StreamingBasketOrder order(StreamingBasketOrderRoles::Of(station), prompts, m_baskets, basketTemplate, &m_lists);
     order.OnInstructionChange("BUY");
     order.Box().quantityText = "2";
     order.Box().priceChoice = "MKT";
@@ -625,7 +625,7 @@ TEST_F(StreamingBasketOrderTest, AlertListsNineteenSymbolsThenDots) {
   for (int i = 1; i <= 21; ++i)
     many->AddItem(fmt::sprintf("S%02d", i), 10);
   m_station.settings.confirmBasket = false;
-  StreamingBasketOrder order(m_station, m_prompts, m_baskets, many, &m_lists);
+  StreamingBasketOrder order(StreamingBasketOrderRoles::Of(m_station), m_prompts, m_baskets, many, &m_lists);
   order.OnInstructionChange("BUY");
   order.Box().quantityText = "1";
   order.Box().priceChoice = "ASK";
@@ -652,7 +652,7 @@ TEST_F(StreamingBasketOrderTest, EachLineIsSentOrSkippedByItself) {
   m_prompts.transmits = {true, false, true};
   dov::ScopedTraceLines trace;
   dov::SetBugOutTraceLevel(4);
-  StreamingBasketOrder order(m_station, m_prompts, m_baskets, basketTemplate, &m_lists);
+  StreamingBasketOrder order(StreamingBasketOrderRoles::Of(m_station), m_prompts, m_baskets, basketTemplate, &m_lists);
   order.OnInstructionChange("BUY");
   order.Box().quantityText = "1";
   order.Box().priceChoice = "LAST";

@@ -174,9 +174,9 @@ void StreamingQuotesDesk::OnInitDialog(plat::WindowId window) {
   m_window = window;
   FillRouteCombo();
 
-  m_strDefaultCustomer = m_host.GetDefaultCustomer();
+  m_strDefaultCustomer = m_host.facts.GetDefaultCustomer();
   DeskControl &account = Ctl(sqdesk::kAccount);
-  account.entries = m_host.GetCustomerChoices();
+  account.entries = m_host.facts.GetCustomerChoices();
   account.text = m_strDefaultCustomer;
 
   for (int32_t id : kDeskOpenedDisabled)
@@ -185,9 +185,9 @@ void StreamingQuotesDesk::OnInitDialog(plat::WindowId window) {
     for (int32_t id : {level.bidAmount, level.offerAmount, level.bidSize, level.offerSize, level.s, level.r})
       Enable(id, false);
 
-  m_bShowAdjusted = m_host.GetIniInt(kDeskSection, "ShowAdjusted", 0) != 0;
+  m_bShowAdjusted = m_host.settings.GetIniInt(kDeskSection, "ShowAdjusted", 0) != 0;
   Ctl(sqdesk::kShowAdjusted).checked = m_bShowAdjusted;
-  const int32_t decimals = m_host.GetIniInt("Basket", "DecimalPlaces", 2);
+  const int32_t decimals = m_host.settings.GetIniInt("Basket", "DecimalPlaces", 2);
   if (decimals >= 0 && decimals <= kDeskMostDecimals)
     m_nDecimalPlaces = decimals;
   else
@@ -211,7 +211,7 @@ void StreamingQuotesDesk::OnInitDialog(plat::WindowId window) {
   ArrangeQuoteInputs();
 
   if (m_strTotalsCurrency.empty())
-    m_strTotalsCurrency = m_host.GetBaseCurrency();
+    m_strTotalsCurrency = m_host.facts.GetBaseCurrency();
   if (m_pQuote)
     if (const Security *underlying = m_pQuote->GetBasket()->GetUnderlyingSecurity()) {
       m_strTotalsCurrency = underlying->GetCurrency();
@@ -226,7 +226,7 @@ void StreamingQuotesDesk::OnInitDialog(plat::WindowId window) {
 void StreamingQuotesDesk::FillRouteCombo() {
   DeskControl &combo = Ctl(sqdesk::kRoute);
   combo.entries.clear();
-  for (const std::string &name : m_host.GetRouteNames()) {
+  for (const std::string &name : m_host.facts.GetRouteNames()) {
     if (name.empty())
       continue;
     combo.entries.push_back(name);
@@ -251,9 +251,9 @@ void StreamingQuotesDesk::SelectOpeningRoute() {
 
 void StreamingQuotesDesk::FillAccountCombo() {
   DeskControl &combo = Ctl(sqdesk::kAccount);
-  for (std::string &master : m_host.GetMasterAccounts())
+  for (std::string &master : m_host.facts.GetMasterAccounts())
     combo.entries.push_back(std::move(master));
-  const std::string preferred = m_host.GetDefaultCustomerForSymbol(GetUnderlying());
+  const std::string preferred = m_host.facts.GetDefaultCustomerForSymbol(GetUnderlying());
   const auto found = std::find(combo.entries.begin(), combo.entries.end(), preferred);
   if (found != combo.entries.end())
     SelectEntry(sqdesk::kAccount, static_cast<int32_t>(found - combo.entries.begin()));
@@ -262,8 +262,8 @@ void StreamingQuotesDesk::FillAccountCombo() {
 void StreamingQuotesDesk::OpenQuote() {
   if (!m_basketTemplate)
     return;
-  m_pQuote = m_quotes.Add(
-      std::make_unique<StreamingQuote>(m_quotes, m_basketTemplate, "", m_host.GetStationID(), "", m_strRouteText));
+  m_pQuote = m_quotes.Add(std::make_unique<StreamingQuote>(m_quotes, m_basketTemplate, "", m_host.facts.GetStationID(),
+                                                           "", m_strRouteText));
   if (!m_pQuote)
     return;
   Ctl(sqdesk::kSuspendIfCrossed).checked = m_pQuote->IsSuspendIfCrossed();
@@ -275,10 +275,10 @@ void StreamingQuotesDesk::OpenQuote() {
       continue;
     entry->second.security = securities.FindOrAdd(item.symbol, "", kKindStock, false);
     if (entry->second.security)
-      m_host.Advise(m_window, *entry->second.security);
+      m_host.windows.Advise(m_window, *entry->second.security);
   }
   if (Security *underlying = m_pQuote->GetBasket()->GetUnderlyingSecurity())
-    m_host.Advise(m_window, *underlying);
+    m_host.windows.Advise(m_window, *underlying);
 }
 
 bool StreamingQuotesDesk::OnCancel() {
@@ -296,10 +296,10 @@ void StreamingQuotesDesk::Close() {
   CancelFloatingOrders();
   for (auto &entry : m_basketLines)
     if (entry.second.security)
-      m_host.Unadvise(m_window, *entry.second.security);
+      m_host.windows.Unadvise(m_window, *entry.second.security);
   if (m_pQuote) {
     if (Security *underlying = m_pQuote->GetBasket()->GetUnderlyingSecurity())
-      m_host.Unadvise(m_window, *underlying);
+      m_host.windows.Unadvise(m_window, *underlying);
     m_quotes.Remove(std::exchange(m_pQuote, nullptr));
   }
   m_bClosing = true;
@@ -379,7 +379,7 @@ void StreamingQuotesDesk::ShowFairValueFigures(Security &underlying) {
   SetText(sqdesk::kUnderlyingLast, DeskTwoDecimals(last));
   SetText(sqdesk::kUnderlyingBid, DeskTwoDecimals(bid));
   SetText(sqdesk::kUnderlyingAsk, DeskTwoDecimals(ask));
-  const double d = DeskQuote(m_host.GetCurrencyConversionRate("USD", m_strTotalsCurrency));
+  const double d = DeskQuote(m_host.market.GetCurrencyConversionRate("USD", m_strTotalsCurrency));
 
   const Basket &basket = *m_pQuote->GetBasket();
   const double adjustedBid = DeskQuote(m_pQuote->GetAdjustedBasketBid());
@@ -417,7 +417,7 @@ void StreamingQuotesDesk::RefreshBasketLine(StreamingBasketLine &line, const std
   // Summed wide: the line keeps a 32-bit count, which a sum past it must not
   // wrap.
   int64_t net = 0;
-  for (const DeskPositionEntry &entry : m_host.GetPositionEntries(account, line.symbol)) {
+  for (const DeskPositionEntry &entry : m_host.market.GetPositionEntries(account, line.symbol)) {
     if (!quoteHost.IsMyBranch(entry.branch) || !quoteHost.IsMyCustomer(entry.account) ||
         entry.basketReference != m_strUnderlying)
       continue;
@@ -578,16 +578,16 @@ void StreamingQuotesDesk::OnMaxPositionKillFocus() {
 void StreamingQuotesDesk::OnShowAdjusted(bool checked) {
   m_bShowAdjusted = checked;
   Ctl(sqdesk::kShowAdjusted).checked = checked;
-  m_host.WriteIniInt(kDeskSection, "ShowAdjusted", checked ? 1 : 0);
+  m_host.settings.WriteIniInt(kDeskSection, "ShowAdjusted", checked ? 1 : 0);
   CalculateFairValue();
 }
 
 void StreamingQuotesDesk::OnLaunchPnc() {
   if (m_basketTemplate)
-    m_host.OpenStockPointNClick(m_basketTemplate->m_underlying);
+    m_host.windows.OpenStockPointNClick(m_basketTemplate->m_underlying);
 }
 
-void StreamingQuotesDesk::OnTemplates() { m_host.OpenTemplateManager(m_window); }
+void StreamingQuotesDesk::OnTemplates() { m_host.windows.OpenTemplateManager(m_window); }
 
 // ---------------------------------------------------------------- controls
 

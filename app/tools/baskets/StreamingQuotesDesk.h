@@ -221,6 +221,15 @@ class StreamingQuotesDeskHost : public virtual StreamingQuotesDeskFacts,
                                 public virtual StreamingQuotesDeskSettings,
                                 public virtual StreamingQuotesDeskWindows {};
 
+// The host's four roles as the desk keeps them, each asked apart.
+struct StreamingQuotesDeskRoles {
+  StreamingQuotesDeskFacts &facts;
+  StreamingQuotesDeskMarket &market;
+  StreamingQuotesDeskSettings &settings;
+  StreamingQuotesDeskWindows &windows;
+  static StreamingQuotesDeskRoles Of(StreamingQuotesDeskHost &host) { return {host, host, host, host}; }
+};
+
 // The desk's message boxes; tests script the answers.
 class StreamingQuotesDeskPrompts {
 public:
@@ -311,7 +320,7 @@ class StreamingQuotesDesk {
 public:
   // What the desk works with; every part outlives the desk.
   struct Services {
-    StreamingQuotesDeskHost &host;
+    StreamingQuotesDeskRoles host;
     StreamingQuotesDeskPrompts &prompts;
     StreamingFloatingOrders &floatingOrders;
     StreamingQuoteCollection &quotes;
@@ -453,7 +462,7 @@ private:
   bool MakeFloatingOrders(const QuoteInputs &inputs);
   void SetCancelAllState();
 
-  StreamingQuotesDeskHost &m_host;
+  StreamingQuotesDeskRoles m_host;
   StreamingQuotesDeskPrompts &m_prompts;
   StreamingFloatingOrders &m_floatingOrders;
   StreamingQuoteCollection &m_quotes;

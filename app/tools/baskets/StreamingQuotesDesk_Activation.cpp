@@ -375,7 +375,7 @@ bool StreamingQuotesDesk::OnAccept() {
     ShowMessage(sqdesk::kRoute, "Please select a route.");
     return false;
   }
-  if (!m_host.IsRouterConnected()) {
+  if (!m_host.market.IsRouterConnected()) {
     ShowMessage(0, "Currently not connected to the RTR.  Streaming quotes may be initiated after connection is "
                    "complete.");
     return false;
@@ -437,12 +437,12 @@ bool StreamingQuotesDesk::MakeFloatingOrders(const QuoteInputs &inputs) {
   NewOrderRequest request;
   request.Clear();
   request.SetCustomer(m_pQuote->GetAccount());
-  request.SetBranch(m_host.GetBranch());
+  request.SetBranch(m_host.facts.GetBranch());
   request.SetSymbol(underlying);
-  request.SetTrader(m_host.GetTraderID());
-  request.SetStation(m_host.GetStationID());
+  request.SetTrader(m_host.facts.GetTraderID());
+  request.SetStation(m_host.facts.GetStationID());
   request.SetTimeInForce("DAY");
-  request.SetRoute(m_host.ResolveDestination(inputs.route.routeName, underlying));
+  request.SetRoute(m_host.market.ResolveDestination(inputs.route.routeName, underlying));
 
   if (inputs.QuotesOffer()) {
     // The offer is a plain sale even without a long position to sell from.

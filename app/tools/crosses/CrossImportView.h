@@ -31,4 +31,12 @@ class CrossImportStation : public virtual CrossImportFacts,
                            public virtual CrossImportSendPorts,
                            public virtual CrossImportDesk {};
 
+// The three roles as the import window keeps them, each asked apart.
+struct CrossImportRoles {
+  CrossImportFacts &facts;
+  CrossImportSendPorts &sends;
+  CrossImportDesk &desk;
+  static CrossImportRoles Of(CrossImportStation &station) { return {station, station, station}; }
+};
+
 } // namespace qel

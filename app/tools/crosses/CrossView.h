@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tools/CrossIds.h"
 #include "app/tools/crosses/CrossSend.h"
 
 namespace qel {
@@ -16,13 +17,6 @@ struct CrossListing {
   std::string branch{};
   std::string station{};
   std::string group{};
-};
-
-class CrossIdSource {
-public:
-  virtual ~CrossIdSource() = default;
-  // Empty when no id is free today (refuse with kNoCrossIdText).
-  virtual std::string MakeCrossID() = 0;
 };
 
 class WholeCrossSender {

@@ -70,7 +70,8 @@ CBasketOrderBar::CBasketOrderBar(plat::WindowServices &services, QuickBasketOrde
     : CDialogModel(services, Template()), m_view(view), m_bars(bars), m_key(std::move(key)),
       m_templateName(std::move(templateName)), m_position(position), m_instructionEdit(services),
       m_quantityEdit(services), m_quantitySpin(services),
-      m_send(view.SendStation(), m_prompts, view.SendCredit(), view.SendLinks(), BasketOrderBarSendWindow()) {
+      m_send(StreamingBasketOrderRoles::Of(view.SendStation()), m_prompts, view.SendCredit(), view.SendLinks(),
+             BasketOrderBarSendWindow()) {
   m_instructionEdit.Attach(*this, kInstruction);
   m_quantityEdit.Attach(*this, kQuantity);
   m_quantitySpin.Attach(*this, kQuantitySpin);
@@ -452,10 +453,16 @@ WindowAnswer<> OpenBasketOrderBar(WindowContext &context, const NoWindowRecord &
 }
 
 void NotifyBasketOrderBars(WindowContext &context, WindowNote note, const std::string &argument) {
-  if (note != WindowNote::kRouteAdded)
+  auto *bars = context.Find<CBasketOrderBarVector>();
+  if (!bars)
     return;
-  if (auto *bars = context.Find<CBasketOrderBarVector>())
+  if (note == WindowNote::kRouteAdded)
     bars->AddRoute(argument);
+  // The Misc settings page: the open bars stay on top or not.
+  if (note == WindowNote::kOrderBarsOnTop)
+    for (CBasketOrderBar *bar : bars->Bars())
+      if (bar->HasSurface())
+        bar->Surface().SetTopMost(argument == "1");
 }
 
 } // namespace

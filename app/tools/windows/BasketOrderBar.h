@@ -18,6 +18,7 @@
 #include "app/foundation/WindowKind.h"
 #include "app/foundation/windows/WindowList.h"
 #include "app/tools/windows/BasketWindowRules.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/controls/InstructionEdit.h"
 #include "app/ui/controls/PriceSpin.h"
 #include "app/ui/controls/QuantityEdit.h"
@@ -144,7 +145,7 @@ private:
 // bars are open; its layout channel reopens the bar of an entry's key with
 // its template and place and answers how many are open. The open bars take
 // the routes of the route-added notes.
-inline constexpr PlainWindowKind kBasketOrderBarKind{"BasketOrderBar"};
+inline constexpr const PlainWindowKind &kBasketOrderBarKind = kBasketOrderBarWindowKind;
 void RegisterBasketOrderBarWindow(WindowKinds &kinds);
 
 } // namespace qel

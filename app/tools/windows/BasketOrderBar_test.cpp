@@ -206,6 +206,20 @@ TEST_F(BasketOrderBarTest, OpensOnTheStationsChoicesWithoutPingOrSprayRoutes) {
   EXPECT_EQ(s.GetText(Bar::kCustomer), "ACCT1");
 }
 
+// The Misc settings page's note keeps every open bar on top or not.
+TEST_F(BasketOrderBarTest, TheSettingsPagesNoteKeepsTheOpenBarsOnTopOrNot) {
+  Bar *first = NewBar();
+  Bar *second = NewBar();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  kinds.Notify(kBasketOrderBarKind.text, context, WindowNote::kOrderBarsOnTop, "1");
+  EXPECT_TRUE(SurfaceOf(*first).top_most());
+  EXPECT_TRUE(SurfaceOf(*second).top_most());
+  kinds.Notify(kBasketOrderBarKind.text, context, WindowNote::kOrderBarsOnTop, "0");
+  EXPECT_FALSE(SurfaceOf(*first).top_most());
+  EXPECT_FALSE(SurfaceOf(*second).top_most());
+}
+
 TEST_F(BasketOrderBarTest, InstructionLettersSetTheSideCoverAndLocated) {
   struct Case {
     const char *letters;

@@ -89,7 +89,7 @@ const plat::DialogTemplate &CImportCrossDlg::Template() {
   return tmpl;
 }
 
-CImportCrossDlg::CImportCrossDlg(plat::WindowServices &services, CrossImportStation &station, CrossView &crosses,
+CImportCrossDlg::CImportCrossDlg(plat::WindowServices &services, CrossImportRoles station, CrossView &crosses,
                                  const WorkbookReader &reader)
     : CSizingDialog(services, Template()), m_station(station), m_crosses(crosses), m_reader(reader), m_list(services) {
   OnCommand(kImport, [this] { OnImport(); });
@@ -100,7 +100,7 @@ CImportCrossDlg::CImportCrossDlg(plat::WindowServices &services, CrossImportStat
 
 bool CImportCrossDlg::OnInitDialog() {
   CSizingDialog::OnInitDialog();
-  m_qvr = CompareQvrBranch(m_station.GetBranch());
+  m_qvr = CompareQvrBranch(m_station.facts.GetBranch());
   ControlInfo::Header &header = SizingHeader();
   header.AddControl(kList, 0, 100, 0, 100);
   header.AddControl(kGroup, 0, 100, 0, 100);
@@ -141,7 +141,7 @@ void CImportCrossDlg::ClearRows() {
 
 void CImportCrossDlg::OnImport() {
   ClearRows();
-  const std::optional<std::string> path = m_station.AskOpenFile(kFileFilter);
+  const std::optional<std::string> path = m_station.desk.AskOpenFile(kFileFilter);
   if (!path || path->empty())
     return;
   // The reader takes comma- and tab-separated text as well as workbooks; any
@@ -187,7 +187,7 @@ void CImportCrossDlg::ImportSheet(const WorkbookSheet &sheet, const CellRange &r
 void CImportCrossDlg::ValidateRow(const CrossImportRawRow &read, CrossImportErrors &errors) {
   if (read.rawText.empty())
     return; // a blank row
-  ValidateCrossImportRow(read.row, read.error, m_qvr, m_station, errors, m_rows);
+  ValidateCrossImportRow(read.row, read.error, m_qvr, m_station.facts, errors, m_rows);
 }
 
 void CImportCrossDlg::OnPaste() {
@@ -233,10 +233,10 @@ void CImportCrossDlg::OnSend() {
   m_sending = true;
   EnableButtons(false);
   bool done = false;
-  if (!m_station.ConfirmOrderTransmit() ||
+  if (!m_station.desk.ConfirmOrderTransmit() ||
       MessageBox(kConfirmText, kConfirmTitle, plat::kMbYesNo | plat::kMbIconQuestion) == plat::kIdYes) {
-    if (CheckCrossImportCredit(m_rows, m_station)) {
-      const CrossImportSendResult result = SendCrossImportRows(m_rows, m_station, m_crosses, m_crosses);
+    if (CheckCrossImportCredit(m_rows, m_station.sends)) {
+      const CrossImportSendResult result = SendCrossImportRows(m_rows, m_station.sends, m_crosses, m_crosses);
       BugOutLog(4, kImportCrossSource, __LINE__, "CImportCrossDlg::OnSend: %d sent, %d skipped%s", result.sent,
                 result.skipped, result.endedEarly ? ", ended early" : "");
       done = !result.endedEarly;
@@ -255,11 +255,11 @@ void CImportCrossDlg::OnSend() {
 }
 
 void CImportCrossDlg::OnCreateSheet() {
-  const std::optional<std::string> path = m_station.AskSaveFile(kSheetFilter, kSheetName);
+  const std::optional<std::string> path = m_station.desk.AskSaveFile(kSheetFilter, kSheetName);
   if (!path || path->empty())
     return;
   std::string error;
-  if (!WriteWorkbook(*path, CrossImportWorkbook(m_qvr, CrossSheetRouteNames(m_station.RouteTable())), error)) {
+  if (!WriteWorkbook(*path, CrossImportWorkbook(m_qvr, CrossSheetRouteNames(m_station.desk.RouteTable())), error)) {
     BugOutLog(1, kImportCrossSource, __LINE__, "CImportCrossDlg::OnCreateSheet: %s not written: %s", path->c_str(),
               error.c_str());
     Box(kNoExcelText, plat::kMbOk);
@@ -274,7 +274,8 @@ void CImportCrossDlg::OnCreateSheet() {
 namespace {
 
 WindowAnswer<> RunImportCrossDlg(WindowContext &context, const NoWindowRecord &) {
-  CImportCrossDlg dialog(context.services, *context.Find<CrossImportStation>(), *context.Find<CrossView>());
+  CImportCrossDlg dialog(context.services, CrossImportRoles::Of(*context.Find<CrossImportStation>()),
+                         *context.Find<CrossView>());
   return {.opened = true, .code = dialog.DoModal(context.owner)};
 }
 

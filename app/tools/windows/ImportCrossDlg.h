@@ -44,7 +44,7 @@ public:
   static constexpr const char *kConfirmTitle = "Imported Orders";
   static constexpr const char *kLongLineText = "A line is longer than 255 characters.\n";
 
-  CImportCrossDlg(plat::WindowServices &services, CrossImportStation &station, CrossView &crosses,
+  CImportCrossDlg(plat::WindowServices &services, CrossImportRoles station, CrossView &crosses,
                   const WorkbookReader &reader = WorkbookReader());
   static const plat::DialogTemplate &Template();
 
@@ -69,7 +69,7 @@ private:
   void EnableButtons(bool enable);
   int Box(const std::string &text, uint32_t kind);
 
-  CrossImportStation &m_station;
+  CrossImportRoles m_station;
   CrossView &m_crosses;
   WorkbookReader m_reader;
   CListCtrlEx m_list;

@@ -81,7 +81,7 @@ protected:
     });
   }
   void Run(std::function<void(plat::FakeSurface &, CrossDlg &)> script) {
-    CrossDlg dialog(fakes.services, station, view);
+    CrossDlg dialog(fakes.services, CrossImportRoles::Of(station), view);
     fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
       script(s, dialog);
       ended = s.modal_ended();

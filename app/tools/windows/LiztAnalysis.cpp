@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <set>
 
 #include <fmt/printf.h>
@@ -948,11 +949,27 @@ bool CLiztAnalysis::PreTranslateMessage(const plat::KeyMessage &message) {
 
 // ---- opening
 
+namespace {
+
+// The window's roles as the window port offers them, each apart; none while
+// one is missing.
+std::optional<LiztAnalysisRoles> LiztAnalysisRolesOffered(const WindowContext &context) {
+  auto *lists = context.Find<LiztAnalysisLists>();
+  auto *sends = context.Find<LiztAnalysisSends>();
+  auto *orders = context.Find<LiztAnalysisOrderActions>();
+  auto *strategies = context.Find<LiztAnalysisStrategyActions>();
+  if (!lists || !sends || !orders || !strategies)
+    return std::nullopt;
+  return LiztAnalysisRoles{.lists = *lists, .sends = *sends, .orders = *orders, .strategies = *strategies};
+}
+
+} // namespace
+
 CLiztAnalysis *CLiztAnalysis::Open(const WindowContext &context) {
   plat::WindowRegistry &windows = context.services.windows();
-  LiztAnalysisView *view = context.Find<LiztAnalysisView>();
+  const std::optional<LiztAnalysisRoles> roles = LiztAnalysisRolesOffered(context);
   LiztAnalysisSlot *slot = context.Find<LiztAnalysisSlot>();
-  if (!view || !slot)
+  if (!roles || !slot)
     return nullptr;
   if (CLiztAnalysis *shown = slot->window;
       shown && shown->GetSafeHwnd() != 0 && windows.IsVisible(shown->GetSafeHwnd())) {
@@ -961,7 +978,7 @@ CLiztAnalysis *CLiztAnalysis::Open(const WindowContext &context) {
     shown->FillListCombo();
     return shown;
   }
-  auto *window = new CLiztAnalysis(context.services, RolesOf(*view), std::string(), slot);
+  auto *window = new CLiztAnalysis(context.services, *roles, std::string(), slot);
   window->SetAutoDelete(true);
   if (!window->Create(0))
     return nullptr;
@@ -976,7 +993,7 @@ WindowAnswer<> OpenLiztAnalysisKind(WindowContext &context, const LiztAnalysisRe
   // The list asked for becomes the document's current list, which the
   // window shows.
   if (!asked->listKey.empty())
-    if (LiztAnalysisView *view = context.Find<LiztAnalysisView>())
+    if (LiztAnalysisLists *view = context.Find<LiztAnalysisLists>())
       if (LiztCollection *lizts = view->Lizts()) {
         const auto found = lizts->Lists().find(asked->listKey);
         if (found == lizts->Lists().end()) {
@@ -1001,8 +1018,9 @@ WindowAnswer<> OpenLiztAnalysisKind(WindowContext &context, const LiztAnalysisRe
 } // namespace
 
 void RegisterLiztAnalysisWindow(WindowKinds &kinds) {
-  kinds.Add(kLiztAnalysisKind,
-            {.open = &OpenLiztAnalysisKind, .needs = NeedsViews<LiztAnalysisView, LiztAnalysisSlot>()});
+  kinds.Add(kLiztAnalysisKind, {.open = &OpenLiztAnalysisKind,
+                                .needs = NeedsViews<LiztAnalysisLists, LiztAnalysisSends, LiztAnalysisOrderActions,
+                                                    LiztAnalysisStrategyActions, LiztAnalysisSlot>()});
 }
 
 } // namespace qel

@@ -171,7 +171,11 @@ protected:
   }
   LA *Open() {
     WindowContext context(fakes.services);
-    context.Offer<LiztAnalysisView>(&view).Offer<LiztAnalysisSlot>(&slot);
+    context.Offer<LiztAnalysisLists>(&view)
+        .Offer<LiztAnalysisSends>(&view)
+        .Offer<LiztAnalysisOrderActions>(&view)
+        .Offer<LiztAnalysisStrategyActions>(&view)
+        .Offer<LiztAnalysisSlot>(&slot);
     LA *window = LA::Open(context);
     surface = fakes.dialogs.OpenSurface(LA::kIdd);
     return window;
@@ -602,7 +606,11 @@ TEST_F(LiztAnalysisTest, ALoneOpenerReusesTheVisibleWindow) {
   AddList("NB", "Other");
   view.currentKey = "BR1_ST1_NB";
   WindowContext context(fakes.services);
-  context.Offer<LiztAnalysisView>(&view).Offer<LiztAnalysisSlot>(&slot);
+  context.Offer<LiztAnalysisLists>(&view)
+      .Offer<LiztAnalysisSends>(&view)
+      .Offer<LiztAnalysisOrderActions>(&view)
+      .Offer<LiztAnalysisStrategyActions>(&view)
+      .Offer<LiztAnalysisSlot>(&slot);
   EXPECT_EQ(LA::Open(context), first);
   EXPECT_EQ(first->CurrentList()->m_ListID, "NB");
 }

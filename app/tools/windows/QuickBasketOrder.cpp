@@ -187,7 +187,8 @@ QuickBasketWindows::~QuickBasketWindows() {
 CQuickBasketOrder::CQuickBasketOrder(plat::WindowServices &services, QuickBasketOrderView &view, std::string currency,
                                      QuickBasketWindows *windows)
     : CSizingDialog(services, Template()), m_view(view), m_windows(windows), m_currency(std::move(currency)),
-      m_list(services), m_send(view.SendStation(), m_prompts, view.SendCredit(), view.SendLinks()) {
+      m_list(services),
+      m_send(StreamingBasketOrderRoles::Of(view.SendStation()), m_prompts, view.SendCredit(), view.SendLinks()) {
   OnCommand(kSend, [this] { OnButtonSend(); });
   OnCommand(kClear, [this] { OnClear(); });
   OnCommand(kShowAdjusted, [this] { OnShowAdjusted(); });

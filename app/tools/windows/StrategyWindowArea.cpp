@@ -18,6 +18,7 @@
 #include "app/tools/windows/StrategyMessageBox.h"
 #include "app/tools/windows/StrategyTemplateList.h"
 #include "app/tools/windows/StrategyTemplateViews.h"
+#include "app/tools/windows/StrategyTrackableLinks.h"
 #include "app/tools/windows/StrategyWindowsStation.h"
 #include "app/tools/windows/VwapAdjust.h"
 #include "app/tools/windows/VwapEditorViews.h"
@@ -52,7 +53,7 @@ WindowAreaDeclaration StrategyWindowArea::Declare() const {
           .needs = Types<StrategySelectionFacts>(),
           .offers = Types<StrategyWindowOpener, StrategyWindowSource, VwapStatusWindows, StrategyCommentaryWindows,
                           StrategyTemplateDesk, StrategyRouteChoices, StrategyApplySources, StrategyOpenDialogs,
-                          VwapTemplateEditorView, VwapRouteView, VwapAdjustView>(),
+                          VwapTemplateEditorView, VwapRouteView, VwapAdjustView, StockPncStrategyLinks>(),
           .kinds = RegisterStrategyWindows};
 }
 
@@ -101,6 +102,10 @@ void StrategyWindowArea::Connect(WindowAreaContext &context) {
   context.Offer<VwapTemplateEditorView>(m_vwapEditor.get());
   context.Offer<VwapRouteView>(m_vwapEditor.get());
   context.Offer<VwapAdjustView>(m_vwapAdjust.get());
+  // The point-and-click tickets' strategy links offer the same lists and
+  // baskets.
+  m_links = std::make_unique<StrategyTrackableLinks>(trackables);
+  context.Offer<StockPncStrategyLinks>(m_links.get());
   // The strategies open their windows through the area from here on.
   m_slot = context.FindRole<StrategyWindowsSlot>();
   if (m_slot)

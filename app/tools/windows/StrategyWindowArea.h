@@ -12,6 +12,7 @@
 namespace qel {
 
 class StrategyTemplateViews;
+class StrategyTrackableLinks;
 class StrategyWindowsSlot;
 class StrategyWindowsStation;
 class VwapAdjustViews;
@@ -36,6 +37,7 @@ private:
   std::unique_ptr<StrategyTemplateViews> m_templates;
   std::unique_ptr<VwapEditorViews> m_vwapEditor;
   std::unique_ptr<VwapAdjustViews> m_vwapAdjust;
+  std::unique_ptr<StrategyTrackableLinks> m_links;
 };
 
 // The strategy windows' kinds, each registration function once.

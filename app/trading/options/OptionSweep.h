@@ -6,6 +6,7 @@
 //
 // Also the route tests the option windows share: the all-or-none class of a
 // route and the route of an exchange letter.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -72,6 +73,10 @@ struct SweepPlanInput {
   // The letter of an exchange name (GetExchangeLetter by default).
   std::function<std::string(const std::string &exchange)> letterForExchange{};
 };
+
+// A high-frequency sweep needs this many high-frequency routes from the
+// router.
+inline constexpr size_t kHighFrequencySweepMinRoutes = 4;
 
 // The high-frequency route of a one-character letter, empty for another.
 std::string_view HighFrequencyRouteForLetter(std::string_view letter);

@@ -5,6 +5,7 @@
 
 #include "app/foundation/OrderCodeTables.h"
 #include "app/foundation/RouteTables.h"
+#include "app/orders/transmission/RouterRecordText.h"
 #include "libdov/text/NumberText.h"
 #include "libdov/text/XmlElement.h"
 
@@ -12,12 +13,7 @@ namespace qel {
 
 namespace {
 
-bool StockPncCrossSafe(const std::string &value) {
-  return std::none_of(value.begin(), value.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return c == '"' || c == '<' || c == '>' || c == '&' || byte < 1 || byte > 126;
-  });
-}
+bool StockPncCrossSafe(const std::string &value) { return IsStockCrossValue(value); }
 
 // The parties' values with the names a refusal box gives them.
 std::string StockPncCrossRefused(const StockPncCrossParties &p) {
@@ -137,32 +133,25 @@ std::string BuildCrossQuestion(const StockPncCrossQuestion &q) {
   return text + q.crossId + "\n\nDo you wish to continue?";
 }
 
+RouterStockCross RouterStockCrossOf(const StockPncCrossParties &p, const std::string &destination) {
+  return RouterStockCross{.destination = destination,
+                          .quantity = p.quantity,
+                          .priceText = p.priceText,
+                          .buyBranch = p.buyBranch,
+                          .sellBranch = p.sellBranch,
+                          .buyCustomer = p.buyCustomer,
+                          .sellCustomer = p.sellCustomer,
+                          .trader = p.trader,
+                          .station = p.station,
+                          .crossId = p.crossId,
+                          .symbol = p.symbol};
+}
+
 StockPncCrossText BuildCrossMessage(const StockPncCrossParties &p) {
   const std::string refused = StockPncCrossRefused(p);
   if (!refused.empty())
     return {.text = {}, .refusedField = refused};
-  const std::pair<const char *, std::string> attributes[] = {
-      {"MTy", "N"},
-      {"Qty", std::to_string(p.quantity)},
-      {"Prc", p.priceText},
-      {"BrnBuy", p.buyBranch},
-      {"BrnSl", p.sellBranch},
-      {"CusBuy", p.buyCustomer},
-      {"CusSl", p.sellCustomer},
-      {"Trd", p.trader},
-      {"Sta", p.station},
-      {"Grp", p.crossId},
-      {"Tif", "DAY"},
-      {"Cnt", "2"},
-      {"Sym", p.symbol},
-  };
-  std::string text = "<Cross ";
-  bool first = true;
-  for (const auto &[name, value] : attributes) {
-    text += (first ? "" : " ") + std::string(name) + "=\"" + value + "\"";
-    first = false;
-  }
-  return {.text = text + "/>x", .refusedField = {}};
+  return {.text = FormatStockCross(RouterStockCrossOf(p, {})).value_or(std::string()), .refusedField = {}};
 }
 
 std::string SetCrossSnapshotAttributes(dov::XmlElement &snapshot, const StockPncCrossParties &p,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/orders/transmission/RouterRecords.h"
 #include "app/trading/pnc/StockPncCrossInfo.h"
 #include "platform/ui/kernel/Prompt.h"
 
@@ -106,6 +107,8 @@ struct StockPncCrossText {
   std::string refusedField;
 };
 StockPncCrossText BuildCrossMessage(const StockPncCrossParties &parties);
+// The cross as the router's door takes it, to the destination.
+RouterStockCross RouterStockCrossOf(const StockPncCrossParties &parties, const std::string &destination);
 // The snapshot's attributes after "Ask" and "Bid"; refusedField as above.
 std::string SetCrossSnapshotAttributes(dov::XmlElement &snapshot, const StockPncCrossParties &parties,
                                        const std::string &destination);

@@ -54,17 +54,20 @@ ImportedSpreadSend SendImportedSpread(const SpreadData &spread, bool located, Im
     return refuse(SpreadFieldRefusal("Route"));
   if (!IsSpreadSafeValue(spread.customerExtra))
     return refuse(SpreadFieldRefusal("Customer Extra"));
-  const SpreadMessageText header = BuildPlainSpreadMessage({.quantity = spread.multiplier,
-                                                            .price = spread.price,
-                                                            .branch = spread.branch,
-                                                            .account = spread.customer,
-                                                            .trader = ports.station.GetTraderId(),
-                                                            .station = ports.station.GetStationId(),
-                                                            .group = result.spreadId,
-                                                            .allOrNone = spread.allOrNone,
-                                                            .timeInForce = spread.timeInForce,
-                                                            .legCount = static_cast<int>(spread.legs.size()),
-                                                            .symbol = underlying});
+  RouterNewSpread message{.destination = destination,
+                          .form = NewSpreadForm::kPlain,
+                          .fields = NewSpreadFields{.quantity = spread.multiplier,
+                                                    .price = spread.price,
+                                                    .branch = spread.branch,
+                                                    .account = spread.customer,
+                                                    .trader = ports.station.GetTraderId(),
+                                                    .station = ports.station.GetStationId(),
+                                                    .group = result.spreadId,
+                                                    .allOrNone = spread.allOrNone,
+                                                    .timeInForce = spread.timeInForce,
+                                                    .legCount = static_cast<int>(spread.legs.size()),
+                                                    .symbol = underlying}};
+  const SpreadMessageText header = BuildPlainSpreadMessage(message.fields);
   if (!header.ok())
     return refuse(SpreadFieldRefusal(header.refusedField));
   // Without the account's record no leg can carry its capacity.
@@ -107,10 +110,12 @@ ImportedSpreadSend SendImportedSpread(const SpreadData &spread, bool located, Im
     for (const BuiltSpreadLeg &leg : legs)
       texts.push_back(leg.dialect);
     const auto element = EmbedSpreadLegs(header.text, texts);
+    message.embedLegs = true;
+    message.legTexts = texts;
     if (!element)
       return refuse(kImportNotHookedUp);
     BugOutLog(2, kImportSendSource, __LINE__, "CImportOptionSpreads::OnSend%s", element->c_str());
-    if (!ports.sends.SendSpreadElement(destination, *element)) {
+    if (!ports.sends.SendNewSpread(message)) {
       result.outcome = ImportedSpreadOutcome::NotSent;
       result.error = kImportNotHookedUp;
       return result;
@@ -118,7 +123,7 @@ ImportedSpreadSend SendImportedSpread(const SpreadData &spread, bool located, Im
     result.outcome = ImportedSpreadOutcome::Sent;
     return result;
   }
-  if (!ports.sends.SendSpreadElement(destination, header.text)) {
+  if (!ports.sends.SendNewSpread(message)) {
     result.outcome = ImportedSpreadOutcome::NotSent;
     result.error = kImportNotHookedUp;
     return result;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/foundation/OrderCodeTables.h"
@@ -406,6 +407,7 @@ SpreadSendResult OnBnClickedButtonSend(SpreadTicketModel &model, SpreadTicketPor
                                .timeInForce = GetTifEntryName(model.timeInForce.c_str()),
                                .legCount = legCount,
                                .symbol = model.m_strUnderlying};
+  RouterNewSpread message{.destination = destination, .fields = fields};
   SpreadMessageText header;
   if (model.cross) {
     SpreadCrossFields cross{.type = model.facilitation ? "2" : "1",
@@ -414,9 +416,13 @@ SpreadSendResult OnBnClickedButtonSend(SpreadTicketModel &model, SpreadTicketPor
     if (destination == "AUTOM")
       cross.stockQuantity = dov::FormatPriceText(model.hedgeQuantity);
     header = BuildCrossSpreadMessage(fields, cross);
+    message.form = NewSpreadForm::kCross;
+    message.cross = std::move(cross);
   } else {
     const bool shown = model.maxShow < double(multiplier);
-    header = BuildTicketSpreadMessage(fields, shown ? dov::FormatPriceText(model.maxShow) : std::string());
+    message.form = NewSpreadForm::kTicket;
+    message.maxShow = shown ? dov::FormatPriceText(model.maxShow) : std::string();
+    header = BuildTicketSpreadMessage(fields, message.maxShow);
   }
   // The destination travels in every leg.
   const std::string refused = header.ok() ? (IsSpreadSafeValue(destination) ? "" : "Route") : header.refusedField;
@@ -445,6 +451,8 @@ SpreadSendResult OnBnClickedButtonSend(SpreadTicketModel &model, SpreadTicketPor
     for (const BuiltSpreadLeg &leg : *legs)
       texts.push_back(leg.dialect);
     element = EmbedSpreadLegs(header.text, texts);
+    message.embedLegs = true;
+    message.legTexts = std::move(texts);
     if (!element) {
       ports.notices.MessageBox(kNotHookedUp, kTitle, kErrorBox);
       return SpreadSendResult::NotSent;
@@ -457,14 +465,14 @@ SpreadSendResult OnBnClickedButtonSend(SpreadTicketModel &model, SpreadTicketPor
   }
   if (spreadRoute) {
     BugOutLog(2, kTicketSource, __LINE__, "COptionSpreadOrder::OnBnClickedButtonSend%s", element->c_str());
-    if (!ports.sends.SendSpreadElement(destination, *element)) {
+    if (!ports.sends.SendNewSpread(message)) {
       ports.notices.MessageBox(kNotHookedUp, kTitle, kErrorBox);
       return SpreadSendResult::NotSent;
     }
     ports.sends.AddCustomerChoice(model.m_strAccount);
     return SpreadSendResult::Sent;
   }
-  if (!ports.sends.SendSpreadElement(destination, header.text)) {
+  if (!ports.sends.SendNewSpread(message)) {
     ports.notices.MessageBox(kNotHookedUp, kTitle, kErrorBox);
     return SpreadSendResult::NotSent;
   }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "app/orders/transmission/SpreadMessage.h"
+
 namespace qel {
 
 // A leg's security as the ticket reads it.
@@ -119,8 +121,9 @@ public:
   virtual ~SpreadTicketSends() = default;
   virtual bool IsTarv6Available() = 0;
   virtual void ReportTarv6Down(const std::string &text) = 0;
-  // A message of type 'X' to the destination; false when it did not go.
-  virtual bool SendSpreadElement(const std::string &destination, const std::string &text) = 0;
+  // The new spread's message (type 'X') to its destination; false when it
+  // did not go or was refused.
+  virtual bool SendNewSpread(const RouterNewSpread &spread) = 0;
   // Every pre-send check of the send path; false when refused or not sent.
   virtual bool SendLegOrder(const SpreadLegSend &leg) = 0;
   virtual void AddCustomerChoice(const std::string &account) = 0;

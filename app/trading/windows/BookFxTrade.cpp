@@ -82,8 +82,8 @@ const plat::DialogTemplate &CBookFxTrade::Template() {
   return tmpl;
 }
 
-CBookFxTrade::CBookFxTrade(plat::WindowServices &services, FxBookingView &view)
-    : CDialogModel(services, Template()), m_view(view) {
+CBookFxTrade::CBookFxTrade(plat::WindowServices &services, FxBookingDesk &desk, FxBookingOutlet &outlet)
+    : CDialogModel(services, Template()), m_desk(desk), m_outlet(outlet) {
   OnCommand(
       kFirstQuantity, [this] { OnQuantityChanged(true); }, plat::kEnKillFocus);
   OnCommand(
@@ -109,27 +109,27 @@ bool CBookFxTrade::OnInitDialog() {
   for (const int id : {int(kFirstCurrency), int(kSecondCurrency)}) {
     s.AddString(id, "");
     bool usd = false;
-    for (const std::string &currency : m_view.CurrencyList()) {
+    for (const std::string &currency : m_desk.CurrencyList()) {
       s.AddString(id, currency);
       usd = usd || currency == "USD";
     }
     if (!usd)
       s.AddString(id, "USD");
   }
-  const std::vector<std::string> dealers = m_view.DealerAccounts();
+  const std::vector<std::string> dealers = m_desk.DealerAccounts();
   for (const std::string &dealer : dealers)
     s.AddString(kAccount, dealer);
   if (!dealers.empty())
     s.SelectString(kAccount, dealers.front());
-  for (const std::string &contra : m_view.ContraChoices())
+  for (const std::string &contra : m_desk.ContraChoices())
     s.AddString(kContra, contra);
   s.SetLimitText(kContra, 15);
-  const bool branchInUse = m_view.CanTradeEmptyAccount();
+  const bool branchInUse = m_desk.CanTradeEmptyAccount();
   s.Show(kBranchLabel, branchInUse);
   s.Show(kBranch, branchInUse);
   OnReset();
   SetTimer(kTimerId, 3000);
-  m_view.EnableOrderBar(false);
+  m_desk.EnableOrderBar(false);
   return true;
 }
 
@@ -143,7 +143,7 @@ void CBookFxTrade::OnTimer(uintptr_t timerId) {
 
 void CBookFxTrade::OnCancel() {
   KillTimer(kTimerId);
-  m_view.EnableOrderBar(true);
+  m_desk.EnableOrderBar(true);
   CDialogModel::OnCancel();
 }
 
@@ -168,7 +168,7 @@ FxBookingTerms CBookFxTrade::Terms() const {
 int32_t CBookFxTrade::SettlementDate() const {
   plat::SystemTime date;
   if (!Surface().GetDateTime(kSettlement, date))
-    return m_view.NewYorkToday();
+    return m_desk.NewYorkToday();
   return date.wYear * 10000 + date.wMonth * 100 + date.wDay;
 }
 
@@ -191,7 +191,7 @@ void CBookFxTrade::OnQuantityChanged(bool first) {
   previous = dov::FormatPriceText(*value);
   if (!changed)
     return;
-  (first ? m_firstStamp : m_secondStamp) = m_view.NewYorkStamp();
+  (first ? m_firstStamp : m_secondStamp) = m_desk.NewYorkStamp();
   Recompute();
   SubscribeQuote();
 }
@@ -205,7 +205,7 @@ void CBookFxTrade::OnRateChanged() {
   m_ratePrevious = text;
   if (!changed)
     return;
-  m_rateStamp = m_view.NewYorkStamp();
+  m_rateStamp = m_desk.NewYorkStamp();
   Recompute();
   SubscribeQuote();
 }
@@ -283,7 +283,7 @@ void CBookFxTrade::SubscribeQuote() {
   if (!side)
     return;
   m_quoteSymbol =
-      FxBookingQuoteSymbol(side->currency, m_view.IsUsdQuoted(side->currency), m_dateChosen ? SettlementDate() : 0);
+      FxBookingQuoteSymbol(side->currency, m_desk.IsUsdQuoted(side->currency), m_dateChosen ? SettlementDate() : 0);
   m_refreshPending = true;
 }
 
@@ -293,9 +293,9 @@ void CBookFxTrade::RefreshTerms() {
   const std::optional<FxBookingSide> side = ComputeFxBookingSide(rows, s.GetCheck(kFlip) == plat::kBstChecked);
   std::string text;
   const std::optional<FxBookingQuote> quote =
-      side && !m_quoteSymbol.empty() ? m_view.FindQuote(m_quoteSymbol) : std::nullopt;
+      side && !m_quoteSymbol.empty() ? m_desk.FindQuote(m_quoteSymbol) : std::nullopt;
   if (quote && !(m_dateChosen && quote->valueDate != SettlementDate())) {
-    const bool usdQuoted = m_view.IsUsdQuoted(side->currency);
+    const bool usdQuoted = m_desk.IsUsdQuoted(side->currency);
     const FxBookingTerms terms = Terms();
     const bool inverted =
         (terms == FxBookingTerms::kAmerican && !usdQuoted) || (terms == FxBookingTerms::kEuropean && usdQuoted);
@@ -324,8 +324,8 @@ void CBookFxTrade::OnReset() {
   s.SetText(kSecondQuantity, "0");
   SubscribeQuote();
   s.SetText(kContra, "");
-  s.SetText(kBranch, m_view.GetBranch());
-  SetSettlementDate(m_view.NewYorkToday());
+  s.SetText(kBranch, m_desk.GetBranch());
+  SetSettlementDate(m_desk.NewYorkToday());
   m_dateChosen = false;
   m_refreshPending = true;
 }
@@ -362,16 +362,16 @@ void CBookFxTrade::OnBookTrade() {
   entry.account = TrimmedCopy(s.GetText(kAccount));
   entry.contra = UpperCopy(TrimmedCopy(s.GetText(kContra)));
   entry.rateText = TrimmedCopy(s.GetText(kRate));
-  entry.branchInUse = m_view.CanTradeEmptyAccount();
-  entry.branch = entry.branchInUse ? s.GetText(kBranch) : m_view.GetBranch();
+  entry.branchInUse = m_desk.CanTradeEmptyAccount();
+  entry.branch = entry.branchInUse ? s.GetText(kBranch) : m_desk.GetBranch();
   FxBookingChecked checked;
-  if (const std::optional<FxBookingRefusal> refusal = CheckFxBooking(entry, m_view, checked)) {
+  if (const std::optional<FxBookingRefusal> refusal = CheckFxBooking(entry, m_outlet, checked)) {
     Refuse(*refusal);
     return;
   }
   if (entry.branchInUse)
     s.SetText(kBranch, entry.branch);
-  const bool usdQuoted = m_view.IsUsdQuoted(checked.side.currency);
+  const bool usdQuoted = m_desk.IsUsdQuoted(checked.side.currency);
   NewOrderRequest request;
   request.Clear();
   const std::string extra = FxBookingExtra(SettlementDate(), checked.side.quantity, entry.account);
@@ -381,27 +381,27 @@ void CBookFxTrade::OnBookTrade() {
   request.SetSymbol(FxBookingSymbol(checked.side.currency, usdQuoted));
   request.SetQuantity(static_cast<int32_t>(std::trunc(checked.side.quantity)));
   request.SetCustomer(entry.contra);
-  request.SetTrader(m_view.TraderId());
+  request.SetTrader(m_outlet.TraderId());
   request.SetTimeInForce("DAY");
   const double price = FxBookingPrice(checked.rate, usdQuoted, Terms());
   request.SetPriceText(dov::FormatPriceText(price).c_str());
-  const std::optional<KtwCustomer> record = m_view.FindOrAddCustomer(entry.contra);
+  const std::optional<KtwCustomer> record = m_outlet.FindOrAddCustomer(entry.contra);
   if (record && !record->clearingFirm.empty()) {
     request.SetDeliverTo(record->clearingFirm);
     const std::string capacity = GetOrderCapacityCode(&*record, checked.side.side, 0, "");
     request.SetCapacity(capacity.empty() ? 'A' : capacity[0]);
   } else {
-    request.SetDeliverTo(m_view.FirmCode());
+    request.SetDeliverTo(m_outlet.FirmCode());
     request.SetCapacity('A');
   }
   request.SetRoute("FXECHO");
-  if (!m_view.MayBook()) {
-    m_view.ReportTarv6Down("");
+  if (!m_outlet.MayBook()) {
+    m_outlet.ReportTarv6Down("");
     return;
   }
-  if (m_view.ConfirmOrderTransmit() && !m_view.ConfirmTransmit(request))
+  if (m_outlet.ConfirmOrderTransmit() && !m_outlet.ConfirmTransmit(request))
     return;
-  m_view.SendNewOrder(request, {.route = "FXECHO", .rateLimitFlag = 1, .creditCheck = false, .limitCheck = false});
+  m_outlet.SendNewOrder(request, {.route = "FXECHO", .rateLimitFlag = 1, .creditCheck = false, .limitCheck = false});
   if (s.GetCheck(kKeep) != plat::kBstChecked)
     OnCancel();
 }
@@ -409,7 +409,8 @@ void CBookFxTrade::OnBookTrade() {
 namespace {
 
 WindowAnswer<> OpenBookFxTrade(WindowContext &context, const NoWindowRecord &) {
-  return {.opened = CreateModelessWindow(new CBookFxTrade(context.services, *context.Find<FxBookingView>()))};
+  return {.opened = CreateModelessWindow(
+              new CBookFxTrade(context.services, *context.Find<FxBookingView>(), *context.Find<FxBookingView>()))};
 }
 
 } // namespace

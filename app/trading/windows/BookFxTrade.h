@@ -12,7 +12,8 @@
 
 namespace qel {
 
-class FxBookingView;
+class FxBookingDesk;
+class FxBookingOutlet;
 
 class CBookFxTrade : public plat::CDialogModel {
 public:
@@ -41,7 +42,8 @@ public:
   static constexpr const char *kKind = kBookFxTradeKind.text;
   static constexpr int kTimerId = 559;
 
-  CBookFxTrade(plat::WindowServices &services, FxBookingView &view);
+  // desk and outlet: the booking desk's two roles (one view offers both).
+  CBookFxTrade(plat::WindowServices &services, FxBookingDesk &desk, FxBookingOutlet &outlet);
   static const plat::DialogTemplate &Template();
   // Found by kind: the desk book's area closes an open ticket while the
   // booking view it reads is there.
@@ -74,7 +76,8 @@ private:
   void SetSettlementDate(int32_t date);
   void Refuse(const FxBookingRefusal &refusal);
 
-  FxBookingView &m_view;
+  FxBookingDesk &m_desk;
+  FxBookingOutlet &m_outlet;
   std::string m_quoteSymbol;
   bool m_dateChosen = false;
   bool m_refreshPending = false;

@@ -60,7 +60,7 @@ class BookFxTradeTest : public ::testing::Test {
 protected:
   BookFxTradeTest() { fakes.services.SetLoop(&loop); }
   plat::FakeSurface &Open() {
-    window = std::make_unique<BookingWindow>(fakes.services, view);
+    window = std::make_unique<BookingWindow>(fakes.services, view, view);
     EXPECT_TRUE(window->Create());
     return *fakes.dialogs.OpenSurface(BookingWindow::kIdd);
   }

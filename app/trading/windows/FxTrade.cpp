@@ -87,7 +87,7 @@ CFxTrade *CFxTradeVector::OpenWindow(plat::WindowServices &services, FxTradeView
   const std::string key = GetFreeWindowKey();
   if (key.empty())
     return nullptr;
-  return AddWindow(new CFxTrade(services, view, this, key, pair, {}));
+  return AddWindow(new CFxTrade(services, FxTradeRoles::Of(view), this, key, pair, {}));
 }
 
 CFxTrade *CFxTradeVector::AddWindow(CFxTrade *window) { return CreateListedWindow(m_windows, window); }
@@ -160,9 +160,9 @@ const plat::DialogTemplate &CFxTrade::Template() {
   return tmpl;
 }
 
-CFxTrade::CFxTrade(plat::WindowServices &services, FxTradeView &view, CFxTradeVector *windows, std::string key,
+CFxTrade::CFxTrade(plat::WindowServices &services, FxTradeRoles roles, CFxTradeVector *windows, std::string key,
                    std::string pair, plat::Rect position)
-    : CDialogModel(services, Template()), m_view(view), m_windows(windows), m_key(std::move(key)),
+    : CDialogModel(services, Template()), m_roles(roles), m_windows(windows), m_key(std::move(key)),
       m_pair(std::move(pair)), m_position(position), m_quantitySpin(services) {
   m_quantitySpin.SetLeadingDigitStep(true);
   // A step can cross into the other size tier: its quotes at once, not at
@@ -239,7 +239,7 @@ bool CFxTrade::OnInitDialog() {
   for (const std::string &pair : SplitText(kCurrencyPairList, "|", true))
     s.AddString(kPair, TrimmedCopy(pair));
   s.SetLimitText(kAccount, kMaxAccount);
-  for (const std::string &account : m_view.AccountChoices())
+  for (const std::string &account : m_roles.desk.AccountChoices())
     s.AddString(kAccount, account);
   RefreshBranchControls();
   SetTimer(kTimerId, kTimerMs);
@@ -264,7 +264,7 @@ bool CFxTrade::OnInitDialog() {
   s.AddString(kRouting, "DEFAULT");
   s.SelectString(kRouting, "DEFAULT");
   // The pair's quotes show at once, not a timer tick later.
-  if (m_refreshPending && !m_view.IsStartingUp()) {
+  if (m_refreshPending && !m_roles.desk.IsStartingUp()) {
     RefreshQuoteDisplay();
     m_refreshPending = false;
   }
@@ -307,7 +307,7 @@ std::string CFxTrade::QuantityText() const { return TrimmedCopy(Surface().GetTex
 
 void CFxTrade::StopListening() {
   if (!m_subscribed.empty())
-    m_view.StopListening(m_subscribed, GetSafeHwnd());
+    m_roles.quotes.StopListening(m_subscribed, GetSafeHwnd());
   m_subscribed.clear();
 }
 
@@ -317,7 +317,7 @@ void CFxTrade::SubscribeQuote() {
     return;
   }
   const std::string requester = m_pair + " - FX Order";
-  double mid = m_view.PairMid(m_pair, requester);
+  double mid = m_roles.quotes.PairMid(m_pair, requester);
   if (!(mid > 0) || !std::isfinite(mid))
     mid = 1;
   // A quantity that is no number reads the first tier; a send refuses it.
@@ -326,7 +326,7 @@ void CFxTrade::SubscribeQuote() {
   const std::string symbol = CurrencyQuoteSymbol(m_pair, tier, Checked(kTPlus3));
   if (symbol != m_subscribed) {
     StopListening();
-    if (m_view.Listen(symbol, requester, GetSafeHwnd()))
+    if (m_roles.quotes.Listen(symbol, requester, GetSafeHwnd()))
       m_subscribed = symbol;
   }
   m_refreshPending = true;
@@ -347,7 +347,7 @@ void CFxTrade::ShowSide(CurrencySide side) {
   s.SetText(sell ? kSellPart3 : kBuyPart3, parts.fraction);
   std::string dealer;
   if (quote.price > 0)
-    dealer = std::string(1, quote.route == m_view.Dealers().routeA ? 'A' : 'B') + quote.timeText;
+    dealer = std::string(1, quote.route == m_roles.desk.Dealers().routeA ? 'A' : 'B') + quote.timeText;
   s.SetText(sell ? kSellDealer : kBuyDealer, dealer);
 }
 
@@ -369,17 +369,17 @@ void CFxTrade::ShowTick(int id, double price, double previous) {
 }
 
 void CFxTrade::RefreshQuoteDisplay() {
-  if (!HasSurface() || m_view.IsStartingUp())
+  if (!HasSurface() || m_roles.desk.IsStartingUp())
     return;
   if (m_pair.empty()) {
     m_previousSell = m_previousBuy = 0;
     return;
   }
   const std::vector<DealerQuote> quotes =
-      m_subscribed.empty() ? std::vector<DealerQuote>{} : m_view.DealerQuotes(m_subscribed);
+      m_subscribed.empty() ? std::vector<DealerQuote>{} : m_roles.quotes.DealerQuotes(m_subscribed);
   const std::optional<CurrencySecurityQuote> security =
-      m_subscribed.empty() ? std::nullopt : m_view.SecurityQuote(m_subscribed);
-  const CurrencyDealers dealers = m_view.Dealers();
+      m_subscribed.empty() ? std::nullopt : m_roles.quotes.SecurityQuote(m_subscribed);
+  const CurrencyDealers dealers = m_roles.desk.Dealers();
   const DealerQuote *dealerA = FindDealerQuote(quotes, dealers.nameA);
   const DealerQuote *dealerB = FindDealerQuote(quotes, dealers.nameB);
   const auto mode = static_cast<CurrencyDisplayMode>(m_displayMode);
@@ -422,8 +422,8 @@ void CFxTrade::ResetWindow(bool clearPair, bool uncheckTPlus3, bool resetInputs)
   if (uncheckTPlus3)
     s.SetCheck(kTPlus3, plat::kBstUnchecked);
   if (resetInputs) {
-    SetAccount(m_view.DefaultFxCustomer());
-    s.SetText(kBranch, m_view.GetBranch());
+    SetAccount(m_roles.desk.DefaultFxCustomer());
+    s.SetText(kBranch, m_roles.desk.GetBranch());
     s.SetText(kQuantity, FxTradeQuantityText(100000, m_decimals));
     s.SetCheck(kFlip, plat::kBstUnchecked);
     m_flipped = false;
@@ -441,10 +441,10 @@ void CFxTrade::SetAccount(const std::string &account) {
 void CFxTrade::RefreshBranchControls() {
   if (!HasSurface())
     return;
-  const bool inUse = m_view.CanTradeEmptyAccount();
+  const bool inUse = m_roles.desk.CanTradeEmptyAccount();
   Surface().Show(kBranchLabel, inUse);
   Surface().Show(kBranch, inUse);
-  Surface().SetText(kBranch, m_view.GetBranch());
+  Surface().SetText(kBranch, m_roles.desk.GetBranch());
 }
 
 void CFxTrade::OnPairChanged() {
@@ -499,7 +499,7 @@ void CFxTrade::SetAlwaysOnTop(bool on) {
 void CFxTrade::SetDisplayMode(int mode) {
   m_displayMode = mode == 1 || mode == 2 ? mode : 0;
   dov::WriteIniInt(kFxTradeSection, "FxExchange", m_displayMode);
-  m_view.RememberDisplayMode(m_displayMode);
+  m_roles.desk.RememberDisplayMode(m_displayMode);
   // Dealer B quotes for value in three days: its quotes are those of the
   // T+3 symbol, so the window listens to that one from now on.
   const bool tPlus3Now = m_displayMode == 2 && HasSurface() && !Checked(kTPlus3);
@@ -580,8 +580,8 @@ void CFxTrade::SendFxOrder(CurrencySide side) {
   entry.account = TrimmedCopy(s.GetText(kAccount));
   entry.routing = s.GetText(kRouting);
   entry.valueDate = quote.valueDate;
-  entry.branchInUse = m_view.CanTradeEmptyAccount();
-  entry.branch = entry.branchInUse ? s.GetText(kBranch) : m_view.GetBranch();
+  entry.branchInUse = m_roles.desk.CanTradeEmptyAccount();
+  entry.branch = entry.branchInUse ? s.GetText(kBranch) : m_roles.desk.GetBranch();
   const auto refuse = [this, &s](const CurrencyOrderRefusal &refusal) {
     static constexpr std::pair<CurrencyOrderField, int> kFocus[] = {{CurrencyOrderField::kPair, kPair},
                                                                     {CurrencyOrderField::kQuantity, kQuantity},
@@ -604,8 +604,8 @@ void CFxTrade::SendFxOrder(CurrencySide side) {
     s.SetText(kBranch, entry.branch);
   // The account's record is found (or added) only for an order that passed
   // every other check.
-  const CurrencyOrderIdentity identity = m_view.Identity(entry.account, entry.sideText);
-  entry.offFloorOptionsOnly = m_view.IsOffFloorOptionsOnly(entry.account);
+  const CurrencyOrderIdentity identity = m_roles.outlet.Identity(entry.account, entry.sideText);
+  entry.offFloorOptionsOnly = m_roles.outlet.IsOffFloorOptionsOnly(entry.account);
   if (const std::optional<CurrencyOrderRefusal> refusal = CheckCurrencyOrder(entry)) {
     refuse(*refusal);
     return;
@@ -613,32 +613,32 @@ void CFxTrade::SendFxOrder(CurrencySide side) {
   const bool tPlus3 = Checked(kTPlus3);
   NewOrderRequest request;
   CurrencyOrderIdentity sender = identity;
-  sender.trader = m_view.TraderId();
+  sender.trader = m_roles.outlet.TraderId();
   if (!FillCurrencyOrderRequest(entry, quote, tPlus3, sender, request)) {
     refuse({.text = "Quantity exceeds maximum allowed value."});
     return;
   }
-  if (m_confirm && !m_view.ConfirmTransmit(request))
+  if (m_confirm && !m_roles.outlet.ConfirmTransmit(request))
     return;
   const std::string text = FormatCurrencyOrderMessage(request, entry.branch, tPlus3, quote.quoteId);
   if (text.empty())
     return;
-  m_view.SendMessageToRouter({.orderText = text,
-                              .side = entry.sideText,
-                              .quantity = request.GetQuantity(),
-                              .symbol = m_view.SecurityKey(request),
-                              .priceText = request.GetPriceText(),
-                              .customer = entry.account,
-                              .route = request.GetRoute(),
-                              .timeInForce = request.GetTimeInForce(),
-                              .branch = entry.branch,
-                              .rateLimitFlag = 1,
-                              .priceNumber = CurrencyCheckPrice(m_pair, quote.price),
-                              .creditCheck = true,
-                              .limitCheck = true,
-                              .sideCheck = false,
-                              .modification = false,
-                              .original = nullptr});
+  m_roles.outlet.SendMessageToRouter({.orderText = text,
+                                      .side = entry.sideText,
+                                      .quantity = request.GetQuantity(),
+                                      .symbol = m_roles.outlet.SecurityKey(request),
+                                      .priceText = request.GetPriceText(),
+                                      .customer = entry.account,
+                                      .route = request.GetRoute(),
+                                      .timeInForce = request.GetTimeInForce(),
+                                      .branch = entry.branch,
+                                      .rateLimitFlag = 1,
+                                      .priceNumber = CurrencyCheckPrice(m_pair, quote.price),
+                                      .creditCheck = true,
+                                      .limitCheck = true,
+                                      .sideCheck = false,
+                                      .modification = false,
+                                      .original = nullptr});
 }
 
 void CFxTrade::LoadFromOrder(const FxTradeFill &order) {
@@ -654,7 +654,7 @@ void CFxTrade::LoadFromOrder(const FxTradeFill &order) {
   SubscribeQuote();
   s.SetCheck(kFlip, flip ? plat::kBstChecked : plat::kBstUnchecked);
   OnFlip();
-  const CurrencyDealers dealers = m_view.Dealers();
+  const CurrencyDealers dealers = m_roles.desk.Dealers();
   if (order.route == dealers.routeB)
     SetDisplayMode(2);
   else if (order.route == dealers.routeA)
@@ -691,7 +691,7 @@ void CFxTrade::SaveWindowEntry() {
 void CFxTrade::OnTimer(uintptr_t timerId) {
   if (timerId != kTimerId)
     return;
-  if (m_refreshPending && !m_view.IsStartingUp()) {
+  if (m_refreshPending && !m_roles.desk.IsStartingUp()) {
     RefreshQuoteDisplay();
     m_refreshPending = false;
   }
@@ -705,7 +705,7 @@ void CFxTrade::OnTimer(uintptr_t timerId) {
 }
 
 void CFxTrade::OnCancel() {
-  m_view.EnableOrderBar(true);
+  m_roles.desk.EnableOrderBar(true);
   m_entry.clear();
   dov::WriteIniString(kFxTradeSection, m_key, "");
   plat::WindowPlacement placement;
@@ -751,8 +751,8 @@ WindowAnswer<std::vector<OrderBarEntry>> FxTradeLayout(WindowContext &context,
     return {};
   }
   const plat::Rect position{entry.pos.left, entry.pos.top, entry.pos.right, entry.pos.bottom};
-  return {.opened = windows->AddWindow(new CFxTrade(context.services, *view, windows, saved->key, pair, position)) !=
-                    nullptr};
+  return {.opened = windows->AddWindow(new CFxTrade(context.services, FxTradeRoles::Of(*view), windows, saved->key,
+                                                    pair, position)) != nullptr};
 }
 
 WindowAnswer<> OpenFxTrade(WindowContext &context, const std::variant<std::string, FxTradeRequest> &request) {

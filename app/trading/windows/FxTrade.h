@@ -18,6 +18,7 @@
 
 #include "app/foundation/windows/WindowList.h"
 #include "app/trading/fx/CurrencyOrderRules.h"
+#include "app/trading/windows/FxTradeViews.h"
 #include "app/ui/context/FxTradeFill.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/controls/PriceSpin.h"
@@ -28,7 +29,6 @@
 namespace qel {
 
 class CFxTrade;
-class FxTradeView;
 
 // The open windows, in the order they opened (not owning: each window
 // deletes itself with its window); offered by the frame.
@@ -109,7 +109,7 @@ public:
   static constexpr const char *kTickDown = "\u25BC";
   static constexpr const char *kTickSame = "=";
 
-  CFxTrade(plat::WindowServices &services, FxTradeView &view, CFxTradeVector *windows, std::string key,
+  CFxTrade(plat::WindowServices &services, FxTradeRoles roles, CFxTradeVector *windows, std::string key,
            std::string pair, plat::Rect position);
   ~CFxTrade() override;
   static const plat::DialogTemplate &Template();
@@ -163,7 +163,7 @@ private:
   void WriteEntry(const std::string &value);
   std::string QuantityText() const;
 
-  FxTradeView &m_view;
+  FxTradeRoles m_roles;
   CFxTradeVector *m_windows;
   std::string m_key;
   std::string m_pair;

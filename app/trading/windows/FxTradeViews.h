@@ -68,4 +68,12 @@ public:
 
 class FxTradeView : public virtual FxTradeQuotes, public virtual FxTradeDesk, public virtual FxTradeOutlet {};
 
+// The three roles as a window keeps them, each asked apart.
+struct FxTradeRoles {
+  FxTradeQuotes &quotes;
+  FxTradeDesk &desk;
+  FxTradeOutlet &outlet;
+  static FxTradeRoles Of(FxTradeView &view) { return {view, view, view}; }
+};
+
 } // namespace qel

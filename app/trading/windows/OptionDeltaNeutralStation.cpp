@@ -6,15 +6,13 @@
 #include "app/marketdata/securities/Security.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/positions/SecurityQuoteFacts.h"
-#include "app/positions/options/OptionAnalytics.h"
-#include "app/trading/options/OptionChainRows.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {
 
 OptionDeltaNeutralStation::OptionDeltaNeutralStation(QuoteSources &quotes, COptionPositions *store,
                                                      ConditionalOrderManager *conditional)
-    : m_quotes(quotes), m_store(store), m_conditional(conditional) {}
+    : m_quotes(quotes), m_conditional(conditional), m_volatility(store) {}
 
 OptionDeltaNeutralStation::~OptionDeltaNeutralStation() = default;
 
@@ -29,16 +27,8 @@ std::optional<OptionDeltaNeutralStock> OptionDeltaNeutralStation::UnderlyingStoc
 }
 
 double OptionDeltaNeutralStation::OptionDelta(const OptionChainRow &row, bool call, double price) {
-  if (!m_store || row.underlying.empty())
-    return 0;
-  double expiry = 0;
-  if (!ChainRowExpiryDate(row, expiry))
-    return 0;
-  if (!m_analytics)
-    m_analytics = std::make_unique<CImpliedVolatilityWithOptionPositionAnalyticsDlgInterestAndDividends>(*m_store);
   double delta = 0;
-  m_analytics->ImpliedVolatility(row.underlying, row.underlyingPrice, row.strike, expiry, call ? 'C' : 'P', price,
-                                 delta);
+  m_volatility.ImpliedVolatility(row, call, price, delta);
   return delta;
 }
 

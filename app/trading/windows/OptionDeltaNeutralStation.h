@@ -4,17 +4,16 @@
 // delta from the option analytics over the position store's rates and
 // dividends, and the stock leg registered with the conditional-order
 // manager.
-#include <memory>
 #include <optional>
 #include <string>
 
+#include "app/trading/windows/OptionChainRowVolatility.h"
 #include "app/trading/windows/OptionPointNClick.h"
 
 namespace qel {
 
 class COptionPositions;
 class ConditionalOrderManager;
-class CImpliedVolatilityWithOptionPositionAnalyticsDlgInterestAndDividends;
 class QuoteSources;
 
 class OptionDeltaNeutralStation final : public OptionPointNClickDeltaNeutral {
@@ -31,9 +30,8 @@ public:
 
 private:
   QuoteSources &m_quotes;
-  COptionPositions *m_store;
   ConditionalOrderManager *m_conditional;
-  std::unique_ptr<CImpliedVolatilityWithOptionPositionAnalyticsDlgInterestAndDividends> m_analytics;
+  OptionChainRowVolatility m_volatility;
 };
 
 } // namespace qel

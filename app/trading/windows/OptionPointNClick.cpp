@@ -1668,16 +1668,23 @@ void RegisterOptionPointNClickWindow(WindowKinds &kinds) {
   kinds.Add(kOptionPointNClickKind, {.open = &OpenOptionPointNClickKind,
                                      .needs = NeedsViews<OptionPointNClickView, COptionPointNClickVector>(),
                                      .notify =
-                                         [](WindowContext &context, WindowNote note, const std::string &) {
+                                         [](WindowContext &context, WindowNote note, const std::string &argument) {
                                            COptionPointNClickVector *set = context.Find<COptionPointNClickVector>();
                                            if (!set)
                                              return;
                                            // The option feed subscribed again: every window asks for its
-                                           // underlying again; the trader's rights changed: they rebuild.
+                                           // underlying again; the trader's rights changed: they rebuild;
+                                           // the settings pages changed theirs: they read them again.
                                            if (note == WindowNote::kOptionQuotesRenewed)
                                              set->ResubscribeAll();
                                            else if (note == WindowNote::kTradingSettingsChanged)
                                              set->RefreshAll();
+                                           else if (note == WindowNote::kPointNClickSettingsChanged)
+                                             for (COptionPointNClick *w : set->Windows()) {
+                                               if (!argument.empty() && w->HasSurface())
+                                                 w->Surface().SetTopMost(argument == "1");
+                                               w->LoadSettings();
+                                             }
                                          },
                                      .shows =
                                          [](WindowContext &context, const std::string &symbol) {

@@ -918,6 +918,26 @@ TEST_F(OptionPointNClickTest, TheOptionFeedRenewedSubscribesEveryWindowAgain) {
   EXPECT_EQ(set.Windows()[0]->ChainList().CellLookOf(0, 3).back, 0x123456u);
 }
 
+// The settings pages' note: every open window stays on top as its argument
+// says (empty: as it is) and reads its settings again, its rows taking the
+// colours of the moment.
+TEST_F(OptionPointNClickTest, TheSettingsPagesNoteSetsTheWindowsOnTopAndRereadsTheirSettings) {
+  COptionPointNClick *a = Open("IBM");
+  COptionPointNClick *b = Open("MSFT");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  view.colours.fill(0x654321);
+  kinds.Notify(COptionPointNClick::kKind, context, WindowNote::kPointNClickSettingsChanged, "1");
+  EXPECT_EQ(a->ChainList().CellLookOf(0, 3).back, 0x654321u);
+  EXPECT_TRUE(SurfaceOf(*a).top_most());
+  EXPECT_TRUE(SurfaceOf(*b).top_most());
+  kinds.Notify(COptionPointNClick::kKind, context, WindowNote::kPointNClickSettingsChanged, "");
+  EXPECT_TRUE(SurfaceOf(*b).top_most());
+  kinds.Notify(COptionPointNClick::kKind, context, WindowNote::kPointNClickSettingsChanged, "0");
+  EXPECT_FALSE(SurfaceOf(*a).top_most());
+  EXPECT_FALSE(SurfaceOf(*b).top_most());
+}
+
 TEST_F(OptionPointNClickTest, TheWindowLimit) {
   const struct {
     const char *halt, *expire;

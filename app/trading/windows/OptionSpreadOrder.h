@@ -358,7 +358,7 @@ public:
   virtual bool OpenFromOrders(const std::string &underlying, const std::vector<SpreadTicketOrder> &orders) = 0;
 };
 
-// The keeper the frame owns: the ticket goes with it, before the station's
+// The keeper the spreads' area owns: the ticket goes with it, before the station's
 // roles it reads.
 class OptionSpreadTicketKeeper final : public OptionSpreadTickets {
 public:

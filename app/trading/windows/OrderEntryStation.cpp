@@ -18,10 +18,10 @@
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PriceText.h"
 #include "app/positions/CustomerPosition.h"
-#include "app/trading/windows/OrderEntrySettingRows.h"
 #include "app/ui/context/OrderBarSwitch.h"
 #include "app/ui/context/OrderEntryDocument.h"
 #include "app/ui/context/WindowContext.h"
+#include "app/ui/windows/StationSettingRows.h"
 #include "libdov/text/NewYorkTime.h"
 
 namespace qel {

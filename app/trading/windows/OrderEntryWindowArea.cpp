@@ -28,8 +28,8 @@ WindowAreaDeclaration OrderEntryWindowArea::Declare() const {
   return {.roles = Types<QuoteSources, OrderAppliers, FoundationHost, OrderCommands, StationRole, ApplierRole,
                          OrderEntryLookups, OrderEntrySends, CustomerPositionCollection>(),
           .needs = Types<OrderBarView, OrderEntryDialogs, OrderCommandDialogs, ControlKitView>(),
-          .offers = Types<OrderEntryView, OrderEntryAccounts, OrderEntryHandOff, OrderEntryTicketChecks, RouteBoxes,
-                          StopOrderDialogView>(),
+          .offers = Types<OrderEntryView, OrderEntryAccounts, OrderEntryStrategies, OrderEntryHandOff,
+                          OrderEntryTicketChecks, RouteBoxes, StopOrderDialogView>(),
           .kinds = {}};
 }
 
@@ -51,6 +51,7 @@ void OrderEntryWindowArea::Connect(WindowAreaContext &context) {
                                .positions = context.FindRole<CustomerPositionCollection>()});
   context.Offer<OrderEntryView>(m_station.get());
   context.Offer<OrderEntryAccounts>(m_station.get());
+  context.Offer<OrderEntryStrategies>(m_station.get());
   context.Offer<OrderEntryHandOff>(m_station.get());
   context.Offer<OrderEntryTicketChecks>(m_station.get());
   context.Offer<RouteBoxes>(m_station.get());

@@ -1,9 +1,10 @@
 #pragma once
 // The order entry's window area: the order bar's view of the station (its
-// accounts, routes, strategies, hand-off and ticket checks) and the send
-// path's route boxes and the stop dialogs' view, built from the document's roles at connect over the
-// main window's bar and the trading dialogs. Every ticket that sends the way
-// the bar does reads the views it offers, so it connects first.
+// accounts, routes, strategies, hand-off and ticket checks), the send path's
+// route boxes and the stop dialogs' view, built from the document's roles at
+// connect over the main window's bar and the trading dialogs. Every ticket
+// that sends the way the bar does reads the views it offers, so it connects
+// first.
 #include <memory>
 
 #include "app/ui/context/WindowArea.h"

@@ -695,10 +695,16 @@ WindowAnswer<> OpenStockOrderBar(WindowContext &context, const StockOrderBarFill
 }
 
 void NotifyStockOrderBars(WindowContext &context, WindowNote note, const std::string &argument) {
-  if (note != WindowNote::kRouteAdded)
+  auto *bars = context.Find<CStockOrderBarVector>();
+  if (!bars)
     return;
-  if (auto *bars = context.Find<CStockOrderBarVector>())
+  if (note == WindowNote::kRouteAdded)
     bars->AddRoute(argument);
+  // The Misc settings page: the open bars stay on top or not.
+  if (note == WindowNote::kOrderBarsOnTop)
+    for (CStockOrderBar *bar : bars->Bars())
+      if (bar->HasSurface())
+        bar->Surface().SetTopMost(argument == "1");
 }
 
 } // namespace

@@ -94,6 +94,23 @@ TEST_F(StockOrderBarTest, OpensClearedWithRoutesWithoutPingOrSpray) {
   EXPECT_EQ(edgx, 1);
 }
 
+// The Misc settings page's note keeps every open bar on top or not; another
+// kind's note leaves them.
+TEST_F(StockOrderBarTest, TheSettingsPagesNoteKeepsTheOpenBarsOnTopOrNot) {
+  CStockOrderBar *first = Open();
+  CStockOrderBar *second = Open();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  kinds.Notify(kStockOrderBarKind.text, context, WindowNote::kOrderBarsOnTop, "1");
+  EXPECT_TRUE(SurfaceOf(*first).top_most());
+  EXPECT_TRUE(SurfaceOf(*second).top_most());
+  kinds.Notify(kStockOrderBarKind.text, context, WindowNote::kPointNClickSettingsChanged, "0");
+  EXPECT_TRUE(SurfaceOf(*first).top_most());
+  kinds.Notify(kStockOrderBarKind.text, context, WindowNote::kOrderBarsOnTop, "0");
+  EXPECT_FALSE(SurfaceOf(*first).top_most());
+  EXPECT_FALSE(SurfaceOf(*second).top_most());
+}
+
 TEST_F(StockOrderBarTest, TwentyKeysAndTheLowestFreeKeyReturns) {
   for (int n = 0; n < CStockOrderBarVector::kMaxBars; ++n)
     ASSERT_NE(Open(), nullptr) << n;

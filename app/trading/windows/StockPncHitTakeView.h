@@ -2,7 +2,7 @@
 // What the point-and-click window's join, improve and sweep panels read of
 // the station beyond the ticket's send path and the one-click routing: their
 // settings, the day's hit-bid/take-offer ids and the sweep's notice to the
-// desk. The frame answers it from the document.
+// desk. The windows' area answers it from the document's roles.
 #include <cstdint>
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 // What one-click trading from the point-and-click window's book reads of
-// the station; the frame answers it from the document.
+// the station; the windows' area answers it from the document's roles.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -14,8 +14,9 @@
 
 namespace qel {
 
-// What a pasted order reaches of the station; the frame answers it from the
-// document's orders, its router door and its table of waiting trade reports.
+// What a pasted order reaches of the station; the windows' area answers it
+// from the document's orders, its router door and its table of waiting trade
+// reports.
 class StockPncPasteView {
 public:
   virtual ~StockPncPasteView() = default;

@@ -442,7 +442,7 @@ bool StockPncCrossSend::SendCrossAndOrders() {
     m_entry.checks.ReportTarv6Down(kStockPncCrossNotSent);
     return false;
   }
-  if (!m_cross.SendCrossElement(m_in.destination, message.text)) {
+  if (!m_cross.SendCross(RouterStockCrossOf(m_parties, m_in.destination))) {
     Error(kStockPncNotHookedUp);
     BugOutLog(1, kStockPncCrossSource, __LINE__, "CStockPointNClick::SendCrossOrder - Could not send Cross X message");
     return false;
@@ -734,7 +734,7 @@ StockTicketSendResult StockPncCrossSend::Run() {
     m_entry.checks.ReportTarv6Down(kStockPncCrossNotSent);
     return Stop();
   }
-  if (!m_cross.SendCrossElement(print ? "XSNAP" : m_in.destination, snapshot.ToString())) {
+  if (!m_cross.SendCrossSnapshot({.destination = print ? "XSNAP" : m_in.destination, .snapshot = snapshot})) {
     Error(kStockPncNotHookedUp);
     BugOutLog(1, kStockPncCrossSource, __LINE__, "CStockPointNClick::SendCrossOrder - Could not send CrossSnapshot");
     return Stop();

@@ -16,6 +16,7 @@
 
 #include "app/foundation/windows/HeldFlag.h"
 #include "app/orders/SlaveOrderParams.h"
+#include "app/orders/transmission/RouterRecords.h"
 #include "app/trading/RSPManager.h"
 #include "app/trading/pnc/StockPncCrossInfo.h"
 #include "app/trading/pnc/StockPncOneClick.h"
@@ -119,8 +120,8 @@ struct StockPncMasterSettings {
   int32_t initialQuantity = 500; // "PointNClick" "InitialQuantity"
 };
 
-// The master orders as the window's link sees them, answered by the frame
-// from the order collection and the parent-order manager. A master that
+// The master orders as the window's link sees them, answered by the
+// windows' area from the order collection and the parent-order module. A master that
 // is gone answers none and sends nothing.
 class StockPncMasterView {
 public:
@@ -174,8 +175,9 @@ struct StockPncCrossRecord {
 };
 
 // What a cross needs of the station beyond the send path: its id, the
-// router's element messages and notices, the pending crosses the document
-// keeps after a sweep. The frame answers it from the document's crosses.
+// cross and its snapshot to the router, notices, the pending crosses the
+// document keeps after a sweep. The windows' area answers it from the
+// document's crosses.
 class StockPncCrossView {
 public:
   virtual ~StockPncCrossView() = default;
@@ -191,9 +193,10 @@ public:
   // False when the document knows no routes at all.
   virtual bool RoutesKnown() = 0;
   virtual std::string StationId() = 0;
-  // An element ("CrossSnapshot", "<Cross") to the router with type 'X';
+  // The cross, and its snapshot as the window filled it, to the router;
   // false when it could not be sent.
-  virtual bool SendCrossElement(const std::string &destination, const std::string &text) = 0;
+  virtual bool SendCross(const RouterStockCross &cross) = 0;
+  virtual bool SendCrossSnapshot(const RouterStockCrossSnapshot &snapshot) = 0;
   // A notice to the router (level 4).
   virtual void SendNotice(const std::string &text) = 0;
   // A cross left to the document after its sweep, under its cross key.
@@ -209,8 +212,8 @@ struct StockPncRspSecurity {
   std::string currency{};
 };
 
-// What the ticket reads of the station beyond the send path. The frame
-// answers it from the document.
+// What the ticket reads of the station beyond the send path. The windows'
+// area answers it from the document's roles.
 class StockPncTicketView {
 public:
   virtual ~StockPncTicketView() = default;

@@ -1,10 +1,10 @@
 #pragma once
 // What the point-and-click window's commands on its own working orders reach
 // of the station: the blotter's order operations and the document's cancel
-// and change dialogs, each on an order named by its key. The frame answers it
-// from the document and its blotter view; an order that has gone since the
-// book was drawn is left alone, and a blotter operation without a blotter
-// does nothing.
+// and change dialogs, each on an order named by its key. The windows' area
+// answers it from the document's roles and the main window's blotter; an
+// order that has gone since the book was drawn is left alone, and a blotter
+// operation without a blotter does nothing.
 #include <optional>
 #include <string>
 

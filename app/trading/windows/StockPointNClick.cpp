@@ -1140,15 +1140,26 @@ void RegisterStockPointNClickWindow(WindowKinds &kinds) {
   kinds.Add(kStockPointNClickKind, {.open = &OpenStockPointNClickKind,
                                     .needs = NeedsViews<StockPointNClickView, CStockPointNClickVector>(),
                                     .notify =
-                                        [](WindowContext &context, WindowNote note, const std::string &) {
+                                        [](WindowContext &context, WindowNote note, const std::string &argument) {
                                           // The trader's rights or the settings pages changed: the
                                           // windows read their settings again. Routes and accounts
                                           // reach the order ticket, which comes later.
                                           CStockPointNClickVector *set = context.Find<CStockPointNClickVector>();
-                                          if (!set || note != WindowNote::kTradingSettingsChanged)
+                                          if (!set)
+                                            return;
+                                          if (note == WindowNote::kPointNClickSettingsChanged && !argument.empty())
+                                            for (CStockPointNClick *w : set->Windows())
+                                              if (w->HasSurface())
+                                                w->Surface().SetTopMost(argument == "1");
+                                          if (note != WindowNote::kTradingSettingsChanged &&
+                                              note != WindowNote::kPointNClickSettingsChanged &&
+                                              note != WindowNote::kQuoteServersChanged)
                                             return;
                                           for (CStockPointNClick *w : set->Windows())
                                             w->LoadSettings();
+                                          // New quote servers: every window subscribes again over them.
+                                          if (note == WindowNote::kQuoteServersChanged)
+                                            set->ResubscribeAll();
                                         },
                                     .layout = LayoutRow(kStockPointNClickLayout, &StockPointNClickLayout)});
 }

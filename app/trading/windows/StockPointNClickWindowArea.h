@@ -5,9 +5,11 @@
 // open window set the layout restores and saves by kind; the open windows
 // as the document's openers reach them; and the follower of this station's
 // stock sweeps in the stock trading module's slot; and the windows' trade
-// reports, filed with the order appliers. The windows' caption and
-// links, their order ticket, one-click, working-order and join panels are
-// the main window's own, offered before the areas connect.
+// reports, filed with the order appliers; and the windows' caption and
+// links, their order ticket with its masters, crosses and pasted orders,
+// their one-click, working-order and join panels, each a station on the
+// modules' roles, offered to the windows (the option windows link their
+// tickets to the same masters).
 #include <memory>
 
 #include "app/ui/context/WindowArea.h"
@@ -15,8 +17,16 @@
 namespace qel {
 
 class StockHitBidFollowerSlot;
+class StockPncCrossStation;
+class StockPncHitTakeStation;
+class StockPncMasterStation;
+class StockPncOneClickStation;
+class StockPncPasteStation;
 class StockPncSweepFollower;
+class StockPncOrderTicketStation;
 class StockPncTradeReportStation;
+class StockPncWorkingOrdersStation;
+class StockPointNClickDisplayStation;
 class StockPointNClickOpenWindows;
 class StockPointNClickStation;
 
@@ -33,9 +43,20 @@ public:
   void Close() override;
 
 private:
+  // The windows' caption, links, ticket and panels on the modules' roles.
+  void BuildPanels(WindowAreaContext &context);
+
   // Freed in reverse: the follower and the openers' view before the station
   // whose windows they reach.
   std::unique_ptr<StockPncTradeReportStation> m_tradeReports;
+  std::unique_ptr<StockPointNClickDisplayStation> m_display;
+  std::unique_ptr<StockPncMasterStation> m_masters;
+  std::unique_ptr<StockPncCrossStation> m_crosses;
+  std::unique_ptr<StockPncPasteStation> m_paste;
+  std::unique_ptr<StockPncOrderTicketStation> m_ticket;
+  std::unique_ptr<StockPncOneClickStation> m_oneClick;
+  std::unique_ptr<StockPncWorkingOrdersStation> m_workingOrders;
+  std::unique_ptr<StockPncHitTakeStation> m_hitTake;
   std::unique_ptr<StockPointNClickStation> m_station;
   std::unique_ptr<StockPointNClickOpenWindows> m_openers;
   std::unique_ptr<StockPncSweepFollower> m_sweeps;

@@ -195,6 +195,36 @@ TEST_F(StockPointNClickTest, ARestoredLineComesBackWithItsChoices) {
   EXPECT_TRUE(ParseStockPointNClickEntry(Line("Window3"), 1).valid);
 }
 
+// The settings pages' note: the open windows stay on top as its argument
+// says (empty: as they are) and read their settings again; new quote
+// servers leave them where they are.
+TEST_F(StockPointNClickTest, TheSettingsPagesNoteSetsTheWindowsOnTopAndRereadsTheirSettings) {
+  CStockPointNClick *a = Open("IBM");
+  CStockPointNClick *b = Open("");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  const struct {
+    WindowNote note;
+    std::string argument;
+    bool onTop;
+  } cases[] = {
+      {WindowNote::kPointNClickSettingsChanged, "1", true},
+      {WindowNote::kPointNClickSettingsChanged, "", true},
+      {WindowNote::kQuoteServersChanged, "", true},
+      {WindowNote::kPointNClickSettingsChanged, "0", false},
+      {WindowNote::kOrderBarsOnTop, "1", false},
+  };
+  for (const auto &entry : cases) {
+    kinds.Notify(CStockPointNClick::kKind, context, entry.note, entry.argument);
+    EXPECT_EQ(SurfaceOf(*a).top_most(), entry.onTop) << static_cast<int>(entry.note) << " " << entry.argument;
+    EXPECT_EQ(SurfaceOf(*b).top_most(), entry.onTop) << static_cast<int>(entry.note) << " " << entry.argument;
+  }
+  // A book no longer available goes off at the note.
+  dov::WriteIniString("PointNClick", "ArcaBook", "0");
+  kinds.Notify(CStockPointNClick::kKind, context, WindowNote::kPointNClickSettingsChanged, "");
+  EXPECT_EQ(a->LayoutEntry().field[10], 0);
+}
+
 TEST_F(StockPointNClickTest, TheReuseMarkMovesAndTheReusedWindowTakesTheSymbol) {
   CStockPointNClick *a = Open("IBM");
   CStockPointNClick *b = Open("");

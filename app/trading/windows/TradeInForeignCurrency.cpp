@@ -84,8 +84,10 @@ const plat::DialogTemplate &CTradeInForeignCurrencyDisplay::Template() {
 }
 
 CTradeInForeignCurrencyDisplay::CTradeInForeignCurrencyDisplay(plat::WindowServices &services,
-                                                               ForeignCurrencyTicketView &view, std::string changeKey)
-    : CDialogModel(services, Template()), m_view(view), m_changeKey(std::move(changeKey)) {
+                                                               ForeignCurrencyTicketDesk &desk,
+                                                               ForeignCurrencyTicketOutlet &outlet,
+                                                               std::string changeKey)
+    : CDialogModel(services, Template()), m_desk(desk), m_outlet(outlet), m_changeKey(std::move(changeKey)) {
   const auto pending = [this] { m_refreshPending = true; };
   OnCommand(kInstruction, pending, plat::kCbnSelChange);
   OnCommand(kInstruction, pending, plat::kCbnKillFocus);
@@ -113,7 +115,7 @@ CTradeInForeignCurrencyDisplay::CTradeInForeignCurrencyDisplay(plat::WindowServi
   OnCommand(
       kCustomer,
       [this] {
-        if (TrimmedCopy(Surface().GetText(kCustomer)) != m_view.DefaultCustomer())
+        if (TrimmedCopy(Surface().GetText(kCustomer)) != m_desk.DefaultCustomer())
           m_customerChosen = true;
       },
       plat::kCbnEditChange);
@@ -137,11 +139,11 @@ bool CTradeInForeignCurrencyDisplay::OnInitDialog() {
   s.SetIcon(4);
   for (const char *instruction : {" ", "Buy", "Sell", "Sell Short"})
     s.AddString(kInstruction, instruction);
-  for (const std::string &route : m_view.RouteNames())
+  for (const std::string &route : m_desk.RouteNames())
     s.AddString(kRoute, route);
   s.AddString(kCurrency, "");
   bool usd = false;
-  for (const std::string &currency : m_view.CurrencyList()) {
+  for (const std::string &currency : m_desk.CurrencyList()) {
     const std::string trimmed = TrimmedCopy(currency);
     if (trimmed.empty())
       continue;
@@ -150,14 +152,14 @@ bool CTradeInForeignCurrencyDisplay::OnInitDialog() {
   }
   if (!usd)
     s.AddString(kCurrency, "USD");
-  for (const std::string &account : m_view.AccountChoices())
+  for (const std::string &account : m_desk.AccountChoices())
     s.AddString(kCustomer, account);
   for (const int id : {int(kStockLine), int(kConvertedLine), int(kDetails)})
     s.SetFont(id, {.face = "Consolas", .height = 10});
-  s.Show(kBranch, m_view.CanTradeEmptyAccount());
+  s.Show(kBranch, m_desk.CanTradeEmptyAccount());
   OnClear();
   if (!m_changeKey.empty()) {
-    if (const std::optional<ForeignFloatingOrder> order = m_view.FindFloatingOrder(m_changeKey))
+    if (const std::optional<ForeignFloatingOrder> order = m_outlet.FindFloatingOrder(m_changeKey))
       EnterChangePriceMode(*order);
     else
       BugOutLog(2, kForeignTicketSource, __LINE__,
@@ -173,7 +175,7 @@ bool CTradeInForeignCurrencyDisplay::OnInitDialog() {
     placement.normal = {left, top, left + width, top + height};
     s.SetPlacement(placement);
   }
-  m_view.EnableOrderBar(false);
+  m_outlet.EnableOrderBar(false);
   SetTimer(kTimerId, kTimerMs);
   return true;
 }
@@ -231,17 +233,17 @@ std::string CTradeInForeignCurrencyDisplay::Instruction() const { return Trimmed
 ForeignCurrencyConversion CTradeInForeignCurrencyDisplay::Conversion() const {
   std::optional<ForeignPairQuote> quote;
   if (!m_pairListened.empty())
-    if (const std::optional<ForeignPairQuoteState> pair = m_view.PairQuote(m_pairListened))
+    if (const std::optional<ForeignPairQuoteState> pair = m_desk.PairQuote(m_pairListened))
       quote = ForeignPairQuote{pair->bid, pair->ask};
   return ForeignCurrencyConversion(
       {.tradeCurrency = m_tradeCurrency, .limitCurrency = m_limitCurrency, .instruction = Instruction()}, quote,
-      [this](const std::string &currency) { return m_view.IsUsdQuoted(currency); });
+      [this](const std::string &currency) { return m_desk.IsUsdQuoted(currency); });
 }
 
 void CTradeInForeignCurrencyDisplay::DropSecurities() {
   for (std::string *symbol : {&m_stockListened, &m_pairListened}) {
     if (!symbol->empty())
-      m_view.StopListening(*symbol, GetSafeHwnd());
+      m_desk.StopListening(*symbol, GetSafeHwnd());
     symbol->clear();
   }
   m_pairSymbol.clear();
@@ -256,9 +258,9 @@ void CTradeInForeignCurrencyDisplay::UpdateStockAndFxSymbol() {
   m_tradeCurrency.clear();
   if (m_symbol.empty())
     return;
-  if (m_view.Listen(m_symbol, kCaption, GetSafeHwnd())) {
+  if (m_desk.Listen(m_symbol, kCaption, GetSafeHwnd())) {
     m_stockListened = m_symbol;
-    if (const std::optional<ForeignStockQuote> stock = m_view.StockQuote(m_symbol))
+    if (const std::optional<ForeignStockQuote> stock = m_desk.StockQuote(m_symbol))
       m_tradeCurrency = stock->tradeCurrency;
   }
   s.SetText(kTradeFlag, ForeignTicketFlagText(m_tradeCurrency));
@@ -269,11 +271,11 @@ void CTradeInForeignCurrencyDisplay::UpdateStockAndFxSymbol() {
 
 void CTradeInForeignCurrencyDisplay::SubscribePair() {
   if (!m_pairListened.empty())
-    m_view.StopListening(m_pairListened, GetSafeHwnd());
+    m_desk.StopListening(m_pairListened, GetSafeHwnd());
   m_pairListened.clear();
   m_pairSymbol.clear();
   const std::string pair = Conversion().PairSymbol(Checked(kTPlus3));
-  if (!pair.empty() && m_view.Listen(pair, kCaption, GetSafeHwnd())) {
+  if (!pair.empty() && m_desk.Listen(pair, kCaption, GetSafeHwnd())) {
     m_pairListened = pair;
     m_pairSymbol = pair;
   }
@@ -283,7 +285,7 @@ void CTradeInForeignCurrencyDisplay::UpdateQuotes() {
   if (!HasSurface() || m_stockListened.empty())
     return;
   plat::ControlSurface &s = Surface();
-  const std::optional<ForeignStockQuote> stock = m_view.StockQuote(m_stockListened);
+  const std::optional<ForeignStockQuote> stock = m_desk.StockQuote(m_stockListened);
   if (!stock)
     return;
   s.SetText(kTick, stock->tick == 0 ? "\u25B2" : stock->tick == 1 ? "\u25BC" : "\u25C6");
@@ -327,7 +329,7 @@ void CTradeInForeignCurrencyDisplay::PrefillPrice() {
   if (m_symbol.empty() || !TrimmedCopy(s.GetText(kPrice)).empty() || m_stockListened.empty() ||
       m_tradeCurrency.empty() || m_limitCurrency.empty() || m_tradeCurrency == m_limitCurrency)
     return;
-  const std::optional<ForeignStockQuote> stock = m_view.StockQuote(m_stockListened);
+  const std::optional<ForeignStockQuote> stock = m_desk.StockQuote(m_stockListened);
   const std::optional<double> factor = Conversion().FactorToLimitCurrency();
   if (!stock || !factor)
     return;
@@ -376,7 +378,7 @@ void CTradeInForeignCurrencyDisplay::OnClear() {
                        int(kStockLine), int(kConvertedLine), int(kTick)})
     s.SetText(id, "");
   s.SetText(kLimitLabel, "Limit Price");
-  m_limitCurrency = m_view.DefaultLimitCurrency();
+  m_limitCurrency = m_desk.DefaultLimitCurrency();
   if (m_limitCurrency.empty() || s.SelectString(kCurrency, m_limitCurrency) < 0) {
     m_limitCurrency.clear();
     s.SetCurSel(kCurrency, 0);
@@ -384,10 +386,10 @@ void CTradeInForeignCurrencyDisplay::OnClear() {
   s.SetText(kLimitFlag, ForeignTicketFlagText(m_limitCurrency));
   for (const int id : {int(kAutoFx), int(kTPlus3), int(kShowDetails)})
     s.SetCheck(id, plat::kBstUnchecked);
-  s.SetText(kCustomer, m_view.DefaultCustomer());
+  s.SetText(kCustomer, m_desk.DefaultCustomer());
   m_customerChosen = false;
   s.SelectString(kRoute, "DEFAULT");
-  s.SetText(kBranch, m_view.GetBranch());
+  s.SetText(kBranch, m_desk.GetBranch());
   DropSecurities();
   m_refreshPending = true;
   m_prefillPending = true;
@@ -404,21 +406,21 @@ void CTradeInForeignCurrencyDisplay::OnSend() {
   OnSymbolChanged();
   OnCurrencyChanged();
   if (!m_customerChosen && !m_symbol.empty())
-    s.SetText(kCustomer, m_view.DefaultCustomerForSymbol(m_symbol));
+    s.SetText(kCustomer, m_desk.DefaultCustomerForSymbol(m_symbol));
   ForeignOrderEntry entry{.instruction = Instruction(),
                           .quantityText = s.GetText(kQuantity),
                           .symbol = m_symbol,
                           .priceText = s.GetText(kPrice),
                           .customer = TrimmedCopy(s.GetText(kCustomer)),
                           .route = s.GetText(kRoute),
-                          .branchInUse = m_view.CanTradeEmptyAccount(),
+                          .branchInUse = m_desk.CanTradeEmptyAccount(),
                           .branch = s.GetText(kBranch)};
   if (!entry.branchInUse)
-    entry.branch = m_view.GetBranch();
+    entry.branch = m_desk.GetBranch();
   const ForeignCurrencyConversion conversion = Conversion();
   ForeignOrderChecked checked;
   if (const std::optional<ForeignOrderRefusal> refusal =
-          CheckForeignCurrencyOrder(entry, conversion, m_view, checked)) {
+          CheckForeignCurrencyOrder(entry, conversion, m_outlet, checked)) {
     static constexpr std::pair<ForeignOrderField, int> kFocus[] = {{ForeignOrderField::kInstruction, kInstruction},
                                                                    {ForeignOrderField::kQuantity, kQuantity},
                                                                    {ForeignOrderField::kSymbol, kSymbol},
@@ -439,7 +441,7 @@ void CTradeInForeignCurrencyDisplay::OnSend() {
   if (entry.branchInUse)
     s.SetText(kBranch, entry.branch);
   const std::optional<ForeignPairQuoteState> pair =
-      m_pairListened.empty() ? std::nullopt : m_view.PairQuote(m_pairListened);
+      m_pairListened.empty() ? std::nullopt : m_desk.PairQuote(m_pairListened);
   if (m_stockListened.empty() || !pair)
     return;
   NewOrderRequest stock;
@@ -452,11 +454,11 @@ void CTradeInForeignCurrencyDisplay::OnSend() {
   stock.SetQuantity(checked.quantity);
   stock.SetSymbol(m_symbol);
   stock.SetCustomer(entry.customer);
-  stock.SetTrader(m_view.TraderId());
+  stock.SetTrader(m_outlet.TraderId());
   stock.SetTimeInForce("DAY");
-  stock.SetStation(m_view.StationId());
+  stock.SetStation(m_outlet.StationId());
   stock.SetRoute(checked.destination);
-  m_view.FillIdentity(stock, entry.customer);
+  m_outlet.FillIdentity(stock, entry.customer);
 
   const bool tPlus3 = Checked(kTPlus3);
   NewOrderRequest hedge;
@@ -476,11 +478,11 @@ void CTradeInForeignCurrencyDisplay::OnSend() {
   hedge.SetQuantity(checked.hedgeQuantity);
   hedge.SetRoute("ABMOFX");
   hedge.SetCustomer(entry.customer);
-  hedge.SetTrader(m_view.TraderId());
-  m_view.FillIdentity(hedge, entry.customer);
+  hedge.SetTrader(m_outlet.TraderId());
+  m_outlet.FillIdentity(hedge, entry.customer);
 
   bool autoFx = Checked(kAutoFx);
-  if (autoFx && (!m_view.AutoFxPossible() || checked.hedgeQuantity <= 0 || pair->settlementDate <= 0)) {
+  if (autoFx && (!m_outlet.AutoFxPossible() || checked.hedgeQuantity <= 0 || pair->settlementDate <= 0)) {
     if (MessageBox("Could not generate auto FX order.  FX will NOT be sent.  Do you wish to continue?",
                    kForeignTicketBoxCaption, plat::kMbYesNo | plat::kMbDefButton2) != plat::kIdYes)
       return;
@@ -490,20 +492,20 @@ void CTradeInForeignCurrencyDisplay::OnSend() {
                  plat::kMbYesNo | plat::kMbDefButton2) != plat::kIdYes)
     return;
   const dov::NumberOr<double> limit = dov::ReadPrice(entry.priceText, "foreign limit price");
-  const std::string key = m_view.AddFloatingOrder(stock, limit ? *limit : 0, m_limitCurrency, hedge, tPlus3, autoFx);
+  const std::string key = m_outlet.AddFloatingOrder(stock, limit ? *limit : 0, m_limitCurrency, hedge, tPlus3, autoFx);
   BugOutLog(2, kForeignTicketSource, __LINE__,
             autoFx
                 ? "CTradeInForeignCurrencyDisplay::OnBnClickedButtonSendSent floating order with AutoFx with key '%s'"
                 : "CTradeInForeignCurrencyDisplay::OnBnClickedButtonSendSent floating order NO AutoFx with key '%s'",
             key.c_str());
-  m_view.AddToSymbolHistory(m_symbol);
+  m_outlet.AddToSymbolHistory(m_symbol);
   if (!Checked(kKeep))
     OnCancel();
 }
 
 void CTradeInForeignCurrencyDisplay::SendPriceChange() {
   plat::ControlSurface &s = Surface();
-  if (!m_view.FindFloatingOrder(m_changeKey)) {
+  if (!m_outlet.FindFloatingOrder(m_changeKey)) {
     BugOutLog(2, kForeignTicketSource, __LINE__,
               "CTradeInForeignCurrencyDisplay::OnBnClickedButtonSend floating order %s has gone; nothing changed",
               m_changeKey.c_str());
@@ -530,7 +532,7 @@ void CTradeInForeignCurrencyDisplay::SendPriceChange() {
     return;
   }
   s.SetText(kPrice, price);
-  if (!m_view.ChangeFloatingOrderPrice(m_changeKey, limit))
+  if (!m_outlet.ChangeFloatingOrderPrice(m_changeKey, limit))
     BugOutLog(2, kForeignTicketSource, __LINE__,
               "CTradeInForeignCurrencyDisplay::OnBnClickedButtonSend floating order %s has gone; nothing changed",
               m_changeKey.c_str());
@@ -550,7 +552,7 @@ void CTradeInForeignCurrencyDisplay::OnCancel() {
   KillTimer(kTimerId);
   DropSecurities();
   SavePosition();
-  m_view.EnableOrderBar(true);
+  m_outlet.EnableOrderBar(true);
   DestroyWindow();
 }
 
@@ -559,8 +561,9 @@ namespace {
 // The request's argument: the key of a floating order whose price the
 // ticket changes; empty for a new order.
 WindowAnswer<> OpenTradeInForeignCurrency(WindowContext &context, const std::string &floatingKey) {
-  return {.opened = CreateModelessWindow(new CTradeInForeignCurrencyDisplay(
-              context.services, *context.Find<ForeignCurrencyTicketView>(), floatingKey))};
+  return {.opened = CreateModelessWindow(
+              new CTradeInForeignCurrencyDisplay(context.services, *context.Find<ForeignCurrencyTicketView>(),
+                                                 *context.Find<ForeignCurrencyTicketView>(), floatingKey))};
 }
 
 } // namespace

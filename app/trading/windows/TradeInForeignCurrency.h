@@ -55,8 +55,9 @@ public:
 
   // changeKey: the conditional-order manager's key of a floating order whose
   // limit the ticket changes; empty for a new order.
-  CTradeInForeignCurrencyDisplay(plat::WindowServices &services, ForeignCurrencyTicketView &view,
-                                 std::string changeKey = {});
+  // desk and outlet: the ticket's two roles (one view offers both).
+  CTradeInForeignCurrencyDisplay(plat::WindowServices &services, ForeignCurrencyTicketDesk &desk,
+                                 ForeignCurrencyTicketOutlet &outlet, std::string changeKey = {});
   ~CTradeInForeignCurrencyDisplay() override;
   static const plat::DialogTemplate &Template();
 
@@ -92,7 +93,8 @@ private:
   void EnterChangePriceMode(const ForeignFloatingOrder &order);
   void SendPriceChange();
 
-  ForeignCurrencyTicketView &m_view;
+  ForeignCurrencyTicketDesk &m_desk;
+  ForeignCurrencyTicketOutlet &m_outlet;
   std::string m_changeKey;
   bool m_changesPrice = false;
   std::string m_symbol;

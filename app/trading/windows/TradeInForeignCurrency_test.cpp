@@ -116,7 +116,7 @@ protected:
     view.pairs["USD/JPY_Q5_TT+3"] = {.symbol = "USD/JPY_Q5_TT+3", .bid = 109, .ask = 110, .settlementDate = 20260108};
   }
   plat::FakeSurface &Open(const std::string &changeKey = {}) {
-    window = new ForeignTicket(fakes.services, view, changeKey);
+    window = new ForeignTicket(fakes.services, view, view, changeKey);
     window->SetAutoDelete(true);
     EXPECT_TRUE(window->Create());
     return *fakes.dialogs.OpenSurface(ForeignTicket::kIdd);

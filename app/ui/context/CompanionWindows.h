@@ -26,6 +26,8 @@ public:
   // False while the window refuses to follow (its list dropped down, its
   // own switch) or when it is gone.
   virtual bool FollowSymbol(CompanionWindowId window, const std::string &symbol) = 0;
+  // The same for the open window of the link id; false when none has it.
+  virtual bool FollowLinkedSymbol(const std::string &linkId, const std::string &symbol) = 0;
 };
 
 class OptionPointNClickCompanions {
@@ -63,6 +65,16 @@ public:
   // The first stock window of the linked id has no ticket any more: its
   // mark is cleared and its quote line rebuilt.
   virtual void TicketReleased(const std::string &linkedId) = 0;
+};
+
+// The document's link map of the extended tickets, as a linked ticket that
+// goes tells it.
+class LinkedTicketRelease {
+public:
+  virtual ~LinkedTicketRelease() = default;
+  // The ticket closes itself (destroy false) or goes with its stock window
+  // (destroy true).
+  virtual void ReleaseLinkedTicket(const std::string &linkedId, bool destroy) = 0;
 };
 
 // The in-process charts.

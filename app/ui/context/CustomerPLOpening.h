@@ -4,6 +4,7 @@
 // OpenCustomerPL, which keeps them in the recent list and opens or raises
 // the window through the window port; the recent list is shown at the end
 // of the "&P/L" menu. Offered by the module that keeps the recent list.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,21 @@ public:
   // Not owned; null: none (the frame's).
   virtual void SetPLRefresh(CustomerPLRefresh *refresh) = 0;
   virtual void SetPLMenu(CustomerPLMenu *menu) = 0;
+};
+
+// What the customer P/L windows' station is handed once the other windows
+// are there: the point-and-click windows a fill refreshes (each by its
+// area), and the place of the recent list's lines (by the main window).
+// Offered by the positions' area.
+class CustomerPLFrameLinks {
+public:
+  virtual ~CustomerPLFrameLinks() = default;
+  // Null: nothing refreshed.
+  virtual void SetStockPointNClickRefresh(std::function<void(const std::string &)> refresh) = 0;
+  virtual void SetOptionPointNClickRefresh(std::function<void(const std::string &)> refresh) = 0;
+  // Where the entries are shown (the main window's "&P/L" menu); it gets
+  // the entries so far at once. Null: nowhere.
+  virtual void SetMenuSink(std::function<void(const std::vector<PLMenuEntry> &)> sink) = 0;
 };
 
 } // namespace qel

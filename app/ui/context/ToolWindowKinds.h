@@ -27,7 +27,11 @@ struct StockLocateArgs {
 inline constexpr WindowKind<std::variant<std::string, StockLocateArgs>> kStockLocateKind{"StockLocate"};
 inline constexpr PlainWindowKind kStockQuoteWatchManagerKind{"StockQuoteWatchManager"};
 inline constexpr PlainWindowKind kStockAlertManagerKind{"StockAlertManager"};
+// The price alert dialog, opened for a symbol (empty: none filled in).
+inline constexpr TextWindowKind kStockAlertKind{"StockAlert"};
 inline constexpr PlainWindowKind kBasketPLSelectKind{"BasketPLSelect"};
+// The basket order bars, as the settings pages tell them.
+inline constexpr PlainWindowKind kBasketOrderBarWindowKind{"BasketOrderBar"};
 inline constexpr PlainWindowKind kAccountDetailKind{"AccountDetail"};
 
 // An option chain on the underlying, on the series when one is named.

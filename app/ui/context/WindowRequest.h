@@ -24,6 +24,13 @@ enum class WindowNote : int {
   kStrategyGone,           // a strategy (its id, the argument) is gone: its windows let go of it
   kOptionQuotesRenewed,    // the option feed subscribed again: the option windows listen and redraw
   kTimeAndSalesRequery,    // the time-and-sales service reconnected: its windows query again
+  // The settings pages changed what the point-and-click windows read: they
+  // read their settings again (argument "1": they stay on top, "0": they do
+  // not, empty: as they are).
+  kPointNClickSettingsChanged,
+  kQuoteServersChanged,  // the quote servers changed: the windows read their settings and subscribe again
+  kOrderBarsOnTop,       // the order bars stay on top (argument "1") or not ("0")
+  kAveragePriceDecimals, // the P/L windows' average prices take the decimals (the argument)
 };
 
 // What the feedback window shows: the router's title and message, and a

@@ -1,9 +1,12 @@
 #include "app/ui/frame/BarApp.h"
 
 #include "app/positions/AccountSymbolIndex.h"
+#include "app/positions/CreditSessionLink.h"
 #include "app/positions/StartingPositions.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
+#include "app/trading/spreads/SpreadTicketViews.h"
+#include "app/trading/windows/SpreadQuoteWatchExport.h"
 #include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/windows/UiWindowKinds.h"
 
@@ -68,7 +71,6 @@
 #include "app/tools/baskets/StreamingDeskSource.h"
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/lists/ListBooks.h"
-#include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategySelectionFacts.h"
 #include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/BasketWindowLinks.h"
@@ -79,67 +81,32 @@
 #include "app/trading/windows/FxTrade.h"
 #include "app/trading/windows/OptionChainStation.h"
 #include "app/trading/windows/OptionPointNClickLite.h"
+#include "app/trading/windows/StockPncTicketPane.h"
+#include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/ui/context/BlotterOrderFilters.h"
+#include "app/ui/context/BlotterOrderOperations.h"
 #include "app/ui/context/MainMenuTail.h"
 #include "app/ui/context/OrderBarSwitch.h"
+#include "app/ui/context/OrderEntryView.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameAllocationWindows.h"
 #include "app/ui/frame/FrameBasketDialogs.h"
 #include "app/ui/frame/FrameBasketManager.h"
-#include "app/ui/frame/FrameChildOrderTickets.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
-#include "app/ui/frame/FrameCustomerPage.h"
-#include "app/ui/frame/FrameDisplayPage.h"
 #include "app/ui/frame/FrameFxTrade.h"
-#include "app/ui/frame/FrameHotKeyButtonsPage.h"
-#include "app/ui/frame/FrameHotKeys.h"
-#include "app/ui/frame/FrameImportOrder.h"
-#include "app/ui/frame/FrameInputPage.h"
-#include "app/ui/frame/FrameListEditor.h"
-#include "app/ui/frame/FrameLiztAnalysis.h"
-#include "app/ui/frame/FrameMiscPage.h"
-#include "app/ui/frame/FrameNotificationsPage.h"
-#include "app/ui/frame/FrameOptionDialogs.h"
-#include "app/ui/frame/FrameOptionExercise.h"
-#include "app/ui/frame/FrameOptionLadder.h"
-#include "app/ui/frame/FrameOptionOrder.h"
-#include "app/ui/frame/FrameOptionPncPage.h"
-#include "app/ui/frame/FrameOptionPointNClickLaunches.h"
-#include "app/ui/frame/FrameOptionPointNClickSweeps.h"
-#include "app/ui/frame/FrameOptionPointNClickTools.h"
-#include "app/ui/frame/FramePairTemplate.h"
-#include "app/ui/frame/FramePairWindows.h"
-#include "app/ui/frame/FramePairsManager.h"
 #include "app/ui/frame/FrameQuickBasket.h"
-#include "app/ui/frame/FrameScaleOrder.h"
-#include "app/ui/frame/FrameSettings.h"
-#include "app/ui/frame/FrameSettingsPages.h"
-#include "app/ui/frame/FrameSpreadQuoteWatch.h"
-#include "app/ui/frame/FrameSpreadViews.h"
-#include "app/ui/frame/FrameStockLocate.h"
-#include "app/ui/frame/FrameStockOrderBar.h"
-#include "app/ui/frame/FrameStockOrderExtended.h"
-#include "app/ui/frame/FrameStockOrderTickets.h"
-#include "app/ui/frame/FrameStockPncCross.h"
-#include "app/ui/frame/FrameStockPncHitTake.h"
-#include "app/ui/frame/FrameStockPncMaster.h"
-#include "app/ui/frame/FrameStockPncOneClick.h"
-#include "app/ui/frame/FrameStockPncPage.h"
-#include "app/ui/frame/FrameStockPncPaste.h"
-#include "app/ui/frame/FrameStockPncTicket.h"
-#include "app/ui/frame/FrameStockPncWorkingOrders.h"
-#include "app/ui/frame/FrameStockPointNClickDisplay.h"
 #include "app/ui/frame/FrameStreetBookings.h"
-#include "app/ui/frame/FrameSymbolsPage.h"
 #include "app/ui/frame/FrameTradeInForeignCurrency.h"
+#include "app/ui/frame/MainWindowSettings.h"
 #include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/ProgramWiring.h"
 #include "app/ui/windows/QELLogon.h"
+#include "app/ui/windows/StationSettingRows.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/StationId.h"
 #include "libdov/settings/IniSettings.h"
@@ -288,7 +255,6 @@ CBarApp::~CBarApp() {
   DropCrossTickets();
   DropQuickBasket();
   DropSettingsPages();
-  DropPairTemplate();
   DropBasketDialogs();
   // The cross import reads the spreads' views and the document.
   if (m_ports) {
@@ -298,8 +264,6 @@ CBarApp::~CBarApp() {
     m_ports->Offer<CrossView>(nullptr);
   }
   m_crossImport.reset();
-  m_importOrder.reset();
-  m_scaleOrder.reset();
   if (m_ports) {
     m_ports->SetKindCloser(kFxTradeWindowKind.text, nullptr);
     m_ports->Offer<FxTradeView>(nullptr);
@@ -314,31 +278,7 @@ CBarApp::~CBarApp() {
   }
   m_tradeInForeignCurrency.reset();
   m_allocationWindows.reset();
-  if (m_ports) {
-    m_ports->Offer<LiztCreateView>(nullptr);
-    m_ports->Offer<ChangeLiztView>(nullptr);
-  }
-  m_listEditor.reset();
-  if (m_ports) {
-    m_ports->Offer<OptionExerciseWindow>(nullptr);
-  }
-  m_optionExercise.reset();
-  if (m_ports) {
-    // The window reads its view to its end.
-    m_ports->CloseByKind(CStockLocateDlg::kKind);
-    m_ports->Offer<StockLocateView>(nullptr);
-  }
-  m_stockLocate.reset();
-  DropStockOrderTickets();
-  if (m_ports) {
-    m_ports->Offer<OptionInputsStation>(nullptr);
-    m_ports->Offer<OptionCalculatorWindows>(nullptr);
-  }
-  m_optionDialogs.reset();
   DropDocumentMenuSteps();
-  // The spread ticket's export lets go of the open integrated watches.
-  if (m_spreadQuoteWatch)
-    m_spreadQuoteWatch->SetOpenWatches(nullptr);
   // The quote feed lets go of the stock point-and-click windows' station
   // before their area frees it.
   if (m_doc && m_ports && m_ports->Find<QuoteFeedClients>())
@@ -351,25 +291,9 @@ CBarApp::~CBarApp() {
   DropCustomerPL();
   DropStockPointNClick();
   if (m_ports) {
-    m_ports->Offer<PairDetailView>(nullptr);
-    m_ports->Offer<PairImportExportView>(nullptr);
-    m_ports->Offer<PairDetailWindows>(nullptr);
-    m_ports->Offer<PairImportExport>(nullptr);
-    m_ports->Offer<PairsManagerView>(nullptr);
-    m_ports->Offer<PairsManagerDialogs>(nullptr);
-    m_ports->Offer<PairsManagerWindow>(nullptr);
-  }
-  DropLiztAnalysis();
-  // The manager closes first: its buttons reach the detail windows.
-  m_pairsManager.reset();
-  // The open detail windows let go of their pairs while the pairs are there.
-  m_pairWindows.reset();
-  if (m_ports) {
     m_ports->Offer<BasketManagerWindow>(nullptr);
   }
   m_basketManager.reset();
-  // The spread ticket and the import read the document: they go first.
-  DropSpreadWindows();
   if (m_blotterHost)
     m_blotterHost->SetCurrentGroups(nullptr);
   m_doc.reset();
@@ -379,7 +303,6 @@ CBarApp::~CBarApp() {
     m_blotterHost->SetReporter(nullptr);
   m_reporter.reset();
   m_ports.reset();
-  m_hotKeys.reset();
   m_orderDialogs.reset();
   m_frame.reset();
 }
@@ -759,28 +682,6 @@ bool CBarApp::CreateFrame() {
   m_doc->Side().SetOrderEntryDialogs(m_orderDialogs.get());
   m_doc->Side().SetDialogs(m_orderDialogs.get());
   m_ports->SetOrderDialogs(m_orderDialogs.get());
-  // The option spreads reach the document through its roles: the import
-  // window of command 20406 sends through the send path and the router's
-  // door, with the document's checks and credit.
-  m_spreadViews = std::make_unique<DocSpreadViews>(*m_doc, roles, FindSpreadViewParts(*m_doc));
-  m_spreadImport =
-      std::make_unique<FrameSpreadImport>(*m_doc, *m_spreadViews, m_ports->RangePrompt(), m_notifier.get());
-  m_ports->SetSpreadImport(m_spreadImport.get());
-  // The ticket's export to the saved quote watches.
-  m_spreadQuoteWatch = std::make_unique<FrameSpreadQuoteWatch>(
-      [views = m_spreadViews.get()] { return views->QuoteSecurities(); }, *m_ports);
-  m_spreadViews->SetQuoteWatches(m_spreadQuoteWatch.get());
-  // The option spread ticket, one for the station, opened by its kind.
-  CMainFrame *ticketOwner = m_frame.get();
-  m_spreadTickets = std::make_unique<OptionSpreadTicketKeeper>(services, *m_spreadViews,
-                                                               [ticketOwner] { return ticketOwner->GetSafeHwnd(); });
-  m_ports->Offer<OptionSpreadTickets>(m_spreadTickets.get());
-  // The hot-key window, over the views the document's modules offer: its
-  // own hot-key table, the appliers' routes, the strategy templates.
-  if (const std::optional<HotKeyOrderViews> views = FrameHotKeys::ViewsOf(m_ports->Context())) {
-    m_hotKeys = std::make_unique<FrameHotKeys>(services, *views);
-    m_ports->SetHotKeys(m_hotKeys.get());
-  }
   m_doc->Messages().SetDialogs(m_orderDialogs.get());
   // The blotter's customer changes ask through the same dialogs.
   if (BlotterLogicSource *blotterLogic = m_doc->Modules().Find<BlotterLogicSource>())
@@ -802,111 +703,34 @@ bool CBarApp::CreateFrame() {
   // The trading dialogs the order entry's area and the tickets reach.
   m_ports->Offer<OrderEntryDialogs>(m_orderDialogs.get());
   m_ports->Offer<OrderCommandDialogs>(m_orderDialogs.get());
-  m_ports->Offer<SpreadQuoteView>(m_spreadViews.get());
-  m_ports->Offer<SpreadTicketStation>(m_spreadViews.get());
-  m_ports->Offer<SpreadTicketChecks>(m_spreadViews.get());
-  m_ports->Offer<SpreadTicketCreditEngine>(m_spreadViews.get());
-  m_ports->Offer<SpreadTicketSends>(m_spreadViews.get());
-  m_ports->Offer<SpreadImportView>(m_spreadViews.get());
-  m_ports->Offer<SpreadUnderlyingLookup>(m_spreadViews.get());
-  m_ports->Offer<ImportCreditPorts>(m_spreadViews.get());
-  m_ports->Offer<SpreadIdSource>(m_spreadViews.get());
-  m_ports->Offer<SpreadTicketWindowView>(m_spreadViews.get());
-  m_ports->Offer<SpreadLocalCredit>(&m_spreadViews->Local());
   // The desk book's window area filters the blotter and takes its selected
   // orders, forwards and books currency through the order bar's send path
   // and checks (the bar off while the booking window is open) and asks
   // through the action dialogs' views of the station.
   m_ports->Offer<BlotterOrderFilters>(m_blotter.get());
+  // The pairs manager and List Analysis narrow the blotter to a group's
+  // rows; List Analysis works the strategies of its orders through the
+  // blotter's verbs and links a list's orders through the bar's strategy
+  // links.
+  m_ports->Offer<BlotterColumnFilters>(m_blotter.get());
+  m_ports->Offer<OrderBlotter>(m_blotter.get());
+  // The stock point-and-click windows work their own orders through the
+  // blotter's operations.
+  m_ports->Offer<BlotterOrderOperations>(m_blotter.get());
   m_ports->Offer<OrderBarSwitch>(&bar);
   m_ports->Offer<CancelDialogView>(&m_orderDialogs->ActionViews());
   m_ports->Offer<CustomerDialogView>(&m_orderDialogs->ActionViews());
-  // The order import of command 20315 reads the same views and sends its
-  // rows through the bar's send path.
-  WorkbookRangePrompt &importRange = m_ports->RangePrompt();
-  m_importOrder = std::make_unique<FrameImportOrder>(
-      *m_doc, roles, *m_spreadViews,
-      [&importRange](std::string &first, std::string &last) { return importRange.AskExcelRange(first, last); },
-      m_notifier.get());
-  m_ports->Offer<ImportOrderStation>(m_importOrder.get());
-  // The currency order windows (command 21025, the quote watch's pairs, the
-  // blotter's currency orders); the open ones close before their station,
-  // keeping the entries of those with a pair.
-  m_fxTrade = std::make_unique<FrameFxTrade>(
-      *m_doc, roles,
-      FrameFxTrade::Links{.spreads = *m_spreadViews,
-                          .confirm =
-                              [this](const NewOrderRequest &request) {
-                                return m_orderDialogs && m_orderDialogs->RunTransmitOrderEx(request).Ok();
-                              },
-                          .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
-  m_fxTradeWindows = std::make_unique<CFxTradeVector>();
-  // The foreign-currency stock ticket of command 21027 hands its floating
-  // orders to the conditional-order manager; the order bar is off meanwhile.
-  m_tradeInForeignCurrency = std::make_unique<FrameTradeInForeignCurrency>(
-      *m_doc, roles,
-      FrameTradeInForeignCurrency::Links{.spreads = *m_spreadViews,
-                                         .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
-  m_ports->Offer<ForeignCurrencyTicketView>(m_tradeInForeignCurrency.get());
-  m_ports->Offer<FxTradeView>(m_fxTrade.get());
-  m_ports->Offer<CFxTradeVector>(m_fxTradeWindows.get());
-  m_ports->SetKindCloser(kFxTradeWindowKind.text, [this] {
-    const int open = m_fxTradeWindows ? static_cast<int>(m_fxTradeWindows->Windows().size()) : 0;
-    if (m_fxTradeWindows)
-      m_fxTradeWindows->CloseAll();
-    return open;
-  });
-  // The allocation manager (20141) and the batch allocation import (21062)
-  // read the allocation store, the orders and the blotter's logic.
-  m_allocationWindows = std::make_unique<FrameAllocationWindows>(
-      *m_doc, roles,
-      FrameAllocationWindows::Parts{.spreads = *m_spreadViews,
-                                    .store = m_doc->Modules().Find<AllocationStoreSource>(),
-                                    .creditSession = FindSpreadViewParts(*m_doc).creditSession,
-                                    .notifier = m_notifier.get()});
-  m_ports->Offer<AllocationImportStation>(m_allocationWindows.get());
-  m_ports->Offer<AllocationManagerView>(m_allocationWindows.get());
-  // The locate window reads the stock trading module's locate book.
-  m_stockLocate = std::make_unique<FrameStockLocate>(*m_doc, roles, m_doc->Modules().Find<StockLocateMgr>(),
-                                                     m_doc->Modules().Find<SendRole>());
-  m_ports->Offer<StockLocateView>(m_stockLocate.get());
-  // The option analytics' rate, dividend and stock rate dialogs and the
-  // calculators read and change the option positions module's store.
-  m_optionDialogs = std::make_unique<FrameOptionDialogs>(roles, m_doc->Modules().Find<COptionPositions>());
-  m_ports->Offer<OptionInputsStation>(m_optionDialogs.get());
-  m_ports->Offer<OptionCalculatorWindows>(&m_optionDialogs->Calculators());
-  // The stock point-and-click windows' caption and links and their order
-  // ticket, one-click, working-order and join panels: their area builds the
-  // windows' station on them.
-  m_stockPointNClickDisplay =
-      std::make_unique<FrameStockPointNClickDisplay>(roles.quotes, m_doc->Modules().Find<CustomerPositionCollection>());
-  m_stockPointNClickDisplay->SetLinkedCompanions(m_doc->Modules().Find<LinkedCompanions>());
-  m_stockPointNClickDisplay->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
-  m_stockPointNClickDisplay->SetPorts(m_ports.get());
-  m_ports->Offer<StockPointNClickDisplayView>(m_stockPointNClickDisplay.get());
-  m_ports->Offer<StockPointNClickLinksView>(m_stockPointNClickDisplay.get());
-  m_stockPncTicket = std::make_unique<FrameStockPncTicket>(*m_doc, roles, *m_ports,
-                                                           m_doc->Modules().Find<CustomerPositionCollection>());
-  m_ports->Offer<StockPncTicketView>(m_stockPncTicket.get());
-  m_stockPncOneClick = std::make_unique<FrameStockPncOneClick>(*m_doc, roles, m_doc->Transmission().Settings());
-  m_ports->Offer<StockPncOneClickView>(m_stockPncOneClick.get());
-  // Their own working orders are worked through the blotter's operations.
-  m_stockPncWorkingOrders = std::make_unique<FrameStockPncWorkingOrders>(roles, m_blotter.get());
-  m_ports->Offer<StockPncWorkingOrdersView>(m_stockPncWorkingOrders.get());
-  // Their join and sweep panels take the day's sweep ids the option windows share.
-  m_stockPncHitTake = std::make_unique<FrameStockPncHitTake>(*m_doc, m_doc->Modules().Find<HitBidIdSource>());
-  m_ports->Offer<StockPncHitTakeView>(m_stockPncHitTake.get());
-  // The tickets link to master orders found through the parent-order manager.
-  m_stockPncMaster =
-      std::make_unique<FrameStockPncMaster>(*m_doc, roles, m_doc->Modules().Find<ParentOrderManagerSource>());
-  m_stockPncTicket->SetMasters(m_stockPncMaster.get());
-  // Their crosses draw ids from the document's crosses and leave through
-  // the router's door.
-  m_stockPncCross =
-      std::make_unique<FrameStockPncCross>(*m_doc, roles, m_doc->PendingCrosses(), m_doc->Modules().Find<SendRole>(),
-                                           m_doc->Modules().Find<ParentOrderManagerSource>());
-  m_stockPncTicket->SetCrosses(m_stockPncCross.get());
-  m_stockPncTicket->SetRspDesk(m_doc->Modules().Find<RSPQuoteDesk>());
+  // The settings pages change the main window, its order bar and its
+  // blotter through the main window's own views.
+  m_mainWindowSettings = std::make_unique<MainWindowSettings>(
+      services, [this] { return m_frame.get(); }, [this] { return m_reporter.get(); },
+      [this] {
+        if (auto *entry = m_ports ? m_ports->Find<OrderEntryAccounts>() : nullptr)
+          entry->SettingsChanged();
+      });
+  m_ports->Offer<DisplayPageFrame>(m_mainWindowSettings.get());
+  m_ports->Offer<DisplayPageTools>(m_mainWindowSettings.get());
+  m_ports->Offer<SettingsMainWindow>(m_mainWindowSettings.get());
   // The window areas: each registers its kinds, builds its views from the
   // document's roles and offers them, in the order their declarations give.
   m_areaHost = std::make_unique<FrameAreaHost>(*m_ports, *m_frame, services, FindWindowAreaRoles(*m_doc));
@@ -929,35 +753,25 @@ bool CBarApp::CreateFrame() {
     return false;
   }
   bar.SetView(orderEntry);
+  // What stays in the frame and reads the option spreads' views finds them
+  // in the spreads' area: the street tickets take them now; the cross, import, scale, currency,
+  // allocation and list windows' stations are built on them.
+  SpreadTicketWindowView *spreads = m_ports->Find<SpreadTicketWindowView>();
+  if (!spreads) {
+    BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the spreads' area offers no spread views");
+    return false;
+  }
   // The street booking tickets read the station through the bar's view and
-  // the trading dialogs.
-  m_streetBookings =
-      std::make_unique<FrameStreetBookings>(*m_doc, roles, RolesOf(*orderEntry), *m_spreadViews, m_orderDialogs.get());
+  // the trading dialogs; the areas find them when a ticket asks.
+  m_streetBookings = std::make_unique<FrameStreetBookings>(*m_doc, roles, RolesOf(*orderEntry), m_orderDialogs.get());
+  m_streetBookings->SetSpreads(spreads);
   m_ports->Offer<StreetBookingView>(m_streetBookings.get());
-  // The option order ticket reads through the street tickets' answers; the
-  // order bar is off while it is open.
-  m_optionOrder = std::make_unique<FrameOptionOrder>(
-      *m_doc, roles,
-      FrameOptionOrder::Links{.street = RolesOf(*m_streetBookings),
-                              .entry = RolesOf(*orderEntry),
-                              .spreads = *m_spreadViews,
-                              .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
-  m_ports->Offer<OptionOrderTicketView>(m_optionOrder.get());
-  // The child tickets find the parents through the parent-order manager and
-  // ask through the street tickets' answers and the trading dialogs.
-  m_childTickets = std::make_unique<FrameChildOrderTickets>(
-      *m_doc, roles,
-      FrameChildOrderTickets::Links{.services = services,
-                                    .street = RolesOf(*m_streetBookings),
-                                    .dialogs = m_orderDialogs.get(),
-                                    .parents = m_doc->Modules().Find<ParentOrderManagerSource>()});
-  m_ports->Offer<ChildOrderTicketView>(m_childTickets.get());
   // The cross tickets, opened by kind, send through the crosses module's
   // whole-cross send; the order bar is off while one is open.
   if (roles.crosses) {
     m_crossTickets = std::make_unique<FrameCrossTickets>(
         services, *m_doc, roles,
-        FrameCrossTickets::Links{.spreads = *m_spreadViews,
+        FrameCrossTickets::Links{.spreads = *spreads,
                                  .entry = RolesOf(*orderEntry),
                                  .crosses = *roles.crosses,
                                  .kit = m_frameDoc ? m_frameDoc->ControlKit() : nullptr,
@@ -968,73 +782,49 @@ bool CBarApp::CreateFrame() {
   }
   // The cross import of command 21251 reads the document through the same
   // views and sends its legs through the bar's send path.
-  m_crossImport =
-      std::make_unique<FrameCrossImport>(*m_doc, roles, *m_spreadViews, RolesOf(*orderEntry), m_notifier.get());
+  m_crossImport = std::make_unique<FrameCrossImport>(*m_doc, roles, *spreads, RolesOf(*orderEntry), m_notifier.get());
   m_ports->Offer<CrossImportStation>(m_crossImport.get());
-  // The scale order ticket of command 20144: the bar's view, the limits and
-  // the series' credit check.
-  m_scaleOrder =
-      std::make_unique<FrameScaleOrder>(*m_doc, roles, *m_spreadViews, RolesOf(*orderEntry), m_notifier.get());
-  m_ports->Offer<ScaleOrderView>(m_scaleOrder.get());
-  // The list editor and the list price change (command 20061, opened by
-  // kind through the frame's port) read the day's lists, the orders and the
-  // quotes, and send through the document.
-  m_listEditor =
-      std::make_unique<FrameListEditor>(services, *m_doc, roles,
-                                        FrameListEditor::Links{.entry = RolesOf(*orderEntry),
-                                                               .commands = m_doc->Modules().Find<ListCommands>(),
-                                                               .dialogs = m_orderDialogs.get(),
-                                                               .credit = &m_spreadViews->Local(),
-                                                               .kit = m_frameDoc ? m_frameDoc->ControlKit() : nullptr});
-  m_ports->Offer<LiztCreateView>(m_listEditor.get());
-  m_ports->Offer<ChangeLiztView>(m_listEditor.get());
-  // The P/L windows' option exercise: the dialog the document's exercise
-  // command runs, over the document's used exercise ids and the send path.
-  m_optionExercise = std::make_unique<FrameOptionExercise>(
-      services, *m_doc, roles,
-      FrameOptionExercise::Links{.entry = RolesOf(*orderEntry),
-                                 .exercises = m_doc->Modules().Find<OptionExercises>(),
-                                 .analytics = m_doc->Modules().Find<OptionAnalyticsHost>()});
-  m_ports->Offer<OptionExerciseWindow>(m_optionExercise.get());
-  // The stock order bars check and send through the order bar's view.
-  m_stockOrderBar = std::make_unique<FrameStockOrderBar>(*m_doc, roles, *m_ports, services);
-  m_stockOrderBar->SetParents(m_childTickets.get());
-  m_stockOrderBar->SetPointNClicks(m_doc->Modules().Find<PointNClickOpening>(), m_ports.get());
-  m_stockOrderBars = std::make_unique<CStockOrderBarVector>();
-  m_ports->Offer<StockOrderBarView>(m_stockOrderBar.get());
-  m_ports->Offer<CStockOrderBarVector>(m_stockOrderBars.get());
-  // The stock order ticket checks and sends through the order bar's view;
-  // the order bar is off while it is open.
-  m_stockOrderExtended = std::make_unique<FrameStockOrderExtended>(*m_doc, roles, *m_ports, services,
-                                                                   [&bar](bool enable) { bar.Enable(enable); });
-  m_ports->Offer<StockOrderExtendedView>(m_stockOrderExtended.get());
-  // The tickets the stock point-and-click windows open linked under their
-  // key, sending a parent's children read by key.
-  m_stockOrderTickets = std::make_unique<FrameStockOrderTickets>(
-      services, *m_stockOrderExtended, *m_stockOrderBar,
-      FrameStockOrderTickets::Links{.stockWindows = [this]() -> CStockPointNClickVector * {
-                                      return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr;
-                                    },
-                                    .companions = [this]() -> LinkedCompanions * {
-                                      return m_doc ? m_doc->Modules().Find<LinkedCompanions>() : nullptr;
-                                    }});
-  m_ports->Offer<ExtendedTicketCompanions>(m_stockOrderTickets.get());
-  // The spread ticket's export adds its rows to the quote watches' area's
-  // open integrated watches.
-  m_spreadQuoteWatch->SetOpenWatches(m_ports->Find<CIntegratedQuoteWatchVector>());
+  // The currency order windows (command 21025, the quote watch's pairs, the
+  // blotter's currency orders); the open ones close before their station,
+  // keeping the entries of those with a pair.
+  m_fxTrade = std::make_unique<FrameFxTrade>(
+      *m_doc, roles,
+      FrameFxTrade::Links{.spreads = *spreads,
+                          .confirm =
+                              [this](const NewOrderRequest &request) {
+                                return m_orderDialogs && m_orderDialogs->RunTransmitOrderEx(request).Ok();
+                              },
+                          .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
+  m_fxTradeWindows = std::make_unique<CFxTradeVector>();
+  // The foreign-currency stock ticket of command 21027 hands its floating
+  // orders to the conditional-order manager; the order bar is off meanwhile.
+  m_tradeInForeignCurrency = std::make_unique<FrameTradeInForeignCurrency>(
+      *m_doc, roles, FrameTradeInForeignCurrency::Links{.spreads = *spreads, .enableOrderBar = [&bar](bool enable) {
+                                                          bar.Enable(enable);
+                                                        }});
+  m_ports->Offer<ForeignCurrencyTicketView>(m_tradeInForeignCurrency.get());
+  m_ports->Offer<FxTradeView>(m_fxTrade.get());
+  m_ports->Offer<CFxTradeVector>(m_fxTradeWindows.get());
+  m_ports->SetKindCloser(kFxTradeWindowKind.text, [this] {
+    const int open = m_fxTradeWindows ? static_cast<int>(m_fxTradeWindows->Windows().size()) : 0;
+    if (m_fxTradeWindows)
+      m_fxTradeWindows->CloseAll();
+    return open;
+  });
+  // The allocation manager (20141) and the batch allocation import (21062)
+  // read the allocation store, the orders and the blotter's logic.
+  m_allocationWindows = std::make_unique<FrameAllocationWindows>(
+      *m_doc, roles,
+      FrameAllocationWindows::Parts{.spreads = *spreads,
+                                    .store = m_doc->Modules().Find<AllocationStoreSource>(),
+                                    .creditSession = [credit = &roles.credit] { return credit->Session(); },
+                                    .notifier = m_notifier.get()});
+  m_ports->Offer<AllocationImportStation>(m_allocationWindows.get());
+  m_ports->Offer<AllocationManagerView>(m_allocationWindows.get());
   // The positions' area keeps the customer P/L windows; the main window
   // hands them its point-and-click windows and its "&P/L" menu.
   CustomerPLOpening *plOpener = m_doc->Modules().Find<CustomerPLOpening>();
   CustomerPLFrameLinks *plLinks = m_ports->Find<CustomerPLFrameLinks>();
-  // Customer orders pasted for a principal fill book it through the router
-  // and file the trade report through the windows' area.
-  auto *printToAct = m_ports->Find<PrintToActView>();
-  auto *tradeReports = m_ports->Find<StockPncTradeReportDesk>();
-  if (printToAct && tradeReports) {
-    m_stockPncPaste =
-        std::make_unique<FrameStockPncPaste>(roles, m_doc->Modules().Find<SendRole>(), *printToAct, *tradeReports);
-    m_stockPncTicket->SetPaste(m_stockPncPaste.get());
-  }
   // The quote feed subscribes the stock point-and-click windows' symbols
   // again through their area's station; the P/L windows refresh them.
   if (auto *feedClients = m_ports->Find<QuoteFeedClients>())
@@ -1044,54 +834,7 @@ bool CBarApp::CreateFrame() {
       if (auto *stockWindows = m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr)
         stockWindows->RefreshWindowsForAccount(account, std::string());
     });
-  // The option chain windows' set and station are the option windows'
-  // area's; the frame hands the set the parts it still answers.
-  COptionPointNClickVector *optionChains = m_ports->Find<COptionPointNClickVector>();
-  OptionChainStation *chainStation = m_ports->Find<OptionChainStation>();
-  if (!optionChains || !chainStation) {
-    BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the option windows' area offers no chain windows");
-    return false;
-  }
-  m_optionPointNClickSweeps = std::make_unique<FrameOptionPointNClickSweeps>(
-      *m_doc, roles.appliers.Destinations(), m_doc->Modules().Find<HitBidIdSource>(), roles.lists);
-  m_optionPointNClickLaunches = std::make_unique<FrameOptionPointNClickLaunches>(*m_ports);
-  // Their menus' analytics and tools: the option positions module's store
-  // and the analytics windows opened by kind.
-  m_optionPointNClickTools =
-      std::make_unique<FrameOptionPointNClickTools>(*m_ports, roles.quotes, m_doc->Modules().Find<COptionPositions>());
-  optionChains->SetOrders(m_optionOrder.get());
-  optionChains->SetSweeps(m_optionPointNClickSweeps.get());
-  optionChains->SetMasters(m_stockPncMaster.get());
-  optionChains->SetLaunches(m_optionPointNClickLaunches.get());
-  optionChains->SetAnalytics(m_optionPointNClickTools.get());
-  optionChains->SetTools(m_optionPointNClickTools.get());
-  optionChains->SetQuoteWatches(m_spreadQuoteWatch.get());
-  // Each window's embedded spread ticket reads the spread ticket's roles.
-  optionChains->SetSpreadTickets(m_spreadViews.get());
-  // The one-series ladders read the chains' feed and subscriptions, the
-  // customer positions and the option ticket's answers; the frame keeps
-  // their set, which the layout restores and saves by kind.
-  m_optionLadder = std::make_unique<FrameOptionLadder>(
-      *m_doc, roles,
-      FrameOptionLadder::Links{.chains = *chainStation,
-                               .releases = chainStation,
-                               .positions = m_doc->Modules().Find<CustomerPositionCollection>(),
-                               .colours = m_doc->Modules().Find<PointNClickColorSchemes>(),
-                               .pricing = m_doc->Modules().Find<PMAReportServices>(),
-                               .ports = m_ports.get()});
-  m_ports->Offer<OptionLadderView>(m_optionLadder.get());
-  m_ports->Offer<COptionPointNClickLiteSet>(&m_optionLadder->OpenWindows());
-  // Their tickets link to master orders as the chain windows' do.
-  m_optionLadder->OpenWindows().SetMasters(m_stockPncMaster.get());
-  // A fill moves the account's positions: its chain windows refresh and its
-  // ladders are built again.
   if (plLinks) {
-    plLinks->SetOptionPointNClickRefresh(
-        [ports = m_ports.get(), ladders = &m_optionLadder->OpenWindows()](const std::string &account) {
-          if (COptionPointNClickVector *chains = ports->Find<COptionPointNClickVector>())
-            chains->RefreshWindowsForAccount(account);
-          ladders->RebuildForAccount(account);
-        });
     // The recent P/L windows end the main window's "&P/L" menu.
     plLinks->SetMenuSink([this](const std::vector<PLMenuEntry> &entries) {
       std::vector<std::pair<int, std::string>> items;
@@ -1106,13 +849,6 @@ bool CBarApp::CreateFrame() {
       plOpener->FillPLMenu();
   });
   m_blotterHost->SetCustomerPLOpening(plOpener);
-  // The pair detail windows, and the import and export of the pairs
-  // manager, read the document's pairs.
-  m_pairWindows = std::make_unique<FramePairWindows>(services, roles.pairs);
-  m_ports->Offer<PairDetailView>(m_pairWindows.get());
-  m_ports->Offer<PairImportExportView>(m_pairWindows.get());
-  m_ports->Offer<PairDetailWindows>(m_pairWindows.get());
-  m_ports->Offer<PairImportExport>(m_pairWindows.get());
   // The start-up's menu and colour steps reach the document's saved quote
   // watches' menu and colour tables, which the point-and-click windows read.
   if (auto *fill = m_doc->Modules().Find<IntegratedQuoteWatchMenuFill>())
@@ -1124,37 +860,6 @@ bool CBarApp::CreateFrame() {
         chains->LoadColorSchemes();
     });
     m_ports->Offer<PointNClickColorTables>(schemes);
-  }
-  // The List Analysis window reads the day's lists and sends through the
-  // document; the document's command 20059, the blotter's list rows and the
-  // neutralize export open it.
-  m_liztAnalysis = std::make_unique<FrameLiztAnalysis>(
-      services, *m_doc, roles,
-      FrameLiztAnalysis::Links{.strategies = *orderEntry,
-                               .listCommands = m_doc->Modules().Find<ListCommands>(),
-                               .send = m_doc->Modules().Find<SendRole>(),
-                               .windows = *m_ports,
-                               .dialogs = [this]() -> OrderEntryDialogs * { return m_orderDialogs.get(); },
-                               .blotter = [this]() -> OrderBlotter * { return m_blotter.get(); },
-                               .setFilters =
-                                   [this](const std::string &symbols, const std::string &listId) {
-                                     const std::string none;
-                                     if (m_blotter)
-                                       m_blotter->SetColumnFilters(&symbols, &listId, &none, &none, &none);
-                                   },
-                               .changeList = m_listEditor.get()});
-  m_liztAnalysis->SetPointNClickOpening(m_doc->Modules().Find<PointNClickOpening>());
-  m_ports->Offer<LiztAnalysisView>(m_liztAnalysis.get());
-  m_ports->Offer<LiztAnalysisSlot>(&m_liztAnalysis->Slot());
-  m_ports->Offer<LiztAnalysisWindow>(m_liztAnalysis.get());
-  // The pairs manager reads the pairs engine and the station; it is the
-  // document's "Pairs Manager" slot too.
-  if (roles.pairs) {
-    m_pairsManager = std::make_unique<FramePairsManager>(services, *m_doc, roles, m_blotter.get(),
-                                                         [this](const WindowCall &call) { m_ports->OpenCall(call); });
-    m_ports->Offer<PairsManagerView>(m_pairsManager.get());
-    m_ports->Offer<PairsManagerDialogs>(m_pairsManager.get());
-    m_ports->Offer<PairsManagerWindow>(m_pairsManager.get());
   }
   // The quick basket order window sends through the baskets' module and the
   // order bar's view.
@@ -1193,223 +898,20 @@ bool CBarApp::CreateFrame() {
         },
         [this] { return !m_optionsOnly && m_ports->HasKind(kBasketOrderBarKind.text); });
   }
-  // The settings pages read and reload the route definitions.
-  m_settingsPages = std::make_unique<FrameSettingsPages>(
-      services, *m_doc, roles,
-      FrameSettingsPagesParts{.display = m_doc->QuoteDisplay(),
-                              .connection = m_doc->EditConnection(),
-                              .routerDay = m_doc->Router(),
-                              .makeOptionProcessor = [this] { m_doc->Quotes().MakeOptionProcessor(); },
-                              .setBarBranch =
-                                  [this](const std::string &branch) {
-                                    if (m_frame)
-                                      m_frame->OrderBar().SetFieldText(COrderBar::kCustomerBranch, branch);
-                                  },
-                              .sendState = &m_doc->SendState(),
-                              .boothSwitchesChanged =
-                                  [this](bool messageToBooth) {
-                                    OrderTransmission &transmission = m_doc->Transmission();
-                                    TransmissionSettings settings = transmission.Settings();
-                                    settings.messageToBooth = messageToBooth;
-                                    transmission.Configure(std::move(settings));
-                                    if (m_frame)
-                                      m_frame->OrderBar().OnSelChangeRoute();
-                                  },
-                              .stockPointNClicks = [this]() -> CStockPointNClickVector * {
-                                return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr;
-                              }});
-  m_ports->Offer<RoutesPageView>(m_settingsPages.get());
-  m_ports->Offer<RouterQuotesPageStation>(m_settingsPages.get());
-  m_ports->Offer<RouterQuotesPageLinks>(m_settingsPages.get());
-  m_ports->Offer<ManualOrderPageView>(m_settingsPages.get());
-  m_frame->SetCommandHandler(
-      kCmdRoutesSettings, [this] { m_ports->Open(kRoutesPageKind); },
-      [this] { return m_ports->HasKind(kRoutesPageKind.text); });
-  m_frame->SetCommandHandler(
-      kCmdManualOrderSettings, [this] { m_ports->Open(kManualOrderPageKind); },
-      [this] { return m_ports->HasKind(kManualOrderPageKind.text); });
-  m_frame->SetCommandHandler(
-      kCmdRouterQuotesSettings, [this] { m_ports->Open(kRouterQuotesPageKind); },
-      [this] { return m_ports->HasKind(kRouterQuotesPageKind.text); });
-  m_notificationsPage = std::make_unique<FrameNotificationsPage>(
-      services, roles,
-      FrameNotificationsPageParts{.reloadSounds =
-                                      [this] {
-                                        if (m_frame)
-                                          m_frame->LoadOrderSounds();
-                                      },
-                                  .refreshBlotter =
-                                      [this] {
-                                        if (m_blotter)
-                                          m_blotter->RefreshAllRows();
-                                      },
-                                  .setAutoMoves =
-                                      [this](bool toDone, bool toCancel) {
-                                        if (auto *rows = m_doc->Modules().Find<BlotterAutoMoves>())
-                                          rows->SetAutoMoves(toDone, toCancel);
-                                      }});
-  m_ports->Offer<NotificationsPageView>(m_notificationsPage.get());
-  m_frame->SetCommandHandler(
-      kCmdNotificationsSettings, [this] { m_ports->Open(kNotificationsPageKind); },
-      [this] { return m_ports->HasKind(kNotificationsPageKind.text); });
-  m_miscPage = std::make_unique<FrameMiscPage>(
-      services, roles,
-      FrameMiscPageParts{.riskCache = [this] { return m_doc->Modules().Find<PMACacheTables>(); },
-                         .stackOrderBars =
-                             [this](bool basket, bool topmost) {
-                               if (basket && m_basketOrderBars) {
-                                 for (CBasketOrderBar *basketBar : m_basketOrderBars->Bars())
-                                   if (basketBar->HasSurface())
-                                     basketBar->Surface().SetTopMost(topmost);
-                               } else if (!basket && m_stockOrderBars) {
-                                 for (CStockOrderBar *stockBar : m_stockOrderBars->Bars())
-                                   if (stockBar->HasSurface())
-                                     stockBar->Surface().SetTopMost(topmost);
-                               }
-                             },
-                         .setAvgPriceDecimals =
-                             [this](int command, int decimals) {
-                               CCustomerPL2Vector *open = m_ports ? m_ports->Find<CCustomerPL2Vector>() : nullptr;
-                               if (!open)
-                                 return;
-                               for (CCustomerPL2 *window : open->Windows())
-                                 window->SetRoundAvgPriceTo(command, decimals);
-                             },
-                         .hasBlotter = [this] { return m_blotter != nullptr; },
-                         .positions = [this] { return m_doc->Modules().Find<CustomerPositionCollection>(); }});
-  m_ports->Offer<MiscPageView>(m_miscPage.get());
-  m_frame->SetCommandHandler(
-      kCmdMiscSettings, [this] { m_ports->Open(kMiscPageKind); },
-      [this] { return m_ports->HasKind(kMiscPageKind.text); });
-  // The Symbols and Customer pages change the send path's copies of their lists.
-  const auto changeSendPath = [this](const std::function<void(TransmissionSettings &)> &change) {
-    OrderTransmission &transmission = m_doc->Transmission();
-    TransmissionSettings settings = transmission.Settings();
-    change(settings);
-    transmission.Configure(std::move(settings));
-  };
-  m_symbolsPage =
-      std::make_unique<FrameSymbolsPage>(roles, FrameSymbolsPageParts{.setBarSymbol =
-                                                                          [this](const std::string &symbol) {
-                                                                            if (m_frame)
-                                                                              m_frame->SetOrderBarSymbol(symbol);
-                                                                          },
-                                                                      .changeSendPath = changeSendPath});
-  m_ports->Offer<SymbolsPageView>(m_symbolsPage.get());
-  m_frame->SetCommandHandler(
-      kCmdSymbolsSettings, [this] { m_ports->Open(kSymbolsPageKind); },
-      [this] { return m_ports->HasKind(kSymbolsPageKind.text); });
-  // The hot-key buttons page and a saved hot key: the open ladders load
-  // their rows again.
-  const auto reloadHotKeyButtons = [this] {
-    if (m_optionLadder)
-      m_optionLadder->OpenWindows().ReloadHotKeyButtons();
+  // A saved hot key and the hot-key buttons page (through the document):
+  // the open ladders load their rows again.
+  m_ports->SetHotKeyButtonsReload([this] {
+    if (auto *ladders = m_ports ? m_ports->Find<COptionPointNClickLiteSet>() : nullptr)
+      ladders->ReloadHotKeyButtons();
     if (auto *stockWindows = m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr)
       stockWindows->ReloadHotKeyButtonDialogs();
-  };
-  m_hotKeyButtonsPage = std::make_unique<FrameHotKeyButtonsPage>(reloadHotKeyButtons);
-  m_ports->SetHotKeyButtonsReload(reloadHotKeyButtons);
-  m_ports->Offer<HotKeyButtonsPageView>(m_hotKeyButtonsPage.get());
-  m_frame->SetCommandHandler(
-      kCmdHotKeyButtonsSettings, [this] { m_ports->Open(kHotKeyButtonsPageKind); },
-      [this] { return m_ports->HasKind(kHotKeyButtonsPageKind.text); });
-  m_customerPage = std::make_unique<FrameCustomerPage>(
-      roles,
-      FrameCustomerPageParts{
-          .isMyCustomer = [this](const std::string &account) { return m_doc->IsMyCustomer(account); },
-          .addCustomerChoice = [this](const std::string &account) { m_doc->AddCustomerChoice(account, false); },
-          .addCustomerToLists = [this](const std::string &account) { m_doc->AddCustomerToLists(account, false); },
-          .setBarCustomer =
-              [this](const std::string &account) {
-                if (m_frame)
-                  m_frame->SetOrderBarAccount(account);
-              },
-          .changeSendPath = changeSendPath});
-  m_ports->Offer<CustomerPageView>(m_customerPage.get());
-  m_frame->SetCommandHandler(
-      kCmdCustomerSettings, [this] { m_ports->Open(kCustomerPageKind); },
-      [this] { return m_ports->HasKind(kCustomerPageKind.text); });
-  // The Display page changes the main window, the blotter and the document's
-  // base currency and display flags.
-  m_displayPage = std::make_unique<FrameDisplayPage>(
-      services, roles,
-      FrameDisplayPageParts{
-          .frame = [this] { return m_frame.get(); },
-          .baseCurrency = [this] { return m_doc ? &m_doc->BaseCurrency() : nullptr; },
-          .customerPL = [this] { return m_doc ? m_doc->Modules().Find<CustomerPLOpening>() : nullptr; },
-          .reporter = [this] { return m_reporter.get(); }});
-  m_ports->Offer<DisplayPageStation>(m_displayPage.get());
-  m_ports->Offer<DisplayPageFrame>(m_displayPage.get());
-  m_ports->Offer<DisplayPageTools>(m_displayPage.get());
-  m_frame->SetCommandHandler(
-      kCmdDisplaySettings, [this] { m_ports->Open(kDisplayPageKind); },
-      [this] { return m_ports->HasKind(kDisplayPageKind.text); });
-  // The Input page hands the document, the send path and the account checks
-  // their copies, and changes the order bar and the point-and-click windows.
-  m_inputPage = std::make_unique<FrameInputPage>(
-      services, roles,
-      FrameInputPageParts{.orderBar = [this] { return m_frame ? &m_frame->OrderBar() : nullptr; },
-                          .orderEntryChanged =
-                              [this] {
-                                if (auto *entry = m_ports ? m_ports->Find<OrderEntryAccounts>() : nullptr)
-                                  entry->SettingsChanged();
-                              },
-                          .stockPointNClicks = [this]() -> CStockPointNClickVector * {
-                            return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr;
-                          },
-                          .optionPointNClicks = [this]() -> COptionPointNClickVector * {
-                            return m_ports ? m_ports->Find<COptionPointNClickVector>() : nullptr;
-                          },
-                          .checks = [this] { return m_doc ? &m_doc->Checks() : nullptr; },
-                          .transmission = [this] { return m_doc ? &m_doc->Transmission() : nullptr; }});
-  m_ports->Offer<InputPageView>(m_inputPage.get());
-  m_frame->SetCommandHandler(
-      kCmdInputSettings, [this] { m_ports->Open(kInputPageKind); },
-      [this] { return m_ports->HasKind(kInputPageKind.text); });
-  // The Stock PNC page hands the document its routes and overrides and has
-  // the open stock point-and-click windows read their settings again.
-  m_stockPncPage = std::make_unique<FrameStockPncPage>(
-      services, roles,
-      FrameStockPncPageParts{
-          .windows = [this]() -> CStockPointNClickVector * {
-            return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr;
-          },
-          .colorSchemes = [this] { return m_doc ? m_doc->Modules().Find<PointNClickColorSchemes>() : nullptr; },
-          .transmission = [this] { return m_doc ? &m_doc->Transmission() : nullptr; }});
-  m_ports->Offer<StockPncPageView>(m_stockPncPage.get());
-  m_frame->SetCommandHandler(
-      kCmdStockPncSettings, [this] { m_ports->Open(kStockPncPageKind); },
-      [this] { return m_ports->HasKind(kStockPncPageKind.text); });
-  // The Option PNC page hands the document its linkage entries, series-name
-  // style and sweep switch and has the open option windows rebuild.
-  m_optionPncPage = std::make_unique<FrameOptionPncPage>(
-      services, roles,
-      FrameOptionPncPageParts{
-          .windows = [this]() -> COptionPointNClickVector * {
-            return m_ports ? m_ports->Find<COptionPointNClickVector>() : nullptr;
-          },
-          .colorSchemes = [this] { return m_doc ? m_doc->Modules().Find<PointNClickColorSchemes>() : nullptr; },
-          .setHighFrequencySweep =
-              [this](bool on) {
-                if (m_doc)
-                  m_doc->SetHighFrequencySweep(on);
-              }});
-  m_ports->Offer<OptionPncPageView>(m_optionPncPage.get());
-  m_frame->SetCommandHandler(
-      kCmdOptionPncSettings, [this] { m_ports->Open(kOptionPncPageKind); },
-      [this] { return m_ports->HasKind(kOptionPncPageKind.text); });
+  });
   // The basket manager (command 20091) opens the editor, the analysis and
   // the streaming quotes windows through the window port.
   FrameBasketManager::Links managerLinks;
   managerLinks.owner = [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; };
   m_basketManager = std::make_unique<FrameBasketManager>(services, *m_doc, roles, *m_ports, managerLinks);
   m_ports->Offer<BasketManagerWindow>(m_basketManager.get());
-  // The pairs template window reads the pairs module's engine.
-  if (auto *pairs = m_doc->Modules().Find<PairEngineSource>()) {
-    m_pairTemplate =
-        std::make_unique<FramePairTemplate>(services, roles, *pairs, m_frameDoc ? m_frameDoc->ControlKit() : nullptr);
-    m_ports->Offer<PairTemplateView>(m_pairTemplate.get());
-  }
   // The basket commands of the document find their dialogs here each time
   // they run; without them they stay greyed.
   m_basketDialogs = std::make_unique<FrameBasketDialogs>(services, *m_doc, roles,
@@ -1430,8 +932,10 @@ bool CBarApp::CreateFrame() {
       [this]() -> RouteBoxes * { return m_ports ? m_ports->Find<RouteBoxes>() : nullptr; },
       [this] { return m_basketOrderBars.get(); },
       [this]() -> CStockPointNClickVector * { return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr; },
-      [this] { return m_stockOrderBars.get(); },
-      [this]() -> COptionPointNClickLiteSet * { return m_optionLadder ? &m_optionLadder->OpenWindows() : nullptr; },
+      [this]() -> CStockOrderBarVector * { return m_ports ? m_ports->Find<CStockOrderBarVector>() : nullptr; },
+      [this]() -> COptionPointNClickLiteSet * {
+        return m_ports ? m_ports->Find<COptionPointNClickLiteSet>() : nullptr;
+      },
       [this]() -> COptionPointNClickVector * { return m_ports ? m_ports->Find<COptionPointNClickVector>() : nullptr; });
   m_doc->Side().SetOrderCommandPorts(
       OrderCommandPorts{.dialogs = m_orderDialogs.get(), .blotter = m_blotter.get(), .routeBoxes = m_routeBoxes.get()});
@@ -1500,25 +1004,6 @@ void CBarApp::OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lpara
   m_frame->PostMessage(message, wparam, l);
 }
 
-void CBarApp::DropStockOrderTickets() {
-  if (m_ports) {
-    m_ports->Offer<StockOrderBarView>(nullptr);
-    m_ports->Offer<CStockOrderBarVector>(nullptr);
-    // The linked tickets close first; every ticket reads its view to its
-    // end.
-    m_ports->Offer<ExtendedTicketCompanions>(nullptr);
-    m_stockOrderTickets.reset();
-    m_ports->CloseByKind(CStockOrderExtended::kKind);
-    m_ports->Offer<StockOrderExtendedView>(nullptr);
-  }
-  m_stockOrderTickets.reset();
-  m_stockOrderExtended.reset();
-  // The open bars close before the station they read; bars with a symbol
-  // keep their entries for the next start.
-  m_stockOrderBars.reset();
-  m_stockOrderBar.reset();
-}
-
 void CBarApp::DropStreetTickets() {
   if (m_ports)
     for (const char *kind : kStreetBookingKinds)
@@ -1527,17 +1012,6 @@ void CBarApp::DropStreetTickets() {
   // stays until the program's windows are gone.
   if (m_streetBookings)
     m_streetBookings->Drop();
-  // The ladders send through the option ticket's answers: they close first.
-  if (m_optionLadder)
-    m_optionLadder->Drop();
-  if (m_ports)
-    m_ports->CloseByKind(COptionOrder::kKind);
-  if (m_optionOrder)
-    m_optionOrder->Drop();
-  if (m_ports)
-    m_ports->CloseByKind(kSingleChildOrderKind.text);
-  if (m_childTickets)
-    m_childTickets->Drop();
 }
 
 // The document's menu and colour tables are let go with the windows.
@@ -1621,62 +1095,15 @@ bool CBarApp::StockPointNClickWindowsHaveBook() const {
 void CBarApp::DropStockPointNClick() {
   if (auto *plLinks = m_ports ? m_ports->Find<CustomerPLFrameLinks>() : nullptr)
     plLinks->SetStockPointNClickRefresh(nullptr);
-  if (m_ports) {
-    m_ports->Offer<OptionLadderView>(nullptr);
-    m_ports->Offer<COptionPointNClickLiteSet>(nullptr);
-  }
-  if (auto *plLinks = m_ports ? m_ports->Find<CustomerPLFrameLinks>() : nullptr)
-    plLinks->SetOptionPointNClickRefresh(nullptr);
-  m_optionLadder.reset();
-  m_optionPointNClickSweeps.reset();
-  m_optionPointNClickLaunches.reset();
-  m_optionPointNClickTools.reset();
-  // The panels and the caption outlive the windows, which their area closed.
-  if (m_ports) {
-    m_ports->Offer<StockPointNClickDisplayView>(nullptr);
-    m_ports->Offer<StockPointNClickLinksView>(nullptr);
-    m_ports->Offer<StockPncTicketView>(nullptr);
-    m_ports->Offer<StockPncOneClickView>(nullptr);
-    m_ports->Offer<StockPncWorkingOrdersView>(nullptr);
-    m_ports->Offer<StockPncHitTakeView>(nullptr);
-  }
-  m_stockPointNClickDisplay.reset();
-  m_stockPncTicket.reset();
-  m_stockPncMaster.reset();
-  m_stockPncCross.reset();
-  m_stockPncPaste.reset();
-  m_stockPncWorkingOrders.reset();
-  m_stockPncHitTake.reset();
 }
 
 void CBarApp::DropSettingsPages() {
   if (m_ports) {
-    m_ports->Offer<RoutesPageView>(nullptr);
-    m_ports->Offer<RouterQuotesPageStation>(nullptr);
-    m_ports->Offer<RouterQuotesPageLinks>(nullptr);
-    m_ports->Offer<ManualOrderPageView>(nullptr);
-    m_ports->Offer<NotificationsPageView>(nullptr);
-    m_ports->Offer<MiscPageView>(nullptr);
-    m_ports->Offer<SymbolsPageView>(nullptr);
-    m_ports->Offer<CustomerPageView>(nullptr);
-    m_ports->Offer<HotKeyButtonsPageView>(nullptr);
-    m_ports->Offer<DisplayPageStation>(nullptr);
     m_ports->Offer<DisplayPageFrame>(nullptr);
     m_ports->Offer<DisplayPageTools>(nullptr);
-    m_ports->Offer<InputPageView>(nullptr);
-    m_ports->Offer<StockPncPageView>(nullptr);
-    m_ports->Offer<OptionPncPageView>(nullptr);
+    m_ports->Offer<SettingsMainWindow>(nullptr);
   }
-  m_settingsPages.reset();
-  m_notificationsPage.reset();
-  m_miscPage.reset();
-  m_symbolsPage.reset();
-  m_customerPage.reset();
-  m_hotKeyButtonsPage.reset();
-  m_displayPage.reset();
-  m_inputPage.reset();
-  m_stockPncPage.reset();
-  m_optionPncPage.reset();
+  m_mainWindowSettings.reset();
 }
 
 void CBarApp::DropQuickBasket() {
@@ -1692,19 +1119,6 @@ void CBarApp::DropQuickBasket() {
     m_quickBasket->FollowBaseCurrency(nullptr);
   m_quickBasketWindows.reset();
   m_quickBasket.reset();
-}
-
-void CBarApp::DropPairTemplate() {
-  if (m_ports)
-    m_ports->Offer<PairTemplateView>(nullptr);
-  // The open template windows close before the view they read.
-  if (m_pairTemplate && m_platform.services) {
-    plat::WindowRegistry &windows = m_platform.services->windows();
-    for (const plat::WindowId window : windows.Enumerate())
-      if (windows.TitleOf(window).starts_with(CArbitrageTemplate::kCaption))
-        windows.Close(window);
-  }
-  m_pairTemplate.reset();
 }
 
 void CBarApp::DropBasketDialogs() {
@@ -1723,29 +1137,6 @@ void CBarApp::DropCrossTickets() {
   m_crossTickets.reset();
 }
 
-void CBarApp::DropLiztAnalysis() {
-  if (m_ports) {
-    m_ports->Offer<LiztAnalysisView>(nullptr);
-    m_ports->Offer<LiztAnalysisSlot>(nullptr);
-    m_ports->Offer<LiztAnalysisWindow>(nullptr);
-  }
-  // The open window saves its list while the lists are there.
-  m_liztAnalysis.reset();
-}
-
-void CBarApp::DropSpreadWindows() {
-  if (m_ports) {
-    m_ports->SetSpreadImport(nullptr);
-    m_ports->Offer<OptionSpreadTickets>(nullptr);
-  }
-  m_spreadTickets.reset();
-  if (m_spreadViews)
-    m_spreadViews->SetQuoteWatches(nullptr);
-  m_spreadQuoteWatch.reset();
-  m_spreadImport.reset();
-  m_spreadViews.reset();
-}
-
 int CBarApp::ExitInstance() {
   BugOutLog(4, "QEL", __LINE__, "CBarApp::ExitInstance() called..");
   if (m_platform.instance && m_listening) {
@@ -1762,9 +1153,6 @@ int CBarApp::ExitInstance() {
   }
   DropStreetTickets();
   DropCrossTickets();
-  DropStockOrderTickets();
-  if (m_spreadQuoteWatch)
-    m_spreadQuoteWatch->SetOpenWatches(nullptr);
   // The quote feed lets go of the stock point-and-click windows' station
   // before their area frees it.
   if (m_doc && m_ports && m_ports->Find<QuoteFeedClients>())
@@ -1778,29 +1166,12 @@ int CBarApp::ExitInstance() {
   DropStockPointNClick();
   DropDocumentMenuSteps();
   if (m_ports) {
-    m_ports->Offer<PairDetailView>(nullptr);
-    m_ports->Offer<PairImportExportView>(nullptr);
-    m_ports->Offer<PairDetailWindows>(nullptr);
-    m_ports->Offer<PairImportExport>(nullptr);
-    m_ports->Offer<PairsManagerView>(nullptr);
-    m_ports->Offer<PairsManagerDialogs>(nullptr);
-    m_ports->Offer<PairsManagerWindow>(nullptr);
-  }
-  DropLiztAnalysis();
-  // The manager closes first: its buttons reach the detail windows.
-  m_pairsManager.reset();
-  // The open detail windows let go of their pairs while the pairs are there.
-  m_pairWindows.reset();
-  if (m_ports) {
     m_ports->Offer<BasketManagerWindow>(nullptr);
   }
   m_basketManager.reset();
   DropQuickBasket();
   DropSettingsPages();
-  DropPairTemplate();
   DropBasketDialogs();
-  // The spread ticket and the import read the document: they go first.
-  DropSpreadWindows();
   if (m_blotterHost)
     m_blotterHost->SetCurrentGroups(nullptr);
   m_doc.reset();
@@ -1810,12 +1181,9 @@ int CBarApp::ExitInstance() {
     m_blotterHost->SetReporter(nullptr);
   m_reporter.reset();
   m_ports.reset();
-  m_hotKeys.reset();
   m_orderDialogs.reset();
   m_frame.reset();
   m_streetBookings.reset();
-  m_optionOrder.reset();
-  m_childTickets.reset();
   return m_exitCode;
 }
 

@@ -27,56 +27,19 @@
 
 namespace qel {
 
+class MainWindowSettings;
+
 class CBarDoc;
 struct ProgramPort;
 class FrameOrderDialogs;
-class FrameSettingsPages;
-class FrameNotificationsPage;
-class FrameMiscPage;
-class FrameDisplayPage;
-class FrameInputPage;
-class FrameStockPncPage;
-class FrameOptionPncPage;
-class FrameSymbolsPage;
-class FrameHotKeyButtonsPage;
-class FrameCustomerPage;
-class FrameStockPointNClickDisplay;
-class FrameOptionLadder;
-class FrameOptionPointNClickLaunches;
-class FrameOptionPointNClickTools;
-class FrameStockPncTicket;
-class FrameStockPncOneClick;
-class FrameStockPncMaster;
-class FrameStockPncCross;
-class FrameStockPncPaste;
-class FrameStockPncWorkingOrders;
-class FrameStockPncHitTake;
-class FrameHotKeys;
 class RouteBoxes;
 class CrossTicketWindows;
-class DocSpreadViews;
 class FrameCrossTickets;
 class FrameStreetBookings;
-class FrameOptionOrder;
-class FrameOptionPointNClickSweeps;
-class FrameSpreadImport;
-class FrameOptionExercise;
-class FrameStockLocate;
-class FrameChildOrderTickets;
-class FrameStockOrderBar;
-class FrameStockOrderExtended;
-class FrameStockOrderTickets;
-class CStockOrderBarVector;
-class FrameOptionDialogs;
 class FrameAreaHost;
 class WindowAreas;
 class FrameBasketManager;
-class FrameListEditor;
-class FrameLiztAnalysis;
-class FramePairWindows;
-class FramePairsManager;
 class FrameQuickBasket;
-class FramePairTemplate;
 class FrameBasketDialogs;
 class QuickBasketWindows;
 class CBasketOrderBarVector;
@@ -85,10 +48,6 @@ class FrameCrossImport;
 class FrameFxTrade;
 class FrameTradeInForeignCurrency;
 class CFxTradeVector;
-class FrameImportOrder;
-class FrameScaleOrder;
-class OptionSpreadTicketKeeper;
-class FrameSpreadQuoteWatch;
 
 // One copy of the station per user: other copies and other programs reach
 // the running one through a channel carrying (message, wparam, lparam).
@@ -188,10 +147,6 @@ public:
   bool StockPointNClickWindowsHaveBook() const;
   FrameReporter *Reporter() { return m_reporter.get(); }
   BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
-  // The option spreads' roles answered by the document.
-  DocSpreadViews *SpreadViews() { return m_spreadViews.get(); }
-  // The station's option spread ticket.
-  OptionSpreadTicketKeeper *SpreadTickets() { return m_spreadTickets.get(); }
   bool OptionsOnly() const { return m_optionsOnly; }
   bool SplashShowing() const { return m_splashShowing; }
   // The bitmap start-up chose for the splash.
@@ -217,22 +172,15 @@ private:
   // Ends a start that comes after the end of the trading day, saying why.
   bool EndedAfterTheTradingDay();
   void RestoreMainWindowPlacement();
-  // The option spread ticket, the import and their roles, before the
-  // document goes.
-  void DropSpreadWindows();
   // The street booking tickets still open, before the document goes.
   void DropStreetTickets();
-  // The stock order tickets and bars close before the views they read.
-  void DropStockOrderTickets();
   // The cross tickets still open and their view, before the document goes.
   void DropCrossTickets();
-  void DropLiztAnalysis();
   void DropQuickBasket();
   void DropSettingsPages();
   void DropCustomerPL();
   void DropStockPointNClick();
   void DropDocumentMenuSteps();
-  void DropPairTemplate();
   void DropBasketDialogs();
   void OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam);
   // WM_COPYDATA of the news link.
@@ -242,8 +190,6 @@ private:
   // The street tickets' view: open tickets are the desktop's windows, which
   // may go after everything else here; once dropped it answers nothing.
   std::unique_ptr<FrameStreetBookings> m_streetBookings;
-  std::unique_ptr<FrameOptionOrder> m_optionOrder;
-  std::unique_ptr<FrameChildOrderTickets> m_childTickets;
   std::unique_ptr<CBarDoc> m_doc;
   std::unique_ptr<BarDocFrame> m_frameDoc;
   std::unique_ptr<WindowNotifier> m_notifier;
@@ -265,77 +211,34 @@ private:
   std::unique_ptr<FramePorts> m_ports;
   std::unique_ptr<FrameReporter> m_reporter;
   std::unique_ptr<FrameOrderDialogs> m_orderDialogs;
-  std::unique_ptr<DocSpreadViews> m_spreadViews;
-  std::unique_ptr<FrameSpreadImport> m_spreadImport;
   // The cross import window's station, over the spreads' views and the bar's.
   std::unique_ptr<FrameCrossImport> m_crossImport;
-  // The order import window's station, over the same views.
-  std::unique_ptr<FrameImportOrder> m_importOrder;
-  std::unique_ptr<FrameScaleOrder> m_scaleOrder;
   std::unique_ptr<FrameFxTrade> m_fxTrade;
   std::unique_ptr<CFxTradeVector> m_fxTradeWindows;
   std::unique_ptr<FrameTradeInForeignCurrency> m_tradeInForeignCurrency;
   std::unique_ptr<FrameAllocationWindows> m_allocationWindows;
   // The list editor's and the list price change's station.
-  std::unique_ptr<FrameListEditor> m_listEditor;
   // The option exercise dialog's station and the window port's slot.
-  std::unique_ptr<FrameOptionExercise> m_optionExercise;
-  std::unique_ptr<FrameStockLocate> m_stockLocate;
-  // The stock order bars' station and their list (the bars close first).
-  std::unique_ptr<FrameStockOrderBar> m_stockOrderBar;
-  std::unique_ptr<CStockOrderBarVector> m_stockOrderBars;
-  std::unique_ptr<FrameStockOrderExtended> m_stockOrderExtended;
-  std::unique_ptr<FrameStockOrderTickets> m_stockOrderTickets;
-  std::unique_ptr<FrameOptionDialogs> m_optionDialogs;
   // The window areas (ProgramWindowAreas.h), connected over the frame's
   // ports and closed in reverse.
   std::unique_ptr<FrameAreaHost> m_areaHost;
   std::unique_ptr<WindowAreas> m_areas;
   std::unique_ptr<FrameBasketManager> m_basketManager;
-  // The windows' order tickets' view; it goes after the windows.
-  std::unique_ptr<FrameStockPncTicket> m_stockPncTicket;
-  std::unique_ptr<FrameStockPncOneClick> m_stockPncOneClick;
-  std::unique_ptr<FrameStockPncMaster> m_stockPncMaster;
-  std::unique_ptr<FrameStockPncCross> m_stockPncCross;
-  // Their trade reports' dialog station and put-out table; after the windows.
-  std::unique_ptr<FrameStockPncPaste> m_stockPncPaste;
-  std::unique_ptr<FrameStockPncWorkingOrders> m_stockPncWorkingOrders;
-  std::unique_ptr<FrameStockPncHitTake> m_stockPncHitTake;
-  std::unique_ptr<FrameStockPointNClickDisplay> m_stockPointNClickDisplay;
-  std::unique_ptr<FrameOptionPointNClickSweeps> m_optionPointNClickSweeps;
   std::unique_ptr<ToolWindowColours> m_toolWindowColours;
-  std::unique_ptr<FrameOptionPointNClickLaunches> m_optionPointNClickLaunches;
-  std::unique_ptr<FrameOptionPointNClickTools> m_optionPointNClickTools;
-  std::unique_ptr<FrameOptionLadder> m_optionLadder;
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.
   // The pair detail windows' and the pair import's station.
-  std::unique_ptr<FramePairWindows> m_pairWindows;
   // The List Analysis window's station and the open window.
-  std::unique_ptr<FrameLiztAnalysis> m_liztAnalysis;
-  std::unique_ptr<FramePairsManager> m_pairsManager;
   std::unique_ptr<FrameQuickBasket> m_quickBasket;
   // The settings pages' station.
-  std::unique_ptr<FrameSettingsPages> m_settingsPages;
-  std::unique_ptr<FrameNotificationsPage> m_notificationsPage;
-  std::unique_ptr<FrameMiscPage> m_miscPage;
-  std::unique_ptr<FrameSymbolsPage> m_symbolsPage;
-  std::unique_ptr<FrameCustomerPage> m_customerPage;
-  std::unique_ptr<FrameHotKeyButtonsPage> m_hotKeyButtonsPage;
-  std::unique_ptr<FrameDisplayPage> m_displayPage;
-  std::unique_ptr<FrameInputPage> m_inputPage;
-  std::unique_ptr<FrameStockPncPage> m_stockPncPage;
-  std::unique_ptr<FrameOptionPncPage> m_optionPncPage;
+  // The main window's views the settings pages change it through.
+  std::unique_ptr<MainWindowSettings> m_mainWindowSettings;
   std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
   // The open basket order bars (command 20335 and the layout's restore).
   std::unique_ptr<CBasketOrderBarVector> m_basketOrderBars;
   // The pairs template window's station, over the pairs module's engine.
-  std::unique_ptr<FramePairTemplate> m_pairTemplate;
   // The dialogs of the document's basket change and back-out commands.
   std::unique_ptr<FrameBasketDialogs> m_basketDialogs;
-  std::unique_ptr<FrameSpreadQuoteWatch> m_spreadQuoteWatch;
-  std::unique_ptr<OptionSpreadTicketKeeper> m_spreadTickets;
-  std::unique_ptr<FrameHotKeys> m_hotKeys;
   std::unique_ptr<FrameCrossTickets> m_crossTickets;
   std::unique_ptr<CrossTicketWindows> m_crossTicketWindows;
   std::unique_ptr<CSplashWnd> m_splash;

@@ -2,6 +2,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "app/blotter/document/BlotterAutoMoves.h"
 #include "app/blotter/document/BlotterCurrentGroups.h"
 #include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/document/BarDoc.h"
@@ -9,6 +10,7 @@
 #include "app/document/OrderClassification.h"
 #include "app/document/RouterLinks.h"
 #include "app/document/StationMode.h"
+#include "app/document/commands/LinkedCompanions.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/QuoteWatchColorCommands.h"
 #include "app/document/commands/StrategyCommands.h"
@@ -16,47 +18,65 @@
 #include "app/foundation/BaseCurrencyPairs.h"
 #include "app/foundation/BranchOwnership.h"
 #include "app/foundation/CustomerChoices.h"
+#include "app/foundation/CustomerTradingRights.h"
 #include "app/foundation/DocumentCommandState.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/HotKeyOrders.h"
+#include "app/foundation/LogonBranch.h"
+#include "app/foundation/OtcSymbols.h"
+#include "app/foundation/PointNClickColors.h"
 #include "app/foundation/PropAccountList.h"
+#include "app/foundation/SettingsPageRoles.h"
 #include "app/foundation/StockWindowDefaults.h"
 #include "app/foundation/SymbolMarkets.h"
+#include "app/foundation/SymbolQuantityOverrides.h"
 #include "app/foundation/TraderRights.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
 #include "app/marketdata/CurrentSecuritySwitch.h"
 #include "app/marketdata/IntegratedQuoteWatchMenu.h"
 #include "app/marketdata/OptionWindowsRefresh.h"
+#include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/TimeAndSalesWindowsRequery.h"
 #include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MainOrderBook.h"
+#include "app/orders/MasterOrderLookup.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/appliers/PositionWindowSlots.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
+#include "app/orders/parents/ParentOrderManagerSource.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/orders/transmission/BasketCredit.h"
+#include "app/orders/transmission/BlotterOperations.h"
+#include "app/orders/transmission/DeskNotices.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PositionAdjustments.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/BatchCreditChecker.h"
+#include "app/positions/CreditServerState.h"
 #include "app/positions/CreditSessionLink.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/NewAllocationsSwitch.h"
+#include "app/positions/OptionExerciseRequests.h"
 #include "app/positions/StartingPositions.h"
 #include "app/positions/StationMessages.h"
+#include "app/positions/options/OptionAnalyticsHost.h"
 #include "app/positions/options/OptionPositions.h"
+#include "app/positions/options/PMACacheTables.h"
 #include "app/positions/options/PMAReportServices.h"
+#include "app/tools/PendingCross.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
+#include "app/tools/allocations/WindowAllocation.h"
 #include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/BasketOrderCommand.h"
+#include "app/tools/baskets/CloseoutLists.h"
 #include "app/tools/baskets/QuickBasketSend.h"
 #include "app/tools/baskets/StreamingDeskSource.h"
 #include "app/tools/crosses/CrossAccountChange.h"
@@ -64,15 +84,20 @@
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/tools/lists/CurrentListChoice.h"
 #include "app/tools/lists/ListBooks.h"
+#include "app/tools/pairs/CurrentPairChoice.h"
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
+#include "app/trading/RSPManager.h"
+#include "app/trading/StockLocateMgr.h"
+#include "app/trading/hotkeys/HotKeyTemplateTable.h"
+#include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/ui/context/CustomerPLOpening.h"
+#include "app/ui/context/LinkedCompanions.h"
 #include "app/ui/context/OrderEntryDocument.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 
 namespace qel {
@@ -136,17 +161,6 @@ StrategyTrackables::Roles StrategyTrackableRoles(const FrameDocumentRoles &roles
                                    .rights = roles.rights};
 }
 
-DocSpreadViews::Parts FindSpreadViewParts(CBarDoc &doc) {
-  DocumentModules &modules = doc.Modules();
-  CreditSessionLink &credit = Need<CreditSessionLink>(modules);
-  return DocSpreadViews::Parts{.send = Need<SendRole>(modules),
-                               .positions = doc.Positions(),
-                               .limits = doc.Checks().Settings(),
-                               .ids = modules.Find<SpreadIdSource>(),
-                               .credit = modules.Find<BatchCreditChecker>(),
-                               .creditSession = [&credit] { return credit.Session(); }};
-}
-
 ViewSet FindWindowAreaRoles(CBarDoc &doc) {
   DocumentModules &modules = doc.Modules();
   ViewSet roles;
@@ -195,6 +209,7 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<SendRole>(modules.Find<SendRole>())
       .Offer<CustomerChoices>(modules.Find<CustomerChoices>())
       .Offer<CreditSessionLink>(modules.Find<CreditSessionLink>())
+      .Offer<CreditServerState>(modules.Find<CreditServerState>())
       .Offer<BatchCreditChecker>(modules.Find<BatchCreditChecker>())
       .Offer<StreamingDeskSource>(modules.Find<StreamingDeskSource>())
       .Offer<PointNClickColorTables>(modules.Find<PointNClickColorSchemes>())
@@ -207,6 +222,37 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<StockHitBidFollowerSlot>(modules.Find<StockHitBidFollowerSlot>())
       .Offer<BasketOrderCommand>(modules.Find<BasketOrderCommand>())
       .Offer<BasketSendSource>(modules.Find<BasketSendSource>())
+      .Offer<HitBidIdSource>(modules.Find<HitBidIdSource>())
+      .Offer<LogonBranchSource>(modules.Find<LogonBranchSource>())
+      .Offer<CloseoutListsSource>(modules.Find<CloseoutListsSource>())
+      .Offer<WindowAllocation>(modules.Find<WindowAllocation>())
+      .Offer<OptionExerciseRequests>(modules.Find<OptionExerciseRequests>())
+      .Offer<OptionExerciseIds>(modules.Find<OptionExerciseIds>())
+      .Offer<OptionAnalyticsHost>(modules.Find<OptionAnalyticsHost>())
+      .Offer<CurrentSecurityChoice>(modules.Find<CurrentSecurityChoice>())
+      .Offer<QuoteDisplaySettings>(&doc.QuoteDisplay())
+      .Offer<SettingsPageTables>(modules.Find<SettingsPageTables>())
+      .Offer<SettingsPageServers>(modules.Find<SettingsPageServers>())
+      .Offer<SettingsPageSwitches>(modules.Find<SettingsPageSwitches>())
+      .Offer<PMACacheTables>(modules.Find<PMACacheTables>())
+      .Offer<BlotterAutoMoves>(modules.Find<BlotterAutoMoves>())
+      .Offer<PointNClickColorSchemes>(modules.Find<PointNClickColorSchemes>())
+      .Offer<HotKeyTemplateTable>(modules.Find<HotKeyTemplateTable>())
+      .Offer<PairEngineSource>(modules.Find<PairEngineSource>())
+      .Offer<CurrentPairChoice>(modules.Find<CurrentPairChoice>())
+      .Offer<BlotterOperations>(modules.Find<BlotterOperations>())
+      .Offer<OtcSymbols>(modules.Find<OtcSymbols>())
+      .Offer<CustomerTradingRights>(modules.Find<CustomerTradingRights>())
+      .Offer<SymbolQuantityOverrides>(modules.Find<SymbolQuantityOverrides>())
+      .Offer<DeskNoticeSender>(modules.Find<DeskNoticeSender>())
+      .Offer<PendingCrossBook>(modules.Find<PendingCrossBook>())
+      .Offer<MasterOrderLookup>(modules.Find<MasterOrderLookup>())
+      .Offer<RSPQuoteDesk>(modules.Find<RSPQuoteDesk>())
+      .Offer<LinkedCompanions>(modules.Find<LinkedCompanions>())
+      .Offer<CrossIdSource>(modules.Find<CrossView>())
+      .Offer<StockLocateMgr>(modules.Find<StockLocateMgr>())
+      .Offer<ParentOrderManagerSource>(modules.Find<ParentOrderManagerSource>())
+      .Offer<LinkedTicketRelease>(modules.Find<LinkedCompanions>())
       .Offer<OrderEntryLookups>(modules.Find<OrderEntryLookups>())
       .Offer<OrderEntrySends>(modules.Find<OrderEntrySends>());
   return roles;

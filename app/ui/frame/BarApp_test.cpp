@@ -85,6 +85,7 @@
 #include "app/orders/windows/OptionOrderOnTheStreet.h"
 #include "app/orders/windows/OrderOnTheStreet.h"
 #include "app/orders/windows/StopOrderDialogs.h"
+#include "app/orders/windows/StreetBookingRules.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/PositionFileModule.h"
 #include "app/positions/options/OptionPositions.h"
@@ -129,6 +130,7 @@
 #include "app/trading/windows/QVRDialog.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/SpreadDialogs.h"
+#include "app/trading/windows/SpreadStationViews.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TransmitOrder.h"
@@ -138,7 +140,6 @@
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameSpreadViews.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/testing/FakeFrame.h"
 #include "app/ui/windows/QELLogon.h"
@@ -2852,17 +2853,24 @@ TEST_F(BarAppTest, TheSpreadRolesRefuseAsTheDocumentWould) {
   platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.SetHomeBranch("NY1"); };
   env_password = "pw";
   ASSERT_TRUE(Start());
-  DocSpreadViews *views = app->SpreadViews();
+  // The spreads' area offers the views to the windows.
+  DocumentWindows *windows = app->Document()->Ports().windows;
+  ASSERT_NE(windows, nullptr);
+  auto *views = FindWindowView<SpreadTicketWindowView>(windows);
+  auto *importChecks = FindWindowView<SpreadImportView>(windows);
+  auto *import = FindWindowView<SpreadImportStation>(windows);
   ASSERT_NE(views, nullptr);
-  EXPECT_EQ(views->GetSingleOrderLimit(), 1000);
-  EXPECT_TRUE(views->DisallowAboveLimit());
-  EXPECT_EQ(views->GetBranch(), "NY1");
+  ASSERT_NE(importChecks, nullptr);
+  ASSERT_NE(import, nullptr);
+  EXPECT_EQ(importChecks->GetSingleOrderLimit(), 1000);
+  EXPECT_TRUE(import->DisallowAboveLimit());
+  EXPECT_EQ(views->TicketStation().GetBranch(), "NY1");
 
   const std::string limitText = "Spread quantity multiplier exceeds your quantity limit.";
   fakes.prompt.Clear();
-  EXPECT_TRUE(views->CheckShareLimit(1000, limitText));
+  EXPECT_TRUE(views->TicketChecks().CheckShareLimit(1000, limitText));
   EXPECT_TRUE(fakes.prompt.shown().empty());
-  EXPECT_FALSE(views->CheckShareLimit(int64_t{1} << 40, limitText));
+  EXPECT_FALSE(views->TicketChecks().CheckShareLimit(int64_t{1} << 40, limitText));
   EXPECT_TRUE(fakes.prompt.shown().empty());
 
   SpreadTicketModel model;
@@ -2870,15 +2878,15 @@ TEST_F(BarAppTest, TheSpreadRolesRefuseAsTheDocumentWould) {
   model.limitPrice = "0.25";
   model.debit = true;
   model.multiplier = 11; // 1100 shares
-  SpreadTicketPorts ports{.station = *views,
-                          .checks = *views,
-                          .engine = *views,
-                          .quotes = *views,
-                          .sends = *views,
+  SpreadTicketPorts ports{.station = views->TicketStation(),
+                          .checks = views->TicketChecks(),
+                          .engine = views->TicketEngine(),
+                          .quotes = views->TicketQuotes(),
+                          .sends = views->TicketSends(),
                           .notices = app->Document()->Modules().Find<SendRole>()->Host(),
-                          .ids = *views,
-                          .localCredit = views->Local(),
-                          .creditServer = views->Server()};
+                          .ids = views->TicketIds(),
+                          .localCredit = views->TicketLocalCredit(),
+                          .creditServer = views->TicketCreditServer()};
   const SpreadTicketVerdict verdict = ValidateOrder(model, ports);
   EXPECT_FALSE(verdict.ok);
   EXPECT_EQ(verdict.focus, SpreadTicketControl::Multiplier);
@@ -2887,12 +2895,36 @@ TEST_F(BarAppTest, TheSpreadRolesRefuseAsTheDocumentWould) {
   EXPECT_EQ(fakes.prompt.last().caption, "QEL Quantity Limit Error!");
 
   // The ticket window opens by its kind over the same roles.
+  EXPECT_TRUE(windows->Open(kOptionSpreadOrderKind, std::string("IBM")).opened);
+  auto *tickets = dynamic_cast<OptionSpreadTicketKeeper *>(FindWindowView<OptionSpreadTickets>(windows));
+  ASSERT_NE(tickets, nullptr);
+  ASSERT_NE(tickets->Ticket(), nullptr);
+  EXPECT_EQ(tickets->Ticket()->Model().m_strUnderlying, "IBM");
+  EXPECT_EQ(tickets->Ticket()->Model().m_strBranch, "NY1");
+}
+
+// The tickets that stay in the frame read the option spreads' views the
+// spreads' area offers, found after the areas connect: the street tickets'
+// trader and options right, and the option ticket's options right and
+// option routes, answer as the spreads' views do.
+TEST_F(BarAppTest, TheFramesTicketsReadTheSpreadsAreasViews) {
+  dov::WriteIniString("Debug", "Trader", "jdoe");
+  platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.SetHomeBranch("NY1"); };
+  env_password = "pw";
+  ASSERT_TRUE(Start());
   DocumentWindows *windows = app->Document()->Ports().windows;
   ASSERT_NE(windows, nullptr);
-  EXPECT_TRUE(windows->Open(kOptionSpreadOrderKind, std::string("IBM")).opened);
-  ASSERT_NE(app->SpreadTickets()->Ticket(), nullptr);
-  EXPECT_EQ(app->SpreadTickets()->Ticket()->Model().m_strUnderlying, "IBM");
-  EXPECT_EQ(app->SpreadTickets()->Ticket()->Model().m_strBranch, "NY1");
+  auto *spreads = FindWindowView<SpreadTicketWindowView>(windows);
+  auto *street = FindWindowView<StreetBookingView>(windows);
+  auto *option = FindWindowView<OptionOrderTicketView>(windows);
+  ASSERT_NE(spreads, nullptr);
+  ASSERT_NE(street, nullptr);
+  ASSERT_NE(option, nullptr);
+  EXPECT_FALSE(spreads->TicketStation().GetTraderId().empty());
+  EXPECT_EQ(street->TraderId(), spreads->TicketStation().GetTraderId());
+  EXPECT_EQ(street->MayTradeOptions(), spreads->TicketStation().MayTradeOptions());
+  EXPECT_EQ(option->OptionTradingBlocked(), !spreads->TicketStation().MayTradeOptions());
+  EXPECT_EQ(option->OptionRouteNames(), spreads->OptionRouteNames());
 }
 
 // The document opens a time-and-sales window by kind; after the service
@@ -3022,7 +3054,11 @@ TEST_F(BarAppTest, ThePairAccountChangeStartsOnTheBlottersCurrentPair) {
     made->m_key = branch + "_ST1_" + id;
     ASSERT_NE(pairs->Add(made), nullptr);
   }
-  FrameOrderDialogs dialogs(fakes.services, *app->Document(), roles, *app->Frame());
+  // The document's change-pair-account slot, as the pairs' area offers it
+  // on the program's window port.
+  ArbChangeCustWindow *window = FindWindowView<ArbChangeCustWindow>(app->Document()->Ports().windows);
+  ASSERT_NE(window, nullptr);
+  ArbChangeCustWindow &dialogs = *window;
   std::vector<int> chosen;
   const auto pick = [&](plat::FakeSurface &s, plat::CDialogModel &) {
     EXPECT_EQ(s.GetCount(CArbChangeCust::kPairList), 2) << "the day's pairs of the trader's branch";

@@ -49,6 +49,7 @@
 #include "app/tools/windows/ChangeLizt.h"
 #include "app/tools/windows/ToolWindowKinds.h"
 #include "app/trading/hotkeys/HotKeyTemplateTable.h"
+#include "app/trading/windows/HotKeyOrder.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/trading/windows/OptionPointNClick.h"
@@ -254,9 +255,7 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   m_views.Offer<NoticesListPort>(&m_noticesList);
   m_views.Offer<ReporterListPort>(&m_reporterList);
   // The order-entry dialogs' windows the document's commands run.
-  m_views.Offer<LiztManagerWindow>(this);
   m_views.Offer<LiztChangeCustWindow>(this);
-  m_views.Offer<ArbChangeCustWindow>(this);
   m_views.Offer<CellRangePrompt>(&m_rangePrompt);
 }
 
@@ -273,6 +272,8 @@ void *FramePorts::FindView(std::type_index view) {
     return static_cast<OrderEntryDialogs *>(m_orderDialogs);
   if (view == typeid(OrderCommandDialogs))
     return static_cast<OrderCommandDialogs *>(m_orderDialogs);
+  if (view == typeid(ImportOptionSpreadsWindow))
+    return m_views.Get(typeid(SpreadImportStation)) ? static_cast<ImportOptionSpreadsWindow *>(this) : nullptr;
   if (view == typeid(ChangeLiztWindow))
     return HasKind(kChangeLiztKind.text) ? static_cast<ChangeLiztWindow *>(this) : nullptr;
   return m_views.Get(view);
@@ -289,19 +290,15 @@ void FramePorts::SetReporter(FrameReporter *reporter) {
   m_views.Offer<ExecutionReportsPort>(reporter);
 }
 
-void FramePorts::SetSpreadImport(SpreadImportStation *station) {
-  m_spreadImport = station;
-  m_views.Offer<ImportOptionSpreadsWindow>(station ? this : nullptr);
-}
-
 DialogResult FramePorts::RunFillOrderOnTheStreet(const StreetFillTicket &ticket) {
   return m_orderDialogs ? m_orderDialogs->RunFillOrderOnTheStreet(ticket) : DialogResult{};
 }
 
 void FramePorts::RunImportOptionSpreads() {
-  if (!m_spreadImport)
+  auto *station = static_cast<SpreadImportStation *>(m_views.Get(typeid(SpreadImportStation)));
+  if (!station)
     return;
-  CImportOptionSpreads window(m_services, *m_spreadImport);
+  CImportOptionSpreads window(m_services, *station);
   window.DoModal(m_frame.GetSafeHwnd());
 }
 
@@ -518,6 +515,24 @@ int FramePorts::CloseByKind(const std::string &kind) {
     ++closed;
   }
   return closed;
+}
+
+// ---- raising a window: the hot-key window through its keeper
+
+bool FramePorts::BringToTopByTitle(const std::string &title) {
+  HotKeyOrderWindows *hotKeys = m_views.Find<HotKeyOrderWindows>();
+  if (hotKeys && title == CHotKeyOrder::kTitle && hotKeys->BringToTop())
+    return true;
+  // Another window is shown; only its owner can raise it.
+  plat::WindowRegistry &windows = m_services.windows();
+  const plat::WindowId id = windows.FindByTitle(title);
+  return id != 0 && windows.Show(id, plat::kSwShow);
+}
+
+bool FramePorts::BringToTopById(uint64_t window) {
+  plat::WindowRegistry &windows = m_services.windows();
+  const auto id = static_cast<plat::WindowId>(window);
+  return windows.Exists(id) && windows.Show(id, plat::kSwShow) && windows.BringToTop(id);
 }
 
 } // namespace qel

@@ -39,7 +39,6 @@ class CBarDoc;
 class CMainFrame;
 class DocumentModules;
 class FrameOrderDialogs;
-class FrameHotKeys;
 class FrameReporter;
 class SpreadImportStation;
 
@@ -154,11 +153,9 @@ class FramePorts : public MainFrameSink,
                    public DocumentWindows,
                    public MainWindowView,
                    public SupportDesktop,
-                   public LiztManagerWindow,
                    public LiztChangeCustWindow,
                    public ChangeLiztWindow,
                    public CancelSpreadWindow,
-                   public ArbChangeCustWindow,
                    public ImportOptionSpreadsWindow,
                    public StreetFillWindow,
                    public SettingsSheetRunner {
@@ -182,15 +179,9 @@ public:
   // document; until set, those kinds do not open and no reject pop-up is
   // shown.
   void SetOrderDialogs(FrameOrderDialogs *dialogs);
-  // The hot-key window's keeper; until set, the command that opens it is
-  // greyed.
-  void SetHotKeys(FrameHotKeys *hotKeys);
   // The report window the execution reports and 0x802D go to (not owned;
   // null: none).
   void SetReporter(FrameReporter *reporter);
-  // The option spread import's station (not owned); until set, the import
-  // window is not offered and its command is greyed.
-  void SetSpreadImport(SpreadImportStation *station);
   WindowContext Context();
   const WindowKinds &Kinds() const { return m_kinds; }
   // The workbook imports' range question over the main window.
@@ -261,7 +252,8 @@ public:
   // option analytics windows keep their layout lines), not by a close each;
   // null takes it back.
   void SetKindCloser(const std::string &kind, std::function<int()> closer);
-  // The hot-key window is raised by its keeper (FrameHotKeys.cpp).
+  // The hot-key window is raised by its keeper (the stock tickets' area
+  // offers it as HotKeyOrderWindows).
   bool BringToTopByTitle(const std::string &title) override;
   bool BringToTopById(uint64_t window) override;
   // The window sweep over the registry's visible windows (never the main
@@ -280,9 +272,8 @@ public:
   int OpenLink(const std::string &link) override;
   bool PutClipboardText(const std::string &text) override;
   void ApplyDisplaySettings(bool alwaysOnTop, bool showGridlines) override;
-  // LiztManagerWindow and LiztChangeCustWindow: modal over the main window;
-  // cancelled until the order dialogs are set (FrameLiztManager.cpp).
-  ListManagerChoice RunLiztManager() override;
+  // LiztChangeCustWindow: modal over the main window; cancelled until the
+  // order dialogs are set (DocChoosers.cpp).
   ListCustomerChoice RunLiztChangeCust(const std::optional<ListKey> &current) override;
   // ChangeLiztWindow (command 20061): the list price change by kind, on the
   // whole of a list; offered while the kind can open.
@@ -290,12 +281,9 @@ public:
   // CancelSpreadWindow: offered while the order dialogs have the day's
   // spreads.
   CancelSpreadChoice RunCancelSpreadOrder() override;
-  // ArbChangeCustWindow: the pair dialog over the main window, then the move
-  // of the pair's orders; cancelled until the order dialogs are set.
-  PairCustomerChoice RunArbChangeCust() override;
-  void ChangePairAccount(const PairCustomerChoice &choice) override;
   // ImportOptionSpreadsWindow: the import window, modal over the main
-  // window.
+  // window, over the import's station the spreads' area offers (until then
+  // the window is not offered and its command is greyed).
   void RunImportOptionSpreads() override;
   // StreetFillWindow: offered while the order dialogs are set.
   DialogResult RunFillOrderOnTheStreet(const StreetFillTicket &ticket) override;
@@ -306,7 +294,6 @@ public:
 private:
   FrameOrderDialogs *m_orderDialogs = nullptr;
   FrameReporter *m_reporter = nullptr;
-  SpreadImportStation *m_spreadImport = nullptr;
   ViewSet m_views;
   WindowKinds m_kinds;
   std::map<std::string, std::function<int()>> m_kindClosers;

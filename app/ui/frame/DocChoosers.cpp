@@ -17,6 +17,8 @@
 #include "app/trading/spreads/Spread.h"
 #include "app/trading/spreads/SpreadCollection.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
+#include "app/trading/windows/LiztChangeCust.h"
+#include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 
 namespace qel {
@@ -129,5 +131,27 @@ std::string DocCrossSource::SelectedCrossKey() {
 bool DocCrossSource::IsMyBranch(const std::string &branch) { return m_classification.IsMyBranch(branch); }
 
 bool DocCrossSource::CanTradeAccount(const std::string &account) { return m_rights.CanTradeAccount(account); }
+
+// "Change Customer for List": the list chooser over the day's lists, the
+// current list preselected; modal over the main window, cancelled until the
+// order dialogs are set.
+ListCustomerChoice FrameOrderDialogs::RunLiztChangeCust(const std::optional<ListKey> &current) {
+  std::optional<LiztListing> chosen;
+  if (current)
+    chosen =
+        LiztListing{.branch = current->branch, .station = current->station, .listId = current->listId, .listDate = 0};
+  CLiztChangeCust dialog(m_services, m_lists, m_actionViews, chosen);
+  if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk || !dialog.m_pLizt)
+    return {};
+  return ListCustomerChoice{.ok = true,
+                            .branch = dialog.m_pLizt->branch,
+                            .station = dialog.m_pLizt->station,
+                            .listId = dialog.m_pLizt->listId,
+                            .customer = dialog.m_strCustomer};
+}
+
+ListCustomerChoice FramePorts::RunLiztChangeCust(const std::optional<ListKey> &current) {
+  return m_orderDialogs ? m_orderDialogs->RunLiztChangeCust(current) : ListCustomerChoice{};
+}
 
 } // namespace qel

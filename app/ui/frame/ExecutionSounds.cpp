@@ -1,5 +1,5 @@
 #include "app/ui/frame/ExecutionSounds.h"
-#include "app/ui/frame/FrameSettings.h"
+#include "app/ui/windows/StationSettingRows.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -13,7 +13,7 @@
 #include "app/tools/windows/AllocateOrders.h"
 #include "app/tools/windows/ChooseAllocate.h"
 #include "app/trading/windows/OptionSymbolEntry.h"
-#include "app/ui/frame/FrameSettings.h"
+#include "app/ui/windows/StationSettingRows.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {

@@ -5,6 +5,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/FromServer.h"
 #include "app/document/RouterLinks.h"
+#include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/NewOrderRequest.h"
@@ -13,13 +14,14 @@
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/transmission/RouterOutbox.h"
+#include "app/orders/transmission/SpreadCredit.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CreditLimitSession.h"
 #include "app/positions/SecurityQuoteFacts.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/allocations/Allocations.h"
-#include "app/ui/frame/FrameSettings.h"
-#include "app/ui/frame/FrameSpreadViews.h"
+#include "app/trading/spreads/SpreadTicketViews.h"
+#include "app/ui/windows/StationSettingRows.h"
 #include "libdov/credit/CreditCheckRecords.h"
 
 namespace qel {
@@ -42,11 +44,11 @@ bool FrameAllocationWindows::IsMyCustomer(const std::string &account) { return m
 
 DotOrderCollection *FrameAllocationWindows::Orders() { return &m_roles.mainOrders; }
 
-std::string FrameAllocationWindows::GetTraderId() { return m_spreads.GetTraderId(); }
+std::string FrameAllocationWindows::GetTraderId() { return m_spreads.TicketStation().GetTraderId(); }
 
 std::string FrameAllocationWindows::GetFirmOnHeader() { return m_roles.settings.firmOnHeader; }
 
-bool FrameAllocationWindows::IsHouseDeskBranch() { return m_spreads.IsHouseDesk(); }
+bool FrameAllocationWindows::IsHouseDeskBranch() { return qel::IsHouseDeskBranch(m_doc.GetBranch()); }
 
 std::optional<std::string> FrameAllocationWindows::AskOpenFile(const std::string &) {
   // The platform has no file dialog yet: the path is asked as a line; an
@@ -67,7 +69,8 @@ bool FrameAllocationWindows::HasBusinessLogic() {
 }
 
 void FrameAllocationWindows::SendNotice(const std::string &text, const std::string &branch) {
-  m_doc.SendNotice(NoticeArgs{.text = text, .errorLevel = 4, .branch = branch, .station = m_spreads.GetStationId()});
+  m_doc.SendNotice(
+      NoticeArgs{.text = text, .errorLevel = 4, .branch = branch, .station = m_spreads.TicketStation().GetStationId()});
 }
 
 bool FrameAllocationWindows::CheckGroupOrders(const std::vector<AllocationImportCheckItem> &items, std::string &error) {
@@ -75,8 +78,9 @@ bool FrameAllocationWindows::CheckGroupOrders(const std::vector<AllocationImport
   CreditLimitSession *session = m_parts.creditSession ? m_parts.creditSession() : nullptr;
   if (!session)
     return false;
-  const RequestSender sender{
-      .traderId = m_spreads.GetTraderId(), .station = m_spreads.GetStationId(), .branch = m_doc.GetBranch()};
+  const RequestSender sender{.traderId = m_spreads.TicketStation().GetTraderId(),
+                             .station = m_spreads.TicketStation().GetStationId(),
+                             .branch = m_doc.GetBranch()};
   Securities *securities = m_roles.quotes.GetSecurities();
   dov::CreditCheckBatch batch;
   for (const AllocationImportCheckItem &item : items) {
@@ -92,7 +96,8 @@ bool FrameAllocationWindows::CheckGroupOrders(const std::vector<AllocationImport
     Security *security =
         securities && !key.empty() ? securities->FindOrAdd(key, kAllocationWindowsSubscriber, 0, false) : nullptr;
     const std::optional<SecurityFacts> facts = QuoteFactsOf(security);
-    const double price = facts ? facts->last * m_spreads.GetCurrencyRateToUsd(security->GetCurrency()) : 0;
+    const double price =
+        facts ? facts->last * m_spreads.TicketChecks().GetCurrencyRateToUsd(security->GetCurrency()) : 0;
     batch.AddGroupOrder(request.GetSideText(), request.GetQuantity(), key, price, request.GetCustomer(),
                         request.GetRoute(), request.GetPriceText());
   }

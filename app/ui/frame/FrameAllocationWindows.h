@@ -14,14 +14,14 @@ namespace qel {
 class AllocationStoreSource;
 class CBarDoc;
 class CreditLimitSession;
-class DocSpreadViews;
+class SpreadTicketWindowView;
 class UserNotifier;
 
 class FrameAllocationWindows final : public AllocationImportStation, public AllocationManagerView {
 public:
   // What it reads beyond the frame's roles, found at start-up.
   struct Parts {
-    DocSpreadViews &spreads;
+    SpreadTicketWindowView &spreads;
     // Null: the document has no allocation store.
     AllocationStoreSource *store = nullptr;
     // The credit-limit session of the moment (null while there is none).
@@ -57,7 +57,7 @@ private:
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
   Parts m_parts;
-  DocSpreadViews &m_spreads;
+  SpreadTicketWindowView &m_spreads;
 };
 
 } // namespace qel

@@ -20,8 +20,8 @@
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/controls/SortOrders.h"
 #include "app/ui/frame/FrameReporter.h"
-#include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/MainFrame.h"
+#include "app/ui/windows/StationSettingRows.h"
 #include "libdov/text/NumberText.h"
 
 namespace qel {

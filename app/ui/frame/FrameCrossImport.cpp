@@ -2,6 +2,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSettings.h"
+#include "app/foundation/DocAccess.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/foundation/TextUtil.h"
 #include "app/foundation/UserNotifier.h"
@@ -9,12 +10,13 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/StockSecurity.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/SpreadCredit.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/SecurityQuoteFacts.h"
+#include "app/trading/spreads/SpreadTicketViews.h"
 #include "app/ui/context/OrderEntryView.h"
-#include "app/ui/frame/FrameSettings.h"
-#include "app/ui/frame/FrameSpreadViews.h"
+#include "app/ui/windows/StationSettingRows.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -33,10 +35,9 @@ std::string CrossPathTrimmed(std::string text) {
 
 } // namespace
 
-FrameCrossImport::FrameCrossImport(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads,
+FrameCrossImport::FrameCrossImport(CBarDoc &doc, const FrameDocumentRoles &roles, SpreadTicketWindowView &spreads,
                                    OrderEntryRoles entry, UserNotifier *notifier)
-    : m_doc(doc), m_roles(roles), m_spreads(spreads), m_entry(entry), m_notifier(notifier),
-      m_positions(FindSpreadViewParts(doc).positions) {}
+    : m_doc(doc), m_roles(roles), m_spreads(spreads), m_entry(entry), m_notifier(notifier) {}
 
 std::string FrameCrossImport::DefaultCustomer() { return m_doc.GetDefaultCustomerForSymbol("", false); }
 
@@ -83,17 +84,19 @@ std::optional<CrossImportQuote> FrameCrossImport::FindQuote(const std::string &s
   return quote;
 }
 
-double FrameCrossImport::RateToUsd(const std::string &currency) { return m_spreads.GetCurrencyRateToUsd(currency); }
+double FrameCrossImport::RateToUsd(const std::string &currency) {
+  return m_spreads.TicketChecks().GetCurrencyRateToUsd(currency);
+}
 
-bool FrameCrossImport::IsHouseDesk() { return m_spreads.IsHouseDesk(); }
+bool FrameCrossImport::IsHouseDesk() { return IsHouseDeskBranch(m_doc.GetBranch()); }
 
-BatchCreditChecker *FrameCrossImport::CreditServer() { return m_spreads.Server(); }
+BatchCreditChecker *FrameCrossImport::CreditServer() { return m_spreads.TicketCreditServer(); }
 
 CrossImportCreditAnswer FrameCrossImport::CheckLocalCredit(const std::string &customer,
                                                            const dov::CreditCheckBatch &batch) {
   std::string name;
   std::string reason;
-  switch (m_positions.CheckCreditLimit(customer.c_str(), &batch, name, reason, false)) {
+  switch (m_spreads.TicketLocalCredit().CheckCreditLimit(customer, batch, name, reason)) {
   case 3: // over the limit, or would be
     return {0, reason};
   case 2: // approaching it
@@ -110,8 +113,8 @@ std::optional<KtwCustomer> FrameCrossImport::FindOrAddCustomer(const std::string
 }
 
 CrossImportIdentity FrameCrossImport::Identity() {
-  return {.trader = m_spreads.GetTraderId(),
-          .station = m_spreads.GetStationId(),
+  return {.trader = m_spreads.TicketStation().GetTraderId(),
+          .station = m_spreads.TicketStation().GetStationId(),
           .firm = m_roles.settings.firm,
           .branch = m_doc.GetBranch()};
 }

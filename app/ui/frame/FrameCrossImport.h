@@ -14,8 +14,7 @@
 namespace qel {
 
 class CBarDoc;
-class CustomerPositionCollection;
-class DocSpreadViews;
+class SpreadTicketWindowView;
 class Security;
 class UserNotifier;
 
@@ -23,8 +22,8 @@ class FrameCrossImport final : public CrossImportStation {
 public:
   // notifier: the frame's boxes and questions (null: none shown, no file
   // chosen).
-  FrameCrossImport(CBarDoc &doc, const FrameDocumentRoles &roles, DocSpreadViews &spreads, OrderEntryRoles entry,
-                   UserNotifier *notifier);
+  FrameCrossImport(CBarDoc &doc, const FrameDocumentRoles &roles, SpreadTicketWindowView &spreads,
+                   OrderEntryRoles entry, UserNotifier *notifier);
 
   // CrossImportFacts
   std::string DefaultCustomer() override;
@@ -59,10 +58,9 @@ private:
 
   CBarDoc &m_doc;
   const FrameDocumentRoles m_roles;
-  DocSpreadViews &m_spreads;
+  SpreadTicketWindowView &m_spreads;
   OrderEntryRoles m_entry;
   UserNotifier *m_notifier;
-  CustomerPositionCollection &m_positions;
 };
 
 } // namespace qel

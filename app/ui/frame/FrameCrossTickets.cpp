@@ -3,6 +3,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentSettings.h"
 #include "app/document/StartupTables.h"
+#include "app/foundation/DocAccess.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
@@ -11,12 +12,13 @@
 #include "app/orders/MasterOrder.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/NewOrderArgs.h"
+#include "app/orders/transmission/SpreadCredit.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/SecurityQuoteFacts.h"
+#include "app/trading/spreads/SpreadTicketViews.h"
 #include "app/trading/windows/OptionSymbolEntry.h"
 #include "app/ui/context/OrderEntryView.h"
-#include "app/ui/frame/FrameSettings.h"
-#include "app/ui/frame/FrameSpreadViews.h"
+#include "app/ui/windows/StationSettingRows.h"
 
 namespace qel {
 
@@ -42,7 +44,7 @@ CrossTicketSettings FrameCrossTickets::Settings() {
   // Read afresh at every clear and send: the settings pages may change them.
   const DocumentSettings &document = m_roles.settings;
   return {.defaultCustomer = document.defaultCustomer,
-          .defaultOptionCustomer = m_links.spreads.DefaultOptionCustomer(),
+          .defaultOptionCustomer = m_roles.settings.defaultOptionCustomer,
           .optionOpenClose = ReadSetting(kCrossOptionOpenCloseRow),
           .firm = document.firm,
           .defaultToLocated = ReadSetting(kBarDefaultToLocatedRow) != 0,
@@ -56,11 +58,11 @@ std::string FrameCrossTickets::GetBranch() { return m_doc.GetBranch(); }
 
 bool FrameCrossTickets::CanTradeAccount(const std::string &account) { return m_doc.CanTradeAccount(account); }
 
-std::string FrameCrossTickets::TraderId() { return m_links.spreads.GetTraderId(); }
+std::string FrameCrossTickets::TraderId() { return m_links.spreads.TicketStation().GetTraderId(); }
 
-std::string FrameCrossTickets::StationId() { return m_links.spreads.GetStationId(); }
+std::string FrameCrossTickets::StationId() { return m_links.spreads.TicketStation().GetStationId(); }
 
-bool FrameCrossTickets::MayTradeOptions() { return m_links.spreads.MayTradeOptions(); }
+bool FrameCrossTickets::MayTradeOptions() { return m_links.spreads.TicketStation().MayTradeOptions(); }
 
 std::vector<std::string> FrameCrossTickets::CustomerAccounts() { return m_roles.tables.customerChoices; }
 
@@ -83,7 +85,7 @@ std::vector<CrossRoute> FrameCrossTickets::OptionRoutes() {
 }
 
 std::string FrameCrossTickets::ResolveDestination(const std::string &route, const std::string &symbol, bool option) {
-  return option ? m_links.spreads.ResolveDestination(route, symbol)
+  return option ? m_links.spreads.TicketChecks().ResolveDestination(route, symbol)
                 : m_links.entry.routes.ResolveDestination(route, symbol);
 }
 
@@ -133,11 +135,11 @@ void FrameCrossTickets::AddToSymbolHistory(const std::string &symbol) {
 }
 
 bool FrameCrossTickets::CheckAccountStopped(const std::string &account) {
-  return m_links.spreads.CheckAccountStopped(account);
+  return m_links.spreads.TicketChecks().CheckAccountStopped(account);
 }
 
 std::optional<CrossCustomer> FrameCrossTickets::FindOrAddCustomer(const std::string &account) {
-  const auto facts = m_links.spreads.FindOrAddKtwCustomer(account);
+  const auto facts = m_links.spreads.TicketChecks().FindOrAddKtwCustomer(account);
   if (!facts)
     return std::nullopt;
   return CrossCustomer{.rule80a = facts->rule80a, .firm = facts->firm, .selfLocate = facts->needsLocate};
@@ -145,14 +147,14 @@ std::optional<CrossCustomer> FrameCrossTickets::FindOrAddCustomer(const std::str
 
 char FrameCrossTickets::CheckClientCreditLimit(const std::string &account, const std::string &side, int32_t quantity,
                                                const std::string &symbol) {
-  return m_links.spreads.GetAutoOpenClose(account, side, quantity, symbol);
+  return m_links.spreads.TicketEngine().GetAutoOpenClose(account, side, quantity, symbol);
 }
 
-SpreadLocalCredit &FrameCrossTickets::LocalCredit() { return m_links.spreads.Local(); }
+SpreadLocalCredit &FrameCrossTickets::LocalCredit() { return m_links.spreads.TicketLocalCredit(); }
 
-bool FrameCrossTickets::IsTarv6Available() { return m_links.spreads.IsTarv6Available(); }
+bool FrameCrossTickets::IsTarv6Available() { return m_links.spreads.TicketSends().IsTarv6Available(); }
 
-void FrameCrossTickets::ReportTarv6Down() { m_links.spreads.ReportTarv6Down(kCrossTarv6DownText); }
+void FrameCrossTickets::ReportTarv6Down() { m_links.spreads.TicketSends().ReportTarv6Down(kCrossTarv6DownText); }
 
 void FrameCrossTickets::SendNotice(const NoticeArgs &notice) { m_links.spreads.SendTicketNotice(notice); }
 

@@ -17,7 +17,7 @@ namespace qel {
 
 class CBarDoc;
 class ControlKitView;
-class DocSpreadViews;
+class SpreadTicketWindowView;
 
 class FrameCrossTickets final : public CrossTicketView,
                                 public CrossTicketStation,
@@ -26,7 +26,7 @@ class FrameCrossTickets final : public CrossTicketView,
                                 public CrossTicketSends {
 public:
   struct Links {
-    DocSpreadViews &spreads;
+    SpreadTicketWindowView &spreads;
     OrderEntryRoles entry;
     CrossView &crosses;
     ControlKitView *kit = nullptr;

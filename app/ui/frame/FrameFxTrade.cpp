@@ -5,6 +5,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/StartupTables.h"
+#include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/OrderTicketUtil.h"
@@ -15,8 +16,9 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Tarv4DealerQuote.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/SpreadCredit.h"
 #include "app/positions/SecurityQuoteFacts.h"
-#include "app/ui/frame/FrameSpreadViews.h"
+#include "app/trading/spreads/SpreadTicketViews.h"
 
 namespace qel {
 
@@ -142,7 +144,7 @@ bool FrameFxTrade::ConfirmTransmit(const NewOrderRequest &request) {
   return m_links.confirm && m_links.confirm(request);
 }
 
-std::string FrameFxTrade::TraderId() { return m_links.spreads.GetTraderId(); }
+std::string FrameFxTrade::TraderId() { return m_links.spreads.TicketStation().GetTraderId(); }
 
 CurrencyOrderIdentity FrameFxTrade::Identity(const std::string &account, const std::string &side) {
   const CustomerRecord *record = m_doc.FindOrAddKtwCustomer(account);

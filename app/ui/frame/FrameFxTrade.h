@@ -13,14 +13,14 @@
 namespace qel {
 
 class CBarDoc;
-class DocSpreadViews;
+class SpreadTicketWindowView;
 
 class FrameFxTrade final : public FxTradeView {
 public:
   // confirm: the send confirmation over the request (false: not OK);
   // enableOrderBar: the main window's order bar.
   struct Links {
-    DocSpreadViews &spreads;
+    SpreadTicketWindowView &spreads;
     std::function<bool(const NewOrderRequest &request)> confirm;
     std::function<void(bool enable)> enableOrderBar;
     // The quotes read; the document's when none.

@@ -2,6 +2,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/StartupTables.h"
+#include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/foundation/SettingsTable.h"
@@ -12,9 +13,10 @@
 #include "app/marketdata/securities/Tarv4Records.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
+#include "app/orders/transmission/SpreadCredit.h"
+#include "app/trading/spreads/SpreadTicketViews.h"
 #include "app/ui/context/OrderEntryView.h"
-#include "app/ui/frame/FrameSettings.h"
-#include "app/ui/frame/FrameSpreadViews.h"
+#include "app/ui/windows/StationSettingRows.h"
 
 namespace qel {
 
@@ -38,8 +40,8 @@ constexpr TextSettingRow kBookingOptionSymbolRow = TextRow(kDefaultOptionSymbolS
 } // namespace
 
 FrameStreetBookings::FrameStreetBookings(CBarDoc &doc, const FrameDocumentRoles &roles, OrderEntryRoles entry,
-                                         DocSpreadViews &spreads, OrderEntryDialogs *dialogs)
-    : m_doc(&doc), m_roles(roles), m_entry(entry), m_spreads(&spreads), m_dialogs(dialogs) {}
+                                         OrderEntryDialogs *dialogs)
+    : m_doc(&doc), m_roles(roles), m_entry(entry), m_dialogs(dialogs) {}
 
 FrameStreetBookings::~FrameStreetBookings() = default;
 
@@ -73,16 +75,18 @@ std::string FrameStreetBookings::DefaultOptionSymbol() { return ReadSetting(kBoo
 
 std::string FrameStreetBookings::Branch() { return m_doc ? m_doc->GetBranch() : std::string(); }
 
-std::string FrameStreetBookings::TraderId() { return m_spreads ? m_spreads->GetTraderId() : std::string(); }
+std::string FrameStreetBookings::TraderId() {
+  return m_spreads ? m_spreads->TicketStation().GetTraderId() : std::string();
+}
 
 bool FrameStreetBookings::CanTradeAccounts() { return m_doc && m_doc->CanTradeAccount(""); }
 
-bool FrameStreetBookings::MayTradeOptions() { return m_spreads && m_spreads->MayTradeOptions(); }
+bool FrameStreetBookings::MayTradeOptions() { return m_spreads && m_spreads->TicketStation().MayTradeOptions(); }
 
 RequestSender FrameStreetBookings::Sender() {
   if (!m_spreads)
     return {};
-  return {.traderId = m_spreads->GetTraderId(), .station = m_spreads->GetStationId()};
+  return {.traderId = m_spreads->TicketStation().GetTraderId(), .station = m_spreads->TicketStation().GetStationId()};
 }
 
 std::string FrameStreetBookings::DefaultCustomer() { return m_roles ? m_roles->settings.defaultCustomer : ""; }
@@ -188,7 +192,7 @@ std::optional<int64_t> FrameStreetBookings::ShortSaleRoom(const std::string &sym
 
 char FrameStreetBookings::OpenCloseFor(const std::string &account, const std::string &side, int32_t quantity,
                                        const std::string &seriesKey) {
-  return m_spreads ? m_spreads->GetAutoOpenClose(account, side, quantity, seriesKey) : 0;
+  return m_spreads ? m_spreads->TicketEngine().GetAutoOpenClose(account, side, quantity, seriesKey) : 0;
 }
 
 std::string FrameStreetBookings::CheckRealtimePrice(const std::string &text, const std::string &side,

@@ -16,13 +16,15 @@
 namespace qel {
 
 class CBarDoc;
-class DocSpreadViews;
+class SpreadTicketWindowView;
 class OrderEntryDialogs;
 
 class FrameStreetBookings final : public StreetBookingView {
 public:
-  FrameStreetBookings(CBarDoc &doc, const FrameDocumentRoles &roles, OrderEntryRoles entry, DocSpreadViews &spreads,
-                      OrderEntryDialogs *dialogs);
+  FrameStreetBookings(CBarDoc &doc, const FrameDocumentRoles &roles, OrderEntryRoles entry, OrderEntryDialogs *dialogs);
+  // The option spreads' views (the trader, the station, the open/close
+  // decision), found once the window areas connect; null: none.
+  void SetSpreads(SpreadTicketWindowView *spreads) { m_spreads = spreads; }
   ~FrameStreetBookings() override;
   // Before the document goes: from here on the tickets still open get no
   // answers and send nothing.
@@ -79,7 +81,7 @@ private:
   // The roles are kept as found (the caller's copy goes); none once dropped.
   std::optional<FrameDocumentRoles> m_roles;
   std::optional<OrderEntryRoles> m_entry;
-  DocSpreadViews *m_spreads;
+  SpreadTicketWindowView *m_spreads = nullptr;
   OrderEntryDialogs *m_dialogs;
 };
 

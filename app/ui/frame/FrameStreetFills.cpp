@@ -5,7 +5,7 @@
 #include "app/document/UserSession.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/orders/transmission/RouterOutbox.h"
-#include "app/ui/frame/FrameSettings.h"
+#include "app/ui/windows/StationSettingRows.h"
 
 namespace qel {
 

@@ -4,6 +4,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/StartupTables.h"
+#include "app/foundation/DocAccess.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/OrderTicketUtil.h"
@@ -17,8 +18,9 @@
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/FloatingOrder.h"
 #include "app/orders/conditional/PricingModels.h"
+#include "app/orders/transmission/SpreadCredit.h"
 #include "app/positions/SecurityQuoteFacts.h"
-#include "app/ui/frame/FrameSpreadViews.h"
+#include "app/trading/spreads/SpreadTicketViews.h"
 
 namespace qel {
 
@@ -137,9 +139,9 @@ bool FrameTradeInForeignCurrency::IsOffFloorOptionsOnly(const std::string &custo
   return record && record->capacity == '*';
 }
 
-std::string FrameTradeInForeignCurrency::TraderId() { return m_links.spreads.GetTraderId(); }
+std::string FrameTradeInForeignCurrency::TraderId() { return m_links.spreads.TicketStation().GetTraderId(); }
 
-std::string FrameTradeInForeignCurrency::StationId() { return m_links.spreads.GetStationId(); }
+std::string FrameTradeInForeignCurrency::StationId() { return m_links.spreads.TicketStation().GetStationId(); }
 
 void FrameTradeInForeignCurrency::FillIdentity(NewOrderRequest &request, const std::string &account) {
   const CustomerRecord *record = m_doc.FindOrAddKtwCustomer(account);

@@ -15,12 +15,12 @@
 namespace qel {
 
 class CBarDoc;
-class DocSpreadViews;
+class SpreadTicketWindowView;
 
 class FrameTradeInForeignCurrency final : public ForeignCurrencyTicketView {
 public:
   struct Links {
-    DocSpreadViews &spreads;
+    SpreadTicketWindowView &spreads;
     std::function<void(bool enable)> enableOrderBar;
     // The quotes read; the document's when none.
     QuoteSources *quotes = nullptr;

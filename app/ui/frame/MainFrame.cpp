@@ -7,7 +7,7 @@
 #include "app/orders/DotNoticeCollection.h"
 #include "app/trading/windows/ConfirmExitMsgBox.h"
 #include "app/ui/controls/ControlSettings.h"
-#include "app/ui/frame/FrameSettings.h"
+#include "app/ui/windows/StationSettingRows.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/log/BugOut.h"

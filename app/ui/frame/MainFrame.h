@@ -26,6 +26,7 @@
 #include "app/ui/windows/TabsAndQuoteLineBar.h"
 #include "app/ui/windows/TaskbarNotifier.h"
 #include "app/ui/windows/ToolBars.h"
+#include "app/ui/windows/UiWindowKinds.h"
 #include "platform/core/Types.h"
 #include "platform/ui/kernel/WndModel.h"
 
@@ -86,18 +87,18 @@ enum : int {
   kCmdAbout = 57664,
   // The settings pages, each its own window until the settings sheet holds
   // them.
-  kCmdRoutesSettings = 21401,
-  kCmdRouterQuotesSettings = 21402,
-  kCmdManualOrderSettings = 21403,
-  kCmdNotificationsSettings = 21404,
-  kCmdMiscSettings = 21405,
-  kCmdSymbolsSettings = 21406,
-  kCmdCustomerSettings = 21407,
-  kCmdHotKeyButtonsSettings = 21408,
-  kCmdDisplaySettings = 21409,
-  kCmdInputSettings = 21410,
-  kCmdStockPncSettings = 21411,
-  kCmdOptionPncSettings = 21412,
+  kCmdRoutesSettings = kRoutesSettingsCommand,
+  kCmdRouterQuotesSettings = kRouterQuotesSettingsCommand,
+  kCmdManualOrderSettings = kManualOrderSettingsCommand,
+  kCmdNotificationsSettings = kNotificationsSettingsCommand,
+  kCmdMiscSettings = kMiscSettingsCommand,
+  kCmdSymbolsSettings = kSymbolsSettingsCommand,
+  kCmdCustomerSettings = kCustomerSettingsCommand,
+  kCmdHotKeyButtonsSettings = kHotKeyButtonsSettingsCommand,
+  kCmdDisplaySettings = kDisplaySettingsCommand,
+  kCmdInputSettings = kInputSettingsCommand,
+  kCmdStockPncSettings = kStockPncSettingsCommand,
+  kCmdOptionPncSettings = kOptionPncSettingsCommand,
 };
 
 class CMainFrame : public plat::CWndModel, public FrameViews, public NoticesPaneHost, public OrderBarView {

@@ -1,5 +1,5 @@
 #include "app/ui/frame/NewsLink.h"
-#include "app/ui/frame/FrameSettings.h"
+#include "app/ui/windows/StationSettingRows.h"
 
 #include <cctype>
 #include <vector>

@@ -39,7 +39,6 @@ namespace qel {
 struct SpreadRowFacts;
 
 class BasketCollection;
-struct LiztManagerLinks;
 class BlotterLogicSource;
 class BlotterCurrentGroups;
 class PairEngineSource;
@@ -213,19 +212,11 @@ public:
   // cancel-basket and cancel-list kinds' views).
   BasketChooserView &BasketChooser() { return m_baskets; }
   LiztChooserView &LiztChooser() { return m_lists; }
-  // The document's window slots the frame's window port hands on: the list
-  // manager, and the list and account of "Change Customer for
-  // List" (FrameLiztManager.cpp).
-  // The manager hands its new and imported lists to the list editor and
-  // the List Analysis window of the links (FrameLiztManager.h).
-  ListManagerChoice RunLiztManager(const LiztManagerLinks &links);
+  // The document's window slot the frame's window port hands on: the list
+  // and account of "Change Customer for List" (DocChoosers.cpp).
   ListCustomerChoice RunLiztChangeCust(const std::optional<ListKey> &current);
   // The spread to cancel; cancelled while no spreads are set.
   CancelSpreadChoice RunCancelSpreadOrder();
-  // The pair and account of "Change Customer for Pair", and the move of the
-  // pair's orders after the router heard of it (FramePairAccount.cpp).
-  PairCustomerChoice RunArbChangeCust();
-  void ChangePairAccount(const PairCustomerChoice &choice);
   // The fill ticket of the document's street fill commands, modal over the
   // main window.
   DialogResult RunFillOrderOnTheStreet(const StreetFillTicket &ticket);

@@ -6,13 +6,19 @@
 #include "app/positions/windows/PositionsWindowArea.h"
 #include "app/tools/windows/BasketWindowArea.h"
 #include "app/tools/windows/DeskBookWindowArea.h"
+#include "app/tools/windows/ListWindowArea.h"
+#include "app/tools/windows/PairsWindowArea.h"
 #include "app/tools/windows/StrategyWindowArea.h"
 #include "app/tools/windows/StreamingQuotesWindowArea.h"
 #include "app/trading/windows/OptionWindowArea.h"
 #include "app/trading/windows/OrderEntryWindowArea.h"
+#include "app/trading/windows/SpreadWindowArea.h"
 #include "app/trading/windows/StockPointNClickWindowArea.h"
+#include "app/trading/windows/StockTicketWindowArea.h"
+#include "app/trading/windows/TradingSettingsDialogs.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/MainFrame.h"
+#include "app/ui/windows/SettingsWindowArea.h"
 
 namespace qel {
 
@@ -22,12 +28,20 @@ void AddProgramWindowAreas(WindowAreas &areas) {
   areas.Add(std::make_unique<OrderEntryWindowArea>());
   areas.Add(std::make_unique<PositionsWindowArea>());
   areas.Add(std::make_unique<QuoteWatchWindowArea>());
+  areas.Add(std::make_unique<SpreadWindowArea>());
   areas.Add(std::make_unique<StrategyWindowArea>());
   areas.Add(std::make_unique<DeskBookWindowArea>());
   areas.Add(std::make_unique<StreamingQuotesWindowArea>());
-  areas.Add(std::make_unique<OptionWindowArea>());
+  // The stock point-and-click area's masters outlive the option windows
+  // that link their tickets to them.
   areas.Add(std::make_unique<StockPointNClickWindowArea>());
+  areas.Add(std::make_unique<OptionWindowArea>());
   areas.Add(std::make_unique<BasketWindowArea>());
+  // The settings pages ask through the trading windows' boxes.
+  areas.Add(std::make_unique<SettingsWindowArea>(std::make_unique<TradingSettingsDialogs>()));
+  areas.Add(std::make_unique<PairsWindowArea>());
+  areas.Add(std::make_unique<ListWindowArea>());
+  areas.Add(std::make_unique<StockTicketWindowArea>());
 }
 
 void *FrameAreaHost::FindView(std::type_index view) const { return m_ports.FindView(view); }

@@ -76,7 +76,8 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"FramePorts view HotKeyRouteChoices", "AppliersModule: the routes and customer records (ApplierHotKeyRoutes)",
        kNeeded},
       {"FramePorts view StrategyTemplateChoices", "StrategiesModule: the loaded strategy templates", kNeeded},
-      {"FramePorts::SetHotKeys", "CBarApp: FrameHotKeys over the three hot-key views", kNeeded},
+      {"FramePorts view HotKeyOrderWindows",
+       "StockTicketWindowArea: HotKeyOrderWindowKeeper over the three hot-key views", kNeeded},
       {"COrderBar::SetView", "CBarApp: the order entry area's OrderEntryStation", kNeeded},
       {"SetActiveDocumentSource", "CBarApp: the document while the main window lives", kNeeded},
       // The ports the frame hands the document.
@@ -165,19 +166,22 @@ const std::vector<PortRow> &ProgramPortTable() {
        kNeeded},
       {"DocumentWindows as CancelSpreadWindow", "FramePorts over the document's spreads (FrameOrderDialogs)", kNeeded},
       {"DocumentWindows as ImportOptionSpreadsWindow",
-       "FramePorts over the document's spread roles (FrameSpreadImport)", kNeeded},
+       "FramePorts over the spreads' area's import station (SpreadWindowArea)", kNeeded},
       {"DocumentWindows as LiztChangeCustWindow", "FramePorts", kNeeded},
-      {"DocumentWindows as LiztManagerWindow", "FramePorts", kNeeded},
-      {"DocumentWindows as LiztAnalysisWindow", "CBarApp: FrameLiztAnalysis (the List Analysis window)", kNeeded},
-      {"DocumentWindows as ChangeLiztWindow", "FramePorts: the kind ChangeLizt over FrameListEditor", kNeeded},
+      {"DocumentWindows as LiztManagerWindow", "ListWindowArea: the list manager's views", kNeeded},
+      {"DocumentWindows as LiztAnalysisWindow", "ListWindowArea: the List Analysis window's station", kNeeded},
+      {"DocumentWindows as ChangeLiztWindow", "FramePorts: the kind ChangeLizt over the list area's ListEditorStation",
+       kNeeded},
       {"DocumentWindows as BasketManagerWindow", "CBarApp: FrameBasketManager (the basket manager)", kNeeded},
-      {"DocumentWindows as PairsManagerWindow", "CBarApp: FramePairsManager (the pairs manager)", kNeeded},
-      {"DocumentWindows as ArbChangeCustWindow", "FramePorts over the document's pairs (FrameOrderDialogs)", kNeeded},
+      {"DocumentWindows as PairsManagerWindow", "PairsWindowArea: the pairs manager's station", kNeeded},
+      {"DocumentWindows as ArbChangeCustWindow", "PairsWindowArea: the pair account change's station", kNeeded},
       {"DocumentWindows as StreetFillWindow", "FramePorts over the document (FrameOrderDialogs)", kNeeded},
-      {"DocumentWindows as OptionExerciseWindow", "CBarApp: FrameOptionExercise over the document", kNeeded},
+      {"DocumentWindows as OptionExerciseWindow", "the positions' area: OptionExerciseDesk over the roles", kNeeded},
       {"DocumentWindows kind ImportCross", "FramePorts: FrameCrossImport and the CrossesModule's CrossView", kNeeded},
-      {"DocumentWindows kind ImportOrder", "FramePorts: FrameImportOrder over the document", kNeeded},
-      {"DocumentWindows kind ScaleOrder", "FramePorts: FrameScaleOrder over the document", kNeeded},
+      {"DocumentWindows kind ImportOrder", "StockTicketWindowArea: ImportOrderWindowStation over the document's roles",
+       kNeeded},
+      {"DocumentWindows kind ScaleOrder", "StockTicketWindowArea: ScaleOrderStation over the document's roles",
+       kNeeded},
       {"DocumentWindows kind BookFxTrade", "DeskBookWindowArea: BookFxTradeStation over the document's roles", kNeeded},
       {"DocumentWindows kind FxTrade", "FramePorts: FrameFxTrade over the document", kNeeded},
       {"DocumentWindows kind TradeInForeignCurrency", "FramePorts: FrameTradeInForeignCurrency over the document",
@@ -218,7 +222,7 @@ HandedPorts FramePorts::Handed() const {
           {"FramePorts::SetIdentity", m_views.Find<LogonIdentity>() != nullptr},
           {"FramePorts::SetNetworkProbe", m_views.Find<NetworkProbe>() != nullptr},
           {"FramePorts::SetOrderDialogs", m_orderDialogs != nullptr},
-          {"FramePorts::SetHotKeys", m_views.Find<HotKeyOrderWindows>() != nullptr}};
+          {"FramePorts view HotKeyOrderWindows", m_views.Find<HotKeyOrderWindows>() != nullptr}};
 }
 
 std::vector<ProgramPort> CBarApp::Wiring() const {
@@ -267,7 +271,12 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   // The List Analysis slot is a view the frame offers on the port.
   handed.push_back(
       {"DocumentWindows as LiztAnalysisWindow", m_ports && m_ports->FindView(typeid(LiztAnalysisWindow)) != nullptr});
-  // So is the pairs manager's.
+  // So is the list manager's.
+  handed.push_back(
+      {"DocumentWindows as LiztManagerWindow", m_ports && m_ports->FindView(typeid(LiztManagerWindow)) != nullptr});
+  // So are the pair account change's and the pairs manager's.
+  handed.push_back(
+      {"DocumentWindows as ArbChangeCustWindow", m_ports && m_ports->FindView(typeid(ArbChangeCustWindow)) != nullptr});
   handed.push_back(
       {"DocumentWindows as PairsManagerWindow", m_ports && m_ports->FindView(typeid(PairsManagerWindow)) != nullptr});
   // So is the basket manager's.
@@ -280,9 +289,7 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
         WindowSlot<CancelSpreadWindow>("DocumentWindows as CancelSpreadWindow"),
         WindowSlot<ImportOptionSpreadsWindow>("DocumentWindows as ImportOptionSpreadsWindow"),
         WindowSlot<LiztChangeCustWindow>("DocumentWindows as LiztChangeCustWindow"),
-        WindowSlot<LiztManagerWindow>("DocumentWindows as LiztManagerWindow"),
         WindowSlot<ChangeLiztWindow>("DocumentWindows as ChangeLiztWindow"),
-        WindowSlot<ArbChangeCustWindow>("DocumentWindows as ArbChangeCustWindow"),
         WindowSlot<StreetFillWindow>("DocumentWindows as StreetFillWindow")});
   // Offered by its own station, not by FramePorts itself.
   handed.push_back({"DocumentWindows as OptionExerciseWindow",

@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "app/document/BarDoc.h"
@@ -35,11 +36,14 @@
 #include "app/positions/windows/CustomerPLViews.h"
 #include "app/positions/windows/MarginRequirementsDlg.h"
 #include "app/positions/windows/MoneyBalancesDlg.h"
+#include "app/positions/windows/OptionInputDialogs.h"
 #include "app/positions/windows/OptionPositionAnalyticsDlg.h"
 #include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/positions/windows/RiskReportDlg.h"
 #include "app/tools/windows/StreamingQuoteManager.h"
 #include "app/tools/windows/StreamingQuotesDlg.h"
+#include "app/trading/windows/OptionOrder.h"
+#include "app/trading/windows/OptionPointNClickLite.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
@@ -167,8 +171,8 @@ TEST_F(ProgramWiringTest, TheProgramsWindowAreasConnectInTheirDerivedOrder) {
   // The order entry's area connects first: the tickets of the others send
   // through its view of the station.
   EXPECT_NE(graph.find("1. Order entry\n   kinds: -\n"), std::string::npos) << graph;
-  EXPECT_NE(graph.find("offers: OrderEntryView, OrderEntryAccounts, OrderEntryHandOff, OrderEntryTicketChecks, "
-                       "RouteBoxes, StopOrderDialogView\n"),
+  EXPECT_NE(graph.find("offers: OrderEntryView, OrderEntryAccounts, OrderEntryStrategies, OrderEntryHandOff, "
+                       "OrderEntryTicketChecks, RouteBoxes, StopOrderDialogView\n"),
             std::string::npos)
       << graph;
   EXPECT_NE(graph.find("2. Positions\n   kinds: PLWindow"), std::string::npos) << graph;
@@ -177,7 +181,7 @@ TEST_F(ProgramWiringTest, TheProgramsWindowAreasConnectInTheirDerivedOrder) {
                        "OptionAnalyticsQuotes, OptionAnalyticsOpeners, COptionPositionAnalyticsDlgVector, "
                        "CustomerPLStation, CCustomerPL2Vector, CustomerPLOpener, CustomerPLFrameLinks, "
                        "CustomerPLOwnedWindows, FlexPLOrderSource, FlexPLFilterDesk, CFlexPLHolder, "
-                       "CustomerPLOrderDesk, CustomerPLLinkDesk\n"),
+                       "CustomerPLOrderDesk, CustomerPLLinkDesk, OptionCalculatorWindows, OptionExerciseWindow\n"),
             std::string::npos)
       << graph;
   EXPECT_NE(graph.find("3. QuoteWatches\n   kinds: -\n   roles: QuoteSources, HotKeyOrders"), std::string::npos)
@@ -221,6 +225,29 @@ TEST_F(ProgramWiringTest, TheProgramsWindowAreasConnectInTheirDerivedOrder) {
   EXPECT_NE(windows->Find<BasketTemplateEditorView>(), nullptr);
   EXPECT_NE(windows->Find<BasketWindowLinks>(), nullptr);
   EXPECT_TRUE(m_app->Frame()->IsCommandEnabled(IndexPositionStation::kCommand));
+  // The option windows' area its ticket's and ladders' views and the input
+  // dialogs' station, the positions' area the calculators.
+  EXPECT_NE(windows->Find<OptionOrderTicketView>(), nullptr);
+  EXPECT_NE(windows->Find<OptionLadderView>(), nullptr);
+  EXPECT_NE(windows->Find<COptionPointNClickLiteSet>(), nullptr);
+  EXPECT_NE(windows->Find<OptionInputsStation>(), nullptr);
+  EXPECT_NE(windows->Find<OptionCalculatorWindows>(), nullptr);
+}
+
+// Every role a program area declares is found by the start-up's one look-up
+// of the document's roles: a role left out of it reaches the area as null,
+// and whatever the area builds on it does nothing without a word.
+TEST_F(ProgramWiringTest, TheStartUpFindsEveryRoleTheProgramsAreasDeclare) {
+  ASSERT_TRUE(Start());
+  WindowAreas listed;
+  AddProgramWindowAreas(listed);
+  std::vector<WindowArea *> order;
+  std::string fault;
+  ASSERT_TRUE(listed.Order(order, fault)) << fault;
+  const ViewSet roles = FindWindowAreaRoles(*m_app->Document());
+  for (WindowArea *area : order)
+    for (const std::type_index role : area->Declare().roles)
+      EXPECT_NE(roles.Get(role), nullptr) << area->Name() << " declares " << TypeName(role);
 }
 
 // A needed port left empty and a port the table does not know are faults,

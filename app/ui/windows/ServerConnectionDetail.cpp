@@ -70,8 +70,9 @@ const plat::DialogTemplate &CServerConnectionDetail::Template() {
 
 CServerConnectionDetail::CServerConnectionDetail(const WindowContext &context)
     : CDialogModel(context.services, Template()), m_routers(*context.Find<dov::RouterLinksView>()),
-      m_quotes(*context.Find<QuoteLinksView>()), m_credit(*context.Find<CreditLinkView>()),
-      m_mainWindow(context.Find<MainWindowView>()) {
+      m_quoteMachines(*context.Find<QuoteLinksView>()), m_quoteStates(*context.Find<QuoteLinksView>()),
+      m_quoteSwitches(*context.Find<QuoteLinksView>()), m_quoteGateway(*context.Find<QuoteLinksView>()),
+      m_credit(*context.Find<CreditLinkView>()), m_mainWindow(context.Find<MainWindowView>()) {
   OnMessage(kMsgFillDropDown, [this](plat::WParam w, plat::LParam l) {
     FillDropDown(static_cast<int>(w), *reinterpret_cast<std::vector<std::string> *>(l));
     return plat::LResult{0};
@@ -125,22 +126,22 @@ bool CServerConnectionDetail::OnInitDialog() {
   Surface().SetTitle(LoadResourceString(kIdsServerConnectionDetail));
   const RouterLinkState orders = m_routers.OrderRouter();
   const RouterLinkState book = m_routers.BookRouter();
-  const bool option_flags = m_quotes.AnyOptionFxIndexShown();
+  const bool option_flags = m_quoteStates.AnyOptionFxIndexShown();
   const auto add = [this](const char *type, const std::string &server) { m_rows.push_back({type, server, "", -1}); };
   if (orders.exists)
     add("Orders", HostAndQueue(orders));
-  if (m_quotes.AnyStockFeedShown())
-    add("Stock Quotes", m_quotes.StockQuoteMachine());
-  if (m_quotes.HasOptionProcessor() && option_flags)
-    add("Option / FX Quotes", m_quotes.OptionQuoteMachine());
-  if (m_quotes.AnyStockFeedShown() || option_flags)
-    add("Time And Sales", m_quotes.HasTimeAndSales() ? m_quotes.TimeAndSalesMachine() : std::string());
+  if (m_quoteStates.AnyStockFeedShown())
+    add("Stock Quotes", m_quoteMachines.StockQuoteMachine());
+  if (m_quoteMachines.HasOptionProcessor() && option_flags)
+    add("Option / FX Quotes", m_quoteMachines.OptionQuoteMachine());
+  if (m_quoteStates.AnyStockFeedShown() || option_flags)
+    add("Time And Sales", m_quoteMachines.HasTimeAndSales() ? m_quoteMachines.TimeAndSalesMachine() : std::string());
   if (m_credit.HasCreditLimitProcessor())
     add("Credit Limit", m_credit.CreditServerName());
   if (book.exists)
     add("Book", HostAndQueue(book));
-  if (m_quotes.HasActivGateway())
-    add("Activ Financial Quotes", m_quotes.ActivServer());
+  if (m_quoteGateway.HasActivGateway())
+    add("Activ Financial Quotes", m_quoteGateway.ActivServer());
   Surface().AttachList(kList, this);
   SetTimer(kRefreshTimer, 1000);
   return true;
@@ -163,15 +164,15 @@ std::string CServerConnectionDetail::CurrentServer(const std::string &type) cons
     return link.exists ? HostAndQueue(link) : std::string();
   }
   if (type == "Stock Quotes")
-    return m_quotes.StockQuoteMachine();
+    return m_quoteMachines.StockQuoteMachine();
   if (type == "Option / FX Quotes")
-    return m_quotes.HasOptionProcessor() ? m_quotes.OptionQuoteMachine() : std::string();
+    return m_quoteMachines.HasOptionProcessor() ? m_quoteMachines.OptionQuoteMachine() : std::string();
   if (type == "Time And Sales")
-    return m_quotes.HasTimeAndSales() ? m_quotes.TimeAndSalesMachine() : std::string();
+    return m_quoteMachines.HasTimeAndSales() ? m_quoteMachines.TimeAndSalesMachine() : std::string();
   if (type == "Credit Limit")
     return m_credit.HasCreditSession() ? m_credit.CreditServerName() : std::string();
   if (type == "Activ Financial Quotes")
-    return m_quotes.ActivServer();
+    return m_quoteGateway.ActivServer();
   return {};
 }
 
@@ -183,21 +184,23 @@ std::pair<int, std::string> CServerConnectionDetail::StateOf(const std::string &
   if (type == "Book")
     return RouterState(m_routers.BookRouter(), first, false);
   if (type == "Stock Quotes") {
-    if (!m_quotes.HasEnabledStockFeed())
+    if (!m_quoteStates.HasEnabledStockFeed())
       return {-1, "N/A"};
-    return m_quotes.StockQuoteConnected() ? std::pair<int, std::string>{1, "UP"}
-                                          : std::pair<int, std::string>{0, "DOWN"};
+    return m_quoteStates.StockQuoteConnected() ? std::pair<int, std::string>{1, "UP"}
+                                               : std::pair<int, std::string>{0, "DOWN"};
   }
   if (type == "Option / FX Quotes") {
-    if (!m_quotes.HasOptionProcessor())
+    if (!m_quoteMachines.HasOptionProcessor())
       return {-2, ""};
-    if (!m_quotes.HasEnabledOptionFxIndexFeed())
+    if (!m_quoteStates.HasEnabledOptionFxIndexFeed())
       return {-1, "N/A"};
-    return m_quotes.OptionConnected() ? std::pair<int, std::string>{1, "UP"} : std::pair<int, std::string>{0, "DOWN"};
+    return m_quoteStates.OptionConnected() ? std::pair<int, std::string>{1, "UP"}
+                                           : std::pair<int, std::string>{0, "DOWN"};
   }
   if (type == "Time And Sales")
-    return m_quotes.HasTimeAndSales() && m_quotes.TimeAndSalesConnected() ? std::pair<int, std::string>{1, "UP"}
-                                                                          : std::pair<int, std::string>{0, "DOWN"};
+    return m_quoteMachines.HasTimeAndSales() && m_quoteStates.TimeAndSalesConnected()
+               ? std::pair<int, std::string>{1, "UP"}
+               : std::pair<int, std::string>{0, "DOWN"};
   if (type == "Credit Limit") {
     if (!m_credit.HasCreditLimitProcessor())
       return {-2, ""};
@@ -205,9 +208,9 @@ std::pair<int, std::string> CServerConnectionDetail::StateOf(const std::string &
                                                                      : std::pair<int, std::string>{0, "DOWN"};
   }
   if (type == "Activ Financial Quotes") {
-    if (!m_quotes.IsActivConnected())
+    if (!m_quoteGateway.IsActivConnected())
       return {0, "DOWN"};
-    switch (m_quotes.ActivStatus()) {
+    switch (m_quoteGateway.ActivStatus()) {
     case 0:
     case 1:
       return {-1, "INIT"};
@@ -278,11 +281,11 @@ void CServerConnectionDetail::FillDropDown(int column, std::vector<std::string> 
     for (const std::string &host : m_routers.RouterHosts())
       items.push_back(link.exists && host == link.current_host ? HostAndQueue(link) : host);
   } else if (row.type == "Stock Quotes" || row.type == "Option / FX Quotes" || row.type == "Time And Sales") {
-    items = Distinct(m_quotes.QuoteMachines());
+    items = Distinct(m_quoteMachines.QuoteMachines());
   } else if (row.type == "Credit Limit") {
     items = Distinct(m_credit.CreditLimitMachines());
   } else if (row.type == "Activ Financial Quotes") {
-    items = Distinct(m_quotes.GatewayMachines());
+    items = Distinct(m_quoteGateway.GatewayMachines());
   }
 }
 
@@ -315,20 +318,20 @@ void CServerConnectionDetail::Switch(const DropDownEnd &end) {
     MessageBox("Please wait. Switching servers.", kProgramTitle,
                plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
   } else if (type == "Stock Quotes") {
-    if (m_quotes.AnyStockFeedShown())
-      m_quotes.SwitchQuoteMachine(chosen);
+    if (m_quoteStates.AnyStockFeedShown())
+      m_quoteSwitches.SwitchQuoteMachine(chosen);
   } else if (type == "Option / FX Quotes") {
-    if (m_quotes.AnyOptionFxIndexShown() && m_quotes.HasOptionProcessor())
-      while (m_quotes.OptionQuoteMachine() != chosen && attempts < 4) {
+    if (m_quoteStates.AnyOptionFxIndexShown() && m_quoteMachines.HasOptionProcessor())
+      while (m_quoteMachines.OptionQuoteMachine() != chosen && attempts < 4) {
         ++attempts;
-        m_quotes.ReconnectOption();
+        m_quoteSwitches.ReconnectOption();
       }
   } else if (type == "Time And Sales") {
-    if (m_quotes.HasTimeAndSales())
-      while (m_quotes.TimeAndSalesMachine() != chosen && attempts < 4) {
+    if (m_quoteMachines.HasTimeAndSales())
+      while (m_quoteMachines.TimeAndSalesMachine() != chosen && attempts < 4) {
         ++attempts;
         if (m_routers.FirstMessageArrived())
-          m_quotes.RestartTimeAndSales();
+          m_quoteSwitches.RestartTimeAndSales();
       }
   } else if (type == "Credit Limit") {
     if (m_credit.HasCreditLimitProcessor())
@@ -337,7 +340,7 @@ void CServerConnectionDetail::Switch(const DropDownEnd &end) {
   } else if (type == "Book") {
     rotate_router(true);
   } else if (type == "Activ Financial Quotes") {
-    m_quotes.SwitchActivServer(chosen);
+    m_quoteGateway.SwitchActivServer(chosen);
   }
   if (attempts >= 4)
     BugOutLog(1, "ServerConnectionDetail", __LINE__, "Error switching server(%i).", end.row);

@@ -23,7 +23,10 @@ class RouterLinksView;
 namespace qel {
 
 class CreditLinkView;
-class QuoteLinksView;
+class QuoteGatewayLink;
+class QuoteLinkMachines;
+class QuoteLinkStates;
+class QuoteLinkSwitches;
 
 // The private messages of the list's drop-down editor.
 enum : uint32_t {
@@ -83,7 +86,11 @@ private:
   int FindRow(const std::string &type) const;
 
   dov::RouterLinksView &m_routers;
-  QuoteLinksView &m_quotes;
+  // The quote links' roles, each from the station's one view.
+  QuoteLinkMachines &m_quoteMachines;
+  QuoteLinkStates &m_quoteStates;
+  QuoteLinkSwitches &m_quoteSwitches;
+  QuoteGatewayLink &m_quoteGateway;
   CreditLinkView &m_credit;
   MainWindowView *m_mainWindow;
   std::vector<Row> m_rows;

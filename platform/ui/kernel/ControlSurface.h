@@ -80,6 +80,8 @@ struct Selection {
   bool operator==(const Selection &) const = default;
 };
 
+// Wide by design: a window's own controls as the toolkit gives them, each operation one control call (text,
+// state, list rows, scrolling, placement) that every window makes; a window takes the surface it draws on whole.
 class ControlSurface {
 public:
   virtual ~ControlSurface() = default;

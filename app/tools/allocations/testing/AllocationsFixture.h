@@ -30,7 +30,7 @@ public:
   // so far.
   CAllocations &Store() {
     if (!m_store) {
-      m_store = std::make_unique<CAllocations>(host);
+      m_store = std::make_unique<CAllocations>(AllocationHostRoles::Of(host));
       m_store->SetPLRefresh(&host);
     }
     return *m_store;

@@ -85,7 +85,7 @@ protected:
   }
 
   StreamingQuotesDesk::Services Services() {
-    return {.host = m_host,
+    return {.host = StreamingQuotesDeskRoles::Of(m_host),
             .prompts = m_prompts,
             .floatingOrders = m_orders,
             .quotes = m_register,

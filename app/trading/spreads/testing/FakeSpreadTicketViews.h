@@ -118,10 +118,12 @@ class FakeSpreadTicketSends : public SpreadTicketSends {
 public:
   bool IsTarv6Available() override { return tarv6; }
   void ReportTarv6Down(const std::string &text) override { tarv6Reports.push_back(text); }
-  bool SendSpreadElement(const std::string &destination, const std::string &text) override {
-    if (!routerUp)
+  // Kept as the text the outbox writes; one it would refuse does not go.
+  bool SendNewSpread(const RouterNewSpread &spread) override {
+    const std::optional<std::string> text = NewSpreadText(spread);
+    if (!routerUp || !text)
       return false;
-    sent.push_back({destination, text});
+    sent.push_back({spread.destination, *text});
     return true;
   }
   bool SendLegOrder(const SpreadLegSend &leg) override {

@@ -12,8 +12,10 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/orders/transmission/NewOrderArgs.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/transmission/RouterRecordText.h"
 #include "app/trading/RSPManager.h"
 #include "app/trading/windows/StockPncTicketPane.h"
+#include "libdov/text/XmlElement.h"
 
 namespace qel {
 
@@ -153,8 +155,13 @@ public:
   StockPncCrossSecurity CrossSecurity(const std::string &) override { return security; }
   bool RoutesKnown() override { return true; }
   std::string StationId() override { return "STA1"; }
-  bool SendCrossElement(const std::string &destination, const std::string &text) override {
-    sent.push_back(destination + " " + text);
+  // Each is kept as the text the router's door writes for it.
+  bool SendCross(const RouterStockCross &cross) override {
+    sent.push_back(cross.destination + " " + FormatStockCross(cross).value_or("(refused)"));
+    return sendOk;
+  }
+  bool SendCrossSnapshot(const RouterStockCrossSnapshot &snapshot) override {
+    sent.push_back(snapshot.destination + " " + snapshot.snapshot.ToString());
     return sendOk;
   }
   void SendNotice(const std::string &text) override { sent.push_back("notice " + text); }
