@@ -34,6 +34,7 @@
 #include "app/orders/appliers/CustomerDisplay.h"
 #include "app/orders/appliers/PositionWindowSlots.h"
 #include "app/positions/NewAllocationsSwitch.h"
+#include "app/tools/baskets/BasketDeskDocument.h"
 #include "platform/core/Types.h"
 
 namespace dov {
@@ -99,6 +100,7 @@ class DocumentSide final : public DocumentModule,
                            NewAllocationsSwitch,
                            PositionWindowSlots,
                            LogonBranchSource,
+                           BasketDeskDocument,
                            public PositionOutlets,
                            public StationMode {
 public:
@@ -158,6 +160,10 @@ public:
   void SetPositionWindows(PositionWindows *windows) override;
   // LogonBranchSource: the session's.
   std::string LogonBranch() const override;
+  // BasketDeskDocument
+  bool CanTradeAccount(const std::string &account) override;
+  std::string BaseCurrencyText() const override;
+  bool IsRouterSessionConnected() override;
   void SetTimerClients(DocumentTimerClients clients);
   // The basket and list collections answer the id checks and take the
   // applied changes of their orders.

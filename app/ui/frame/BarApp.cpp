@@ -74,7 +74,6 @@
 #include "app/tools/pairs/PairEngineSource.h"
 #include "app/tools/strategy/StrategySelectionFacts.h"
 #include "app/tools/windows/BasketOrderBar.h"
-#include "app/tools/windows/BasketWindowLinks.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/QuickBasketOrder.h"
 #include "app/trading/RSPManager.h"
@@ -90,8 +89,6 @@
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameAllocationWindows.h"
-#include "app/ui/frame/FrameBasketDialogs.h"
-#include "app/ui/frame/FrameBasketManager.h"
 #include "app/ui/frame/FrameChildOrderTickets.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
@@ -111,7 +108,6 @@
 #include "app/ui/frame/FramePairTemplate.h"
 #include "app/ui/frame/FramePairWindows.h"
 #include "app/ui/frame/FramePairsManager.h"
-#include "app/ui/frame/FrameQuickBasket.h"
 #include "app/ui/frame/FrameScaleOrder.h"
 #include "app/ui/frame/FrameSettings.h"
 #include "app/ui/frame/FrameSettingsPages.h"
@@ -150,9 +146,6 @@ namespace {
 const char kGateCode[] = "4K,7P#W6";
 // The product's line after the dashes of the title.
 const char kSlogan[] = "Trading at the speed of thought";
-// The basket windows' openers of the "&Baskets" menu.
-constexpr int kCmdQuickBasketOrder = 20324;
-constexpr int kCmdBasketOrderBar = 20335;
 
 std::string Trim(const std::string &text) {
   size_t first = text.find_first_not_of(" \t\r\n");
@@ -277,10 +270,8 @@ CBarApp::~CBarApp() {
     m_rtdExit->SetConnections(nullptr);
   DropStreetTickets();
   DropCrossTickets();
-  DropQuickBasket();
   DropSettingsPages();
   DropPairTemplate();
-  DropBasketDialogs();
   // The cross import reads the spreads' views and the document.
   if (m_ports) {
     m_ports->Offer<CrossImportStation>(nullptr);
@@ -340,10 +331,6 @@ CBarApp::~CBarApp() {
   m_pairsManager.reset();
   // The open detail windows let go of their pairs while the pairs are there.
   m_pairWindows.reset();
-  if (m_ports) {
-    m_ports->Offer<BasketManagerWindow>(nullptr);
-  }
-  m_basketManager.reset();
   if (m_blotterHost)
     m_blotterHost->SetCurrentGroups(nullptr);
   m_doc.reset();
@@ -869,8 +856,8 @@ bool CBarApp::CreateFrame() {
     return false;
   }
   // What stays in the frame and reads the option spreads' views finds them
-  // in the spreads' area: the street tickets, built before, take them now; the cross, import, scale, currency, allocation and list
-  // windows' stations are built on them.
+  // in the spreads' area: the street tickets, built before, take them now; the cross, import, scale, currency,
+  // allocation and list windows' stations are built on them.
   SpreadTicketWindowView *spreads = m_ports->Find<SpreadTicketWindowView>();
   if (!spreads) {
     BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the spreads' area offers no spread views");
@@ -1043,43 +1030,6 @@ bool CBarApp::CreateFrame() {
     m_ports->Offer<PairsManagerDialogs>(m_pairsManager.get());
     m_ports->Offer<PairsManagerWindow>(m_pairsManager.get());
   }
-  // The quick basket order window sends through the baskets' module and the
-  // order bar's view.
-  if (roles.baskets && roles.basketSends) {
-    m_quickBasket =
-        std::make_unique<FrameQuickBasket>(*m_doc, roles, *roles.basketSends, *m_orderEntry, m_orderDialogs.get());
-    m_quickBasketWindows = std::make_unique<QuickBasketWindows>();
-    m_quickBasket->FollowBaseCurrency(m_quickBasketWindows.get());
-    m_basketOrderBars = std::make_unique<CBasketOrderBarVector>();
-    m_ports->Offer<QuickBasketOrderView>(m_quickBasket.get());
-    m_ports->Offer<QuickBasketWindows>(m_quickBasketWindows.get());
-    m_ports->Offer<CBasketOrderBarVector>(m_basketOrderBars.get());
-    // "&Quick Basket Order..." (a visible window comes to the top instead)
-    // and "Bas&ket Order Bar..." (a new bar under the first free key), each
-    // refused while the credit-limit server is required and down.
-    m_frame->SetCommandHandler(
-        kCmdQuickBasketOrder,
-        [this] {
-          StreamingBasketOrderStation &station = m_quickBasket->SendStation();
-          if (!station.IsHouseDeskBranch() && !station.IsTarv6Available()) {
-            station.ReportTarv6Down("Tarv6 connection is down.  Basket not allowed.");
-            return;
-          }
-          m_ports->Open(kQuickBasketOrderKind, "");
-        },
-        [this] { return !m_optionsOnly && m_ports->HasKind(kQuickBasketOrderKind.text); });
-    m_frame->SetCommandHandler(
-        kCmdBasketOrderBar,
-        [this] {
-          StreamingBasketOrderStation &station = m_quickBasket->SendStation();
-          if (!station.IsHouseDeskBranch() && !station.IsTarv6Available()) {
-            station.ReportTarv6Down("Tarv6 connection is down.  Order not allowed.");
-            return;
-          }
-          m_ports->Open(kBasketOrderBarKind);
-        },
-        [this] { return !m_optionsOnly && m_ports->HasKind(kBasketOrderBarKind.text); });
-  }
   // The settings pages read and reload the route definitions.
   m_settingsPages = std::make_unique<FrameSettingsPages>(
       services, *m_doc, roles,
@@ -1144,8 +1094,10 @@ bool CBarApp::CreateFrame() {
       FrameMiscPageParts{.riskCache = [this] { return m_doc->Modules().Find<PMACacheTables>(); },
                          .stackOrderBars =
                              [this](bool basket, bool topmost) {
-                               if (basket && m_basketOrderBars) {
-                                 for (CBasketOrderBar *basketBar : m_basketOrderBars->Bars())
+                               CBasketOrderBarVector *basketBars =
+                                   m_ports ? m_ports->Find<CBasketOrderBarVector>() : nullptr;
+                               if (basket && basketBars) {
+                                 for (CBasketOrderBar *basketBar : basketBars->Bars())
                                    if (basketBar->HasSurface())
                                      basketBar->Surface().SetTopMost(topmost);
                                } else if (!basket && m_stockOrderBars) {
@@ -1285,26 +1237,12 @@ bool CBarApp::CreateFrame() {
   m_frame->SetCommandHandler(
       kCmdOptionPncSettings, [this] { m_ports->Open(kOptionPncPageKind); },
       [this] { return m_ports->HasKind(kOptionPncPageKind.text); });
-  // The basket manager (command 20091) opens the editor, the analysis and
-  // the streaming quotes windows through the window port.
-  FrameBasketManager::Links managerLinks;
-  managerLinks.owner = [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; };
-  m_basketManager = std::make_unique<FrameBasketManager>(services, *m_doc, roles, *m_ports, managerLinks);
-  m_ports->Offer<BasketManagerWindow>(m_basketManager.get());
   // The pairs template window reads the pairs module's engine.
   if (auto *pairs = m_doc->Modules().Find<PairEngineSource>()) {
     m_pairTemplate =
         std::make_unique<FramePairTemplate>(services, roles, *pairs, m_frameDoc ? m_frameDoc->ControlKit() : nullptr);
     m_ports->Offer<PairTemplateView>(m_pairTemplate.get());
   }
-  // The basket commands of the document find their dialogs here each time
-  // they run; without them they stay greyed.
-  m_basketDialogs = std::make_unique<FrameBasketDialogs>(services, *m_doc, roles,
-                                                         [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; });
-  m_ports->Offer<BasketDialogs>(m_basketDialogs.get());
-  // The analysis window's Send reloads an open basket order ticket.
-  if (BasketWindowLinks *links = m_ports->Find<BasketWindowLinks>())
-    links->SetTicketReload([this] { return m_basketDialogs && m_basketDialogs->Tickets().ReloadVisible(); });
   // The cross windows draw ids and send whole crosses through the document's
   // crosses module.
   m_ports->Offer<CrossView>(roles.crosses);
@@ -1314,7 +1252,8 @@ bool CBarApp::CreateFrame() {
   m_blotterHost->SetFrame(m_frame.get());
   m_blotter->SetSelectionHost(m_blotterHost.get());
   m_routeBoxes = std::make_unique<FrameRouteBoxes>(
-      *m_orderEntry, [this] { return m_basketOrderBars.get(); },
+      *m_orderEntry,
+      [this]() -> CBasketOrderBarVector * { return m_ports ? m_ports->Find<CBasketOrderBarVector>() : nullptr; },
       [this]() -> CStockPointNClickVector * { return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr; },
       [this] { return m_stockOrderBars.get(); },
       [this]() -> COptionPointNClickLiteSet * {
@@ -1550,21 +1489,6 @@ void CBarApp::DropSettingsPages() {
   m_optionPncPage.reset();
 }
 
-void CBarApp::DropQuickBasket() {
-  if (m_ports) {
-    m_ports->Offer<QuickBasketOrderView>(nullptr);
-    m_ports->Offer<QuickBasketWindows>(nullptr);
-    m_ports->Offer<CBasketOrderBarVector>(nullptr);
-  }
-  // The open windows close before the view they read; the bars keep their
-  // entries for the next start.
-  m_basketOrderBars.reset();
-  if (m_quickBasket)
-    m_quickBasket->FollowBaseCurrency(nullptr);
-  m_quickBasketWindows.reset();
-  m_quickBasket.reset();
-}
-
 void CBarApp::DropPairTemplate() {
   if (m_ports)
     m_ports->Offer<PairTemplateView>(nullptr);
@@ -1576,12 +1500,6 @@ void CBarApp::DropPairTemplate() {
         windows.Close(window);
   }
   m_pairTemplate.reset();
-}
-
-void CBarApp::DropBasketDialogs() {
-  if (m_ports)
-    m_ports->Offer<BasketDialogs>(nullptr);
-  m_basketDialogs.reset();
 }
 
 void CBarApp::DropCrossTickets() {
@@ -1644,14 +1562,8 @@ int CBarApp::ExitInstance() {
   m_pairsManager.reset();
   // The open detail windows let go of their pairs while the pairs are there.
   m_pairWindows.reset();
-  if (m_ports) {
-    m_ports->Offer<BasketManagerWindow>(nullptr);
-  }
-  m_basketManager.reset();
-  DropQuickBasket();
   DropSettingsPages();
   DropPairTemplate();
-  DropBasketDialogs();
   if (m_blotterHost)
     m_blotterHost->SetCurrentGroups(nullptr);
   m_doc.reset();

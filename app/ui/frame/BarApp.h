@@ -62,16 +62,11 @@ class FrameStockOrderTickets;
 class CStockOrderBarVector;
 class FrameAreaHost;
 class WindowAreas;
-class FrameBasketManager;
 class FrameListEditor;
 class FrameLiztAnalysis;
 class FramePairWindows;
 class FramePairsManager;
-class FrameQuickBasket;
 class FramePairTemplate;
-class FrameBasketDialogs;
-class QuickBasketWindows;
-class CBasketOrderBarVector;
 class FrameAllocationWindows;
 class FrameCrossImport;
 class FrameFxTrade;
@@ -209,13 +204,11 @@ private:
   // The cross tickets still open and their view, before the document goes.
   void DropCrossTickets();
   void DropLiztAnalysis();
-  void DropQuickBasket();
   void DropSettingsPages();
   void DropCustomerPL();
   void DropStockPointNClick();
   void DropDocumentMenuSteps();
   void DropPairTemplate();
-  void DropBasketDialogs();
   void OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam);
   // WM_COPYDATA of the news link.
   void OnCopyData(uint32_t kind, const std::string &text);
@@ -269,7 +262,6 @@ private:
   // ports and closed in reverse.
   std::unique_ptr<FrameAreaHost> m_areaHost;
   std::unique_ptr<WindowAreas> m_areas;
-  std::unique_ptr<FrameBasketManager> m_basketManager;
   // The windows' order tickets' view; it goes after the windows.
   std::unique_ptr<FrameStockPncTicket> m_stockPncTicket;
   std::unique_ptr<FrameStockPncOneClick> m_stockPncOneClick;
@@ -288,7 +280,6 @@ private:
   // The List Analysis window's station and the open window.
   std::unique_ptr<FrameLiztAnalysis> m_liztAnalysis;
   std::unique_ptr<FramePairsManager> m_pairsManager;
-  std::unique_ptr<FrameQuickBasket> m_quickBasket;
   // The settings pages' station.
   std::unique_ptr<FrameSettingsPages> m_settingsPages;
   std::unique_ptr<FrameNotificationsPage> m_notificationsPage;
@@ -300,13 +291,8 @@ private:
   std::unique_ptr<FrameInputPage> m_inputPage;
   std::unique_ptr<FrameStockPncPage> m_stockPncPage;
   std::unique_ptr<FrameOptionPncPage> m_optionPncPage;
-  std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
-  // The open basket order bars (command 20335 and the layout's restore).
-  std::unique_ptr<CBasketOrderBarVector> m_basketOrderBars;
   // The pairs template window's station, over the pairs module's engine.
   std::unique_ptr<FramePairTemplate> m_pairTemplate;
-  // The dialogs of the document's basket change and back-out commands.
-  std::unique_ptr<FrameBasketDialogs> m_basketDialogs;
   std::unique_ptr<FrameHotKeys> m_hotKeys;
   std::unique_ptr<FrameCrossTickets> m_crossTickets;
   std::unique_ptr<CrossTicketWindows> m_crossTicketWindows;

@@ -170,7 +170,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows as LiztManagerWindow", "FramePorts", kNeeded},
       {"DocumentWindows as LiztAnalysisWindow", "CBarApp: FrameLiztAnalysis (the List Analysis window)", kNeeded},
       {"DocumentWindows as ChangeLiztWindow", "FramePorts: the kind ChangeLizt over FrameListEditor", kNeeded},
-      {"DocumentWindows as BasketManagerWindow", "CBarApp: FrameBasketManager (the basket manager)", kNeeded},
+      {"DocumentWindows as BasketManagerWindow", "BasketWindowArea: BasketManagerDesk (the basket manager)", kNeeded},
       {"DocumentWindows as PairsManagerWindow", "CBarApp: FramePairsManager (the pairs manager)", kNeeded},
       {"DocumentWindows as ArbChangeCustWindow", "FramePorts over the document's pairs (FrameOrderDialogs)", kNeeded},
       {"DocumentWindows as StreetFillWindow", "FramePorts over the document (FrameOrderDialogs)", kNeeded},
