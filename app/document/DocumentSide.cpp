@@ -56,16 +56,17 @@ DocumentSide::DocumentSide(CBarDoc::State &doc, Sources sources)
 DocumentSide::~DocumentSide() = default;
 
 ModuleDeclaration DocumentSide::Declare() const {
-  return {.needs = {},
-          .optional = {},
-          .offers =
-              Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
-                         ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership, SymbolMarkets,
-                         BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, CustomerChoices, PropAccountList,
-                         WindowOpener, StationMode, NoticePane, HotKeyTemplateTable, CustomerDisplay,
-                         NewAllocationsSwitch, PositionWindowSlots, BaseCurrencyListeners, LogonBranchSource,
-                         SettingsPageTables, SettingsPageServers, SettingsPageSwitches, OtcSymbols,
-                         CustomerTradingRights, SymbolQuantityOverrides, DeskNoticeSender, PendingCrossBook>()};
+  return {
+      .needs = {},
+      .optional = {},
+      .offers =
+          Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
+                     ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership, SymbolMarkets,
+                     BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, CustomerChoices, PropAccountList,
+                     WindowOpener, StationMode, NoticePane, HotKeyTemplateTable, CustomerDisplay, NewAllocationsSwitch,
+                     PositionWindowSlots, BaseCurrencyListeners, LogonBranchSource, SettingsPageTables,
+                     SettingsPageServers, SettingsPageSwitches, OtcSymbols, CustomerTradingRights,
+                     SymbolQuantityOverrides, DeskNoticeSender, PendingCrossBook, BasketDeskDocument>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -107,6 +108,7 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<SettingsPageTables>(*m_settingsPages);
   context.Provide<SettingsPageServers>(*m_settingsPages);
   context.Provide<SettingsPageSwitches>(*m_settingsPages);
+  context.Provide<BasketDeskDocument>(*this);
   if (m_doc.m_baseCurrency) {
     context.Provide<BaseCurrencySwitch>(*m_doc.m_baseCurrency);
     context.Provide<BaseCurrencyPairsSlot>(*m_doc.m_baseCurrency);
@@ -219,6 +221,13 @@ std::vector<DocumentCommandEntry> DocumentSide::OrderCommandEntries() {
 std::string DocumentSide::GetStationId() const { return m_sources.session.GetStationId(); }
 std::string DocumentSide::GetBranch() const { return m_doc.m_classification->GetBranch(); }
 std::string DocumentSide::LogonBranch() const { return m_sources.session.GetBranch(); }
+std::string DocumentSide::BaseCurrencyText() const {
+  return m_doc.m_baseCurrency ? m_doc.m_baseCurrency->Get() : std::string();
+}
+bool DocumentSide::IsRouterSessionConnected() {
+  const CFromServer *client = m_doc.Router().FromServer();
+  return client && client->GetSocket() != plat::kInvalidSocket && client->IsSessionConnected();
+}
 std::string DocumentSide::GetTraderName() const { return m_sources.session.GetTraderName(); }
 std::string DocumentSide::GetQueToView() const { return m_sources.session.GetQueToView(); }
 std::string DocumentSide::GetSharedText() const { return m_sources.session.GetSharedText(); }
