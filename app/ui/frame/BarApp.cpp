@@ -6,6 +6,7 @@
 #include "app/tools/allocations/CustomerPLRefresh.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/spreads/SpreadTicketViews.h"
+#include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/SpreadQuoteWatchExport.h"
 #include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/windows/UiWindowKinds.h"
