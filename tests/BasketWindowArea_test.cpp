@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,20 +20,28 @@
 #include "app/document/testing/FakeDocumentPorts.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/FoundationHost.h"
+#include "app/orders/transmission/BasketModel.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
 #include "app/tools/baskets/BasketEngineSource.h"
+#include "app/tools/baskets/BasketManagerWindow.h"
 #include "app/tools/baskets/BasketTemplate.h"
 #include "app/tools/windows/BasketAnalysis.h"
 #include "app/tools/windows/BasketCreateModify.h"
+#include "app/tools/windows/BasketManager.h"
 #include "app/tools/windows/BasketMoneyWindows.h"
 #include "app/tools/windows/BasketNetDeltas.h"
+#include "app/tools/windows/BasketOrder.h"
+#include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/BasketPL.h"
 #include "app/tools/windows/BasketRepriceDialogs.h"
 #include "app/tools/windows/BasketWindowLinks.h"
 #include "app/tools/windows/Basket_PL_Select.h"
 #include "app/tools/windows/IndexPositionStation.h"
+#include "app/tools/windows/QuickBasketOrder.h"
+#include "app/trading/windows/testing/FakeStockOrderBar.h"
 #include "app/ui/context/WindowContext.h"
+#include "app/ui/context/WindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/testing/AreaHostOverPort.h"
@@ -62,6 +71,13 @@ Basket *BasketWindowAreaDay(testkit::StationEnv &env, CBarDoc &doc) {
   tmpl->m_name = "DAY.BSK";
   tmpl->AddItem("IBM", 100);
   return engine.Collection()->CreateFromTemplate(tmpl, "AB", roles.foundation.GetStationId(), 1);
+}
+
+// A stored template of the day's folder, written before the day loads.
+void BasketWindowAreaStoredTemplate(testkit::StationEnv &env) {
+  std::filesystem::create_directories(env.File("baskets"));
+  std::ofstream(env.File("baskets") + "/TECH.BSK", std::ios::binary)
+      << "CUSTOMER=ACC1\r\nUNDERLYING=NDX\r\n100 IBM\r\n";
 }
 
 // The document's day seen through the area's station: the list shows the
@@ -270,6 +286,126 @@ TEST(BasketWindowAreaTest, TheBenchmarkedBasketJoinsTheDayAsTheCurrentBasket) {
   engine.Book().ClearCurrent();
   areas.Close();
   EXPECT_EQ(host.views.Find<BasketTemplateEditorView>(), nullptr);
+}
+
+// The basket manager, the basket commands' dialogs and the basket order
+// ticket run through the program's area over the document's day: the
+// manager is modal over the stored templates, the change dialog lists the
+// day's basket (held while listed, given back on Cancel), and while the
+// ticket is open the analysis window's Send reloads it instead of running a
+// second one. The views go with the area.
+TEST(BasketWindowAreaTest, TheManagerTheDialogsAndTheTicketRunThroughTheArea) {
+  testkit::StationEnv env;
+  plat::ManualLoop loop{env.clock};
+  BasketWindowAreaStoredTemplate(env);
+  CBarDoc doc;
+  Basket *basket = BasketWindowAreaDay(env, doc);
+  ASSERT_NE(basket, nullptr);
+  basket->SetOriginatedHere(true);
+  const int32_t held = basket->GetRefCount();
+
+  FakeDocumentWindows port;
+  AreaHostOverPort host(FindWindowAreaRoles(doc), port);
+  host.fakes.services.SetLoop(&loop);
+  WindowAreas areas;
+  areas.Add(std::make_unique<BasketWindowArea>());
+  ASSERT_TRUE(areas.Connect(host)) << areas.Fault();
+  auto *manager = host.views.Find<BasketManagerWindow>();
+  auto *dialogs = host.views.Find<BasketDialogs>();
+  auto *analysis = host.views.Find<BasketAnalysisView>();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(dialogs, nullptr);
+  ASSERT_NE(analysis, nullptr);
+
+  host.fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.Click(plat::kIdCancel); });
+  const BasketManagerChoice choice = manager->RunBasketManager();
+  EXPECT_FALSE(choice.ok);
+  ASSERT_FALSE(host.fakes.dialogs.runs().empty());
+  EXPECT_EQ(host.fakes.dialogs.runs().back().template_id, CBasketManager::kIdd);
+
+  bool listed = false;
+  host.fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    listed = s.GetTitle() == "Change A Basket" && s.GetCount(BasketRepriceDialog::kBasketList) == 1;
+    EXPECT_EQ(basket->GetRefCount(), held + 1) << "held while listed";
+    s.Click(plat::kIdCancel);
+  });
+  EXPECT_FALSE(dialogs->RunChangeBasket().basket);
+  EXPECT_TRUE(listed);
+  EXPECT_EQ(basket->GetRefCount(), held);
+
+  size_t runsWhileOpen = 0;
+  size_t runsAfterSend = 0;
+  host.fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
+    EXPECT_EQ(s.GetTitle(), CBasketOrder::kTitle);
+    runsWhileOpen = host.fakes.dialogs.runs().size();
+    analysis->OpenBasketTicket();
+    runsAfterSend = host.fakes.dialogs.runs().size();
+  });
+  // The script leaves the ticket open: the run ends as a closed window.
+  EXPECT_FALSE(dialogs->RunBasketOrder().Ok());
+  EXPECT_GT(runsWhileOpen, 0u);
+  EXPECT_EQ(runsAfterSend, runsWhileOpen) << "the open ticket reloaded, no second one run";
+  EXPECT_EQ(basket->GetRefCount(), held);
+
+  areas.Close();
+  EXPECT_EQ(host.views.Find<BasketManagerWindow>(), nullptr);
+  EXPECT_EQ(host.views.Find<BasketDialogs>(), nullptr);
+}
+
+// The quick basket order window and the basket order bars come with the
+// order bar's view: with it the area answers both menu commands and offers
+// the window's view and sets, and the window opens through them following
+// the base currency; without it neither command nor view is there. The
+// area's close closes the window and leaves the slot.
+TEST(BasketWindowAreaTest, TheQuickBasketComesWithTheOrderBarsView) {
+  constexpr int kQuickBasketCommand = 20324;
+  constexpr int kOrderBarCommand = 20335;
+  for (const bool withBar : {true, false}) {
+    SCOPED_TRACE(withBar ? "with the order bar's view" : "without it");
+    testkit::StationEnv env;
+    plat::ManualLoop loop{env.clock};
+    BasketWindowAreaStoredTemplate(env);
+    CBarDoc doc;
+    ASSERT_NE(BasketWindowAreaDay(env, doc), nullptr);
+    FakeDocumentWindows port;
+    AreaHostOverPort host(FindWindowAreaRoles(doc), port);
+    host.fakes.services.SetLoop(&loop);
+    FakeStockOrderBar bar;
+    if (withBar)
+      host.views.Offer<OrderEntryView>(&bar);
+    WindowAreas areas;
+    areas.Add(std::make_unique<BasketWindowArea>());
+    ASSERT_TRUE(areas.Connect(host)) << areas.Fault();
+    EXPECT_EQ(host.commands[kQuickBasketCommand], withBar);
+    EXPECT_EQ(host.commands[kOrderBarCommand], withBar);
+    auto *view = host.views.Find<QuickBasketOrderView>();
+    auto *windows = host.views.Find<QuickBasketWindows>();
+    EXPECT_EQ(host.views.Find<CBasketOrderBarVector>() != nullptr, withBar);
+    if (!withBar) {
+      EXPECT_EQ(view, nullptr);
+      EXPECT_EQ(windows, nullptr);
+      areas.Close();
+      continue;
+    }
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(windows, nullptr);
+    WindowKinds kinds;
+    RegisterQuickBasketOrderWindow(kinds);
+    WindowContext context(host.fakes.services);
+    context.Offer<QuickBasketOrderView>(view).Offer<QuickBasketWindows>(windows);
+    EXPECT_TRUE(kinds.Open(kQuickBasketOrderKind, context, std::string()).opened);
+    CQuickBasketOrder *open = windows->Open();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(view->Templates().size(), 1u) << "the day's one stored template";
+    EXPECT_NE(doc.BaseCurrency().GetListener(BaseCurrencySlot::kQuickBasketOrder), nullptr);
+
+    areas.Close();
+    EXPECT_FALSE(host.commands[kQuickBasketCommand]);
+    EXPECT_FALSE(host.commands[kOrderBarCommand]);
+    EXPECT_EQ(doc.BaseCurrency().GetListener(BaseCurrencySlot::kQuickBasketOrder), nullptr);
+    EXPECT_EQ(host.views.Find<QuickBasketOrderView>(), nullptr);
+    EXPECT_EQ(host.views.Find<QuickBasketWindows>(), nullptr);
+  }
 }
 
 } // namespace

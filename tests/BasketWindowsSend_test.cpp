@@ -14,13 +14,14 @@
 
 #include "app/tools/baskets/DocumentBaskets.h"
 #include "app/tools/baskets/QuickBasketSend.h"
+#include "app/tools/windows/BasketDialogsDesk.h"
 #include "app/tools/windows/BasketOrder.h"
 #include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/QuickBasketOrder.h"
 #include "app/ui/context/WindowKinds.h"
-#include "app/ui/frame/FrameBasketDialogs.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/BasketDay.h"
+#include "tests/BasketDeskRolesOf.h"
 
 namespace day {
 namespace {
@@ -219,8 +220,7 @@ TEST_F(BasketWindowsSendTest, TheTicketsBasketReachesTheRouterThroughTheDocument
   Quote("IBM", 20.00, 20.10, 20.05);
   Quote("MSFT", 10.00, 10.02, 10.01);
   using T = qel::CBasketOrder;
-  qel::FrameBasketDialogs dialogs{m_fakes.services, Doc(), qel::FindFrameDocumentRoles(Doc()),
-                                  [] { return plat::WindowId(0); }};
+  qel::BasketDialogsDesk dialogs{m_fakes.services, qel::BasketDeskRolesOf(Doc()), [] { return plat::WindowId(0); }};
   Doc().Baskets().SetPorts({&dialogs, &Module().Engine()->Book()});
   std::string estimate;
   m_fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &dialog) {

@@ -19,11 +19,14 @@
 #include "app/tools/baskets/StreamingDeskSource.h"
 #include "app/tools/windows/BasketCreateModify.h"
 #include "app/tools/windows/BasketManager.h"
+#include "app/tools/windows/BasketManagerDesk.h"
 #include "app/tools/windows/StreamingQuotesDlg.h"
+#include "app/tools/windows/testing/NoBasketWindowLinks.h"
 #include "app/ui/context/WindowKinds.h"
-#include "app/ui/frame/FrameBasketManager.h"
+#include "app/ui/frame/testing/AreaWindowsOverPort.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/BasketDay.h"
+#include "tests/BasketDeskRolesOf.h"
 #include "tests/BasketWindowStations.h"
 
 namespace day {
@@ -69,10 +72,9 @@ protected:
     m_context.Offer<qel::StreamingQuotesWindowView>(this);
     m_context.Offer<qel::BasketTemplateEditorView>(m_editor.get());
     m_port = std::make_unique<StreamingQuotesWindowPort>(m_context);
-    qel::FrameBasketManager::Links links;
-    links.quotes = this;
-    m_manager = std::make_unique<qel::FrameBasketManager>(m_fakes.services, Doc(), qel::FindFrameDocumentRoles(Doc()),
-                                                          *m_port, links);
+    m_areaWindows = std::make_unique<qel::AreaWindowsOverPort>(*m_port);
+    m_manager = std::make_unique<qel::BasketManagerDesk>(m_fakes.services, qel::BasketDeskRolesOf(Doc()),
+                                                         *m_areaWindows, m_links, [] { return plat::WindowId(0); });
   }
   void TearDown() override {
     // The windows go before the station they read.
@@ -157,7 +159,9 @@ protected:
   qel::WindowContext m_context{m_fakes.services};
   std::unique_ptr<qel::BasketEditorStation> m_editor;
   std::unique_ptr<StreamingQuotesWindowPort> m_port;
-  std::unique_ptr<qel::FrameBasketManager> m_manager;
+  qel::NoBasketWindowLinks m_links;
+  std::unique_ptr<qel::AreaWindowsOverPort> m_areaWindows;
+  std::unique_ptr<qel::BasketManagerDesk> m_manager;
 };
 
 TEST_F(StreamingQuotesWindowTest, TheManagerListsDeletesPastesAndOpensTheQuotesWindow) {

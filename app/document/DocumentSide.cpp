@@ -59,14 +59,15 @@ DocumentSide::~DocumentSide() = default;
 ModuleDeclaration DocumentSide::Declare() const {
   return {.needs = {},
           .optional = {},
-          .offers = Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
-                               ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership,
-                               SymbolMarkets, BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts,
-                               CustomerChoices, PropAccountList, WindowOpener, StationMode, NoticePane,
-                               HotKeyTemplateTable, CustomerDisplay, NewAllocationsSwitch, PositionWindowSlots,
-                               BaseCurrencyListeners, LogonBranchSource, SettingsPageTables, SettingsPageServers,
-                               SettingsPageSwitches, OtcSymbols, CustomerTradingRights, SymbolQuantityOverrides,
-                               DeskNoticeSender, PendingCrossBook, OrderEntryLookups, OrderEntrySends>()};
+          .offers =
+              Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
+                         ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership, SymbolMarkets,
+                         BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, CustomerChoices, PropAccountList,
+                         WindowOpener, StationMode, NoticePane, HotKeyTemplateTable, CustomerDisplay,
+                         NewAllocationsSwitch, PositionWindowSlots, BaseCurrencyListeners, LogonBranchSource,
+                         SettingsPageTables, SettingsPageServers, SettingsPageSwitches, OtcSymbols,
+                         CustomerTradingRights, SymbolQuantityOverrides, DeskNoticeSender, PendingCrossBook,
+                         BasketDeskDocument, OrderEntryLookups, OrderEntrySends>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -108,6 +109,7 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<SettingsPageTables>(*m_settingsPages);
   context.Provide<SettingsPageServers>(*m_settingsPages);
   context.Provide<SettingsPageSwitches>(*m_settingsPages);
+  context.Provide<BasketDeskDocument>(*this);
   m_orderEntry = std::make_unique<DocumentOrderEntry>(m_doc.m_doc);
   context.Provide<OrderEntryLookups>(*m_orderEntry);
   context.Provide<OrderEntrySends>(*m_orderEntry);
@@ -223,6 +225,13 @@ std::vector<DocumentCommandEntry> DocumentSide::OrderCommandEntries() {
 std::string DocumentSide::GetStationId() const { return m_sources.session.GetStationId(); }
 std::string DocumentSide::GetBranch() const { return m_doc.m_classification->GetBranch(); }
 std::string DocumentSide::LogonBranch() const { return m_sources.session.GetBranch(); }
+std::string DocumentSide::BaseCurrencyText() const {
+  return m_doc.m_baseCurrency ? m_doc.m_baseCurrency->Get() : std::string();
+}
+bool DocumentSide::IsRouterSessionConnected() {
+  const CFromServer *client = m_doc.Router().FromServer();
+  return client && client->GetSocket() != plat::kInvalidSocket && client->IsSessionConnected();
+}
 std::string DocumentSide::GetTraderName() const { return m_sources.session.GetTraderName(); }
 std::string DocumentSide::GetQueToView() const { return m_sources.session.GetQueToView(); }
 std::string DocumentSide::GetSharedText() const { return m_sources.session.GetSharedText(); }

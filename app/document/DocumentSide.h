@@ -37,6 +37,7 @@
 #include "app/orders/appliers/PositionWindowSlots.h"
 #include "app/orders/transmission/DeskNotices.h"
 #include "app/positions/NewAllocationsSwitch.h"
+#include "app/tools/baskets/BasketDeskDocument.h"
 #include "platform/core/Types.h"
 
 namespace dov {
@@ -107,6 +108,7 @@ class DocumentSide final : public DocumentModule,
                            CustomerTradingRights,
                            SymbolQuantityOverrides,
                            DeskNoticeSender,
+                           BasketDeskDocument,
                            public PositionOutlets,
                            public StationMode {
 public:
@@ -166,6 +168,9 @@ public:
   void SetPositionWindows(PositionWindows *windows) override;
   // LogonBranchSource: the session's.
   std::string LogonBranch() const override;
+  // BasketDeskDocument
+  std::string BaseCurrencyText() const override;
+  bool IsRouterSessionConnected() override;
   void SetTimerClients(DocumentTimerClients clients);
   // The basket and list collections answer the id checks and take the
   // applied changes of their orders.

@@ -16,6 +16,7 @@
 #include "app/document/commands/PairCommands.h"
 #include "app/foundation/DocumentModule.h"
 #include "app/orders/transmission/ListChangeCustomer.h"
+#include "app/tools/baskets/BasketManagerWindow.h"
 #include "app/tools/baskets/CloseoutLists.h"
 #include "app/tools/lists/CurrentListChoice.h"
 #include "app/ui/context/CommandWindows.h"
@@ -48,12 +49,6 @@ struct ListCustomerChoice {
   std::string customer;
 };
 
-// How CBasketManager closed: ok with send when the user asked to send.
-struct BasketManagerChoice {
-  bool ok = false;
-  bool send = false;
-};
-
 // The change-list-account window (CLiztChangeCust). It lists the station's
 // lists (those of the user's branches, or all when the trader may trade any
 // account) and the customers, and insists on a list before OK.
@@ -69,13 +64,6 @@ class ChangeLiztWindow {
 public:
   virtual ~ChangeLiztWindow() = default;
   virtual WindowShown RunChangeLizt() = 0;
-};
-
-// The basket manager (CBasketManager), modal.
-class BasketManagerWindow {
-public:
-  virtual ~BasketManagerWindow() = default;
-  virtual BasketManagerChoice RunBasketManager() = 0;
 };
 
 // A list as the commands read it.

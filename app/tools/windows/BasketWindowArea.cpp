@@ -10,20 +10,35 @@
 #include "app/orders/MainOrderBook.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
+#include "app/orders/transmission/BasketModel.h"
+#include "app/orders/transmission/OrderEntryDialogs.h"
+#include "app/orders/transmission/OrderTransmission.h"
+#include "app/positions/CreditServerState.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/PMAReportServices.h"
+#include "app/tools/baskets/BasketDeskDocument.h"
 #include "app/tools/baskets/BasketEngineSource.h"
+#include "app/tools/baskets/BasketManagerWindow.h"
 #include "app/tools/baskets/BasketOrderCommand.h"
 #include "app/tools/baskets/QuickBasketSend.h"
+#include "app/tools/windows/BasketDialogsDesk.h"
 #include "app/tools/windows/BasketEditorStation.h"
+#include "app/tools/windows/BasketManagerDesk.h"
+#include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/BasketWindowLinks.h"
 #include "app/tools/windows/BasketWindowsStation.h"
 #include "app/tools/windows/IndexPositionStation.h"
+#include "app/tools/windows/QuickBasketDesk.h"
+#include "app/tools/windows/QuickBasketOrder.h"
+#include "app/ui/context/OrderEntryView.h"
 
 namespace qel {
 
 namespace {
 constexpr const char *kBasketWindowAreaWho = "the basket windows";
+// The basket windows' openers of the "&Baskets" menu.
+constexpr int kBasketAreaQuickBasketCommand = 20324;
+constexpr int kBasketAreaOrderBarCommand = 20335;
 } // namespace
 
 BasketWindowArea::BasketWindowArea() = default;
@@ -31,15 +46,17 @@ BasketWindowArea::~BasketWindowArea() = default;
 
 WindowAreaDeclaration BasketWindowArea::Declare() const {
   // The kinds stay registered with the tools' other windows.
-  return {
-      .roles =
-          Types<QuoteSources, FoundationHost, BranchOwnership, BaseCurrencyPairsSlot, BaseCurrencyListeners,
-                MainOrderBook, StationRole, OrderAppliers, AccountChecks, CustomerChoices, CustomerPositionCollection,
-                PMAReportServices, BasketEngineSource, BasketOrderCommand, BasketSendSource>(),
-      .needs = {},
-      .offers = Types<SentBasketsView, BasketAnalysisView, BasketPLView, BasketMoneyWindows, BasketWindowLinks,
-                      BasketNetDeltasView, CBasketNetDeltasVector, BasketTemplateEditorView>(),
-      .kinds = {}};
+  return {.roles = Types<QuoteSources, FoundationHost, BranchOwnership, BaseCurrencyPairsSlot, BaseCurrencyListeners,
+                         MainOrderBook, StationRole, OrderAppliers, AccountChecks, CustomerChoices,
+                         CustomerPositionCollection, PMAReportServices, BasketEngineSource, BasketOrderCommand,
+                         BasketSendSource, CreditServerState, OrderTransmission, RouterRole, BasketDeskDocument>(),
+          // The quick basket order window reads the order bar's view and the
+          // trading dialogs.
+          .needs = Types<OrderEntryView, OrderEntryDialogs>(),
+          .offers = Types<SentBasketsView, BasketAnalysisView, BasketPLView, BasketMoneyWindows, BasketWindowLinks,
+                          BasketNetDeltasView, CBasketNetDeltasVector, BasketTemplateEditorView, BasketManagerWindow,
+                          BasketDialogs, QuickBasketOrderView, QuickBasketWindows, CBasketOrderBarVector>(),
+          .kinds = {}};
 }
 
 void BasketWindowArea::Connect(WindowAreaContext &context) {
@@ -95,15 +112,93 @@ void BasketWindowArea::Connect(WindowAreaContext &context) {
   context.Offer<CBasketNetDeltasVector>(&m_index->OpenWindows());
   IndexPositionStation *index = m_index.get();
   context.AddCommand(IndexPositionStation::kCommand, [index, &windows] { index->OnIndexPositionSummary(windows); });
+
+  const BasketDeskRoles desk{.quotes = quotes,
+                             .foundation = foundation,
+                             .station = context.NeedRole<StationRole>(kBasketWindowAreaWho),
+                             .settings = context.NeedRole<StationRole>(kBasketWindowAreaWho).Settings(),
+                             .branches = context.NeedRole<BranchOwnership>(kBasketWindowAreaWho),
+                             .credit = context.NeedRole<CreditServerState>(kBasketWindowAreaWho),
+                             .appliers = context.NeedRole<OrderAppliers>(kBasketWindowAreaWho),
+                             .accounts = context.NeedRole<AccountChecks>(kBasketWindowAreaWho),
+                             .customers = context.NeedRole<CustomerChoices>(kBasketWindowAreaWho),
+                             .transmission = context.NeedRole<OrderTransmission>(kBasketWindowAreaWho),
+                             .orders = context.NeedRole<MainOrderBook>(kBasketWindowAreaWho),
+                             .router = context.NeedRole<RouterRole>(kBasketWindowAreaWho),
+                             .document = context.NeedRole<BasketDeskDocument>(kBasketWindowAreaWho),
+                             .currencyListeners = context.NeedRole<BaseCurrencyListeners>(kBasketWindowAreaWho),
+                             .baskets = baskets,
+                             .basketOrder = context.FindRole<BasketOrderCommand>()};
+  // The basket manager (command 20091) opens the editor, the analysis and
+  // the streaming quotes windows by kind.
+  m_manager = std::make_unique<BasketManagerDesk>(context.Services(), desk, windows, *leftBy, mainWindow);
+  context.Offer<BasketManagerWindow>(m_manager.get());
+  // The document's basket commands find their dialogs here each time they
+  // run; without them they stay greyed. The analysis window's Send reloads
+  // an open basket order ticket.
+  m_dialogs = std::make_unique<BasketDialogsDesk>(context.Services(), desk, mainWindow);
+  context.Offer<BasketDialogs>(m_dialogs.get());
+  BasketDialogsDesk *dialogs = m_dialogs.get();
+  m_baskets->SetTicketReload([dialogs] { return dialogs->Tickets().ReloadVisible(); });
+
+  // The quick basket order window sends through the baskets' module and the
+  // order bar's view.
+  BasketSendSource *sends = context.FindRole<BasketSendSource>();
+  auto *entry = context.Find<OrderEntryView>();
+  if (!baskets || !sends || !entry)
+    return;
+  m_quick = std::make_unique<QuickBasketDesk>(desk, *sends, *entry, context.Find<OrderEntryDialogs>());
+  m_quickWindows = std::make_unique<QuickBasketWindows>();
+  m_quick->FollowBaseCurrency(m_quickWindows.get());
+  m_orderBars = std::make_unique<CBasketOrderBarVector>();
+  context.Offer<QuickBasketOrderView>(m_quick.get());
+  context.Offer<QuickBasketWindows>(m_quickWindows.get());
+  context.Offer<CBasketOrderBarVector>(m_orderBars.get());
+  // "&Quick Basket Order..." (a visible window comes to the top instead)
+  // and "Bas&ket Order Bar..." (a new bar under the first free key), each
+  // refused while the credit-limit server is required and down.
+  QuickBasketDesk *quick = m_quick.get();
+  BasketDeskDocument *document = &desk.document;
+  context.AddCommand(
+      kBasketAreaQuickBasketCommand,
+      [quick, &windows] {
+        StreamingBasketOrderStation &station = quick->SendStation();
+        if (!station.IsHouseDeskBranch() && !station.IsTarv6Available()) {
+          station.ReportTarv6Down("Tarv6 connection is down.  Basket not allowed.");
+          return;
+        }
+        windows.Open(kQuickBasketOrderKind, "");
+      },
+      [document, &windows] { return !document->IsOptionsOnly() && windows.HasKind(kQuickBasketOrderKind.text); });
+  context.AddCommand(
+      kBasketAreaOrderBarCommand,
+      [quick, &windows] {
+        StreamingBasketOrderStation &station = quick->SendStation();
+        if (!station.IsHouseDeskBranch() && !station.IsTarv6Available()) {
+          station.ReportTarv6Down("Tarv6 connection is down.  Order not allowed.");
+          return;
+        }
+        windows.Open(kBasketOrderBarKind);
+      },
+      [document, &windows] { return !document->IsOptionsOnly() && windows.HasKind(kBasketOrderBarKind.text); });
 }
 
 void BasketWindowArea::Close() {
+  // The open quick basket windows and bars close before the view they read;
+  // the bars keep their entries for the next start.
+  m_orderBars.reset();
+  if (m_quick)
+    m_quick->FollowBaseCurrency(nullptr);
+  m_quickWindows.reset();
+  m_quick.reset();
+  m_manager.reset();
   if (m_index)
     m_index->CloseAll();
   if (m_baskets) {
     m_baskets->SetTicketReload(nullptr);
     m_baskets->CloseAll();
   }
+  m_dialogs.reset();
 }
 
 } // namespace qel

@@ -10,6 +10,7 @@
 #include "app/foundation/StockWindowDefaults.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
+#include "app/orders/DotOrderCollection.h"
 #include "app/orders/MainOrderBook.h"
 #include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/DestinationTable.h"

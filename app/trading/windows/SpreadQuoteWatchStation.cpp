@@ -8,6 +8,7 @@
 #include "app/marketdata/securities/MultilegSecurity.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/ui/context/LayoutEntries.h"
+#include "app/ui/context/ToolWindowKinds.h"
 #include "libdov/log/BugOut.h"
 
 namespace qel {

@@ -6,6 +6,7 @@
 #include "app/tools/allocations/CustomerPLRefresh.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/spreads/SpreadTicketViews.h"
+#include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/SpreadQuoteWatchExport.h"
 #include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/windows/UiWindowKinds.h"
@@ -73,7 +74,6 @@
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/strategy/StrategySelectionFacts.h"
 #include "app/tools/windows/BasketOrderBar.h"
-#include "app/tools/windows/BasketWindowLinks.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/QuickBasketOrder.h"
 #include "app/trading/RSPManager.h"
@@ -92,12 +92,9 @@
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/FrameAllocationWindows.h"
-#include "app/ui/frame/FrameBasketDialogs.h"
-#include "app/ui/frame/FrameBasketManager.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameFxTrade.h"
-#include "app/ui/frame/FrameQuickBasket.h"
 #include "app/ui/frame/FrameStreetBookings.h"
 #include "app/ui/frame/FrameTradeInForeignCurrency.h"
 #include "app/ui/frame/MainWindowSettings.h"
@@ -121,9 +118,6 @@ namespace {
 const char kGateCode[] = "4K,7P#W6";
 // The product's line after the dashes of the title.
 const char kSlogan[] = "Trading at the speed of thought";
-// The basket windows' openers of the "&Baskets" menu.
-constexpr int kCmdQuickBasketOrder = 20324;
-constexpr int kCmdBasketOrderBar = 20335;
 
 std::string Trim(const std::string &text) {
   size_t first = text.find_first_not_of(" \t\r\n");
@@ -253,9 +247,7 @@ CBarApp::~CBarApp() {
     m_rtdExit->SetConnections(nullptr);
   DropStreetTickets();
   DropCrossTickets();
-  DropQuickBasket();
   DropSettingsPages();
-  DropBasketDialogs();
   // The cross import reads the spreads' views and the document.
   if (m_ports) {
     m_ports->Offer<CrossImportStation>(nullptr);
@@ -290,10 +282,6 @@ CBarApp::~CBarApp() {
     m_areas->Close();
   DropCustomerPL();
   DropStockPointNClick();
-  if (m_ports) {
-    m_ports->Offer<BasketManagerWindow>(nullptr);
-  }
-  m_basketManager.reset();
   if (m_blotterHost)
     m_blotterHost->SetCurrentGroups(nullptr);
   m_doc.reset();
@@ -861,43 +849,6 @@ bool CBarApp::CreateFrame() {
     });
     m_ports->Offer<PointNClickColorTables>(schemes);
   }
-  // The quick basket order window sends through the baskets' module and the
-  // order bar's view.
-  if (roles.baskets && roles.basketSends) {
-    m_quickBasket = std::make_unique<FrameQuickBasket>(*m_doc, roles, *roles.basketSends, RolesOf(*orderEntry),
-                                                       m_orderDialogs.get());
-    m_quickBasketWindows = std::make_unique<QuickBasketWindows>();
-    m_quickBasket->FollowBaseCurrency(m_quickBasketWindows.get());
-    m_basketOrderBars = std::make_unique<CBasketOrderBarVector>();
-    m_ports->Offer<QuickBasketOrderView>(m_quickBasket.get());
-    m_ports->Offer<QuickBasketWindows>(m_quickBasketWindows.get());
-    m_ports->Offer<CBasketOrderBarVector>(m_basketOrderBars.get());
-    // "&Quick Basket Order..." (a visible window comes to the top instead)
-    // and "Bas&ket Order Bar..." (a new bar under the first free key), each
-    // refused while the credit-limit server is required and down.
-    m_frame->SetCommandHandler(
-        kCmdQuickBasketOrder,
-        [this] {
-          StreamingBasketOrderStation &station = m_quickBasket->SendStation();
-          if (!station.IsHouseDeskBranch() && !station.IsTarv6Available()) {
-            station.ReportTarv6Down("Tarv6 connection is down.  Basket not allowed.");
-            return;
-          }
-          m_ports->Open(kQuickBasketOrderKind, "");
-        },
-        [this] { return !m_optionsOnly && m_ports->HasKind(kQuickBasketOrderKind.text); });
-    m_frame->SetCommandHandler(
-        kCmdBasketOrderBar,
-        [this] {
-          StreamingBasketOrderStation &station = m_quickBasket->SendStation();
-          if (!station.IsHouseDeskBranch() && !station.IsTarv6Available()) {
-            station.ReportTarv6Down("Tarv6 connection is down.  Order not allowed.");
-            return;
-          }
-          m_ports->Open(kBasketOrderBarKind);
-        },
-        [this] { return !m_optionsOnly && m_ports->HasKind(kBasketOrderBarKind.text); });
-  }
   // A saved hot key and the hot-key buttons page (through the document):
   // the open ladders load their rows again.
   m_ports->SetHotKeyButtonsReload([this] {
@@ -906,20 +857,6 @@ bool CBarApp::CreateFrame() {
     if (auto *stockWindows = m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr)
       stockWindows->ReloadHotKeyButtonDialogs();
   });
-  // The basket manager (command 20091) opens the editor, the analysis and
-  // the streaming quotes windows through the window port.
-  FrameBasketManager::Links managerLinks;
-  managerLinks.owner = [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; };
-  m_basketManager = std::make_unique<FrameBasketManager>(services, *m_doc, roles, *m_ports, managerLinks);
-  m_ports->Offer<BasketManagerWindow>(m_basketManager.get());
-  // The basket commands of the document find their dialogs here each time
-  // they run; without them they stay greyed.
-  m_basketDialogs = std::make_unique<FrameBasketDialogs>(services, *m_doc, roles,
-                                                         [this] { return m_frame ? m_frame->GetSafeHwnd() : 0; });
-  m_ports->Offer<BasketDialogs>(m_basketDialogs.get());
-  // The analysis window's Send reloads an open basket order ticket.
-  if (BasketWindowLinks *links = m_ports->Find<BasketWindowLinks>())
-    links->SetTicketReload([this] { return m_basketDialogs && m_basketDialogs->Tickets().ReloadVisible(); });
   // The cross windows draw ids and send whole crosses through the document's
   // crosses module.
   m_ports->Offer<CrossView>(roles.crosses);
@@ -930,7 +867,7 @@ bool CBarApp::CreateFrame() {
   m_blotter->SetSelectionHost(m_blotterHost.get());
   m_routeBoxes = std::make_unique<FrameRouteBoxes>(
       [this]() -> RouteBoxes * { return m_ports ? m_ports->Find<RouteBoxes>() : nullptr; },
-      [this] { return m_basketOrderBars.get(); },
+      [this]() -> CBasketOrderBarVector * { return m_ports ? m_ports->Find<CBasketOrderBarVector>() : nullptr; },
       [this]() -> CStockPointNClickVector * { return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr; },
       [this]() -> CStockOrderBarVector * { return m_ports ? m_ports->Find<CStockOrderBarVector>() : nullptr; },
       [this]() -> COptionPointNClickLiteSet * {
@@ -1106,27 +1043,6 @@ void CBarApp::DropSettingsPages() {
   m_mainWindowSettings.reset();
 }
 
-void CBarApp::DropQuickBasket() {
-  if (m_ports) {
-    m_ports->Offer<QuickBasketOrderView>(nullptr);
-    m_ports->Offer<QuickBasketWindows>(nullptr);
-    m_ports->Offer<CBasketOrderBarVector>(nullptr);
-  }
-  // The open windows close before the view they read; the bars keep their
-  // entries for the next start.
-  m_basketOrderBars.reset();
-  if (m_quickBasket)
-    m_quickBasket->FollowBaseCurrency(nullptr);
-  m_quickBasketWindows.reset();
-  m_quickBasket.reset();
-}
-
-void CBarApp::DropBasketDialogs() {
-  if (m_ports)
-    m_ports->Offer<BasketDialogs>(nullptr);
-  m_basketDialogs.reset();
-}
-
 void CBarApp::DropCrossTickets() {
   if (m_ports) {
     m_ports->Offer<CrossTicketView>(nullptr);
@@ -1165,13 +1081,7 @@ int CBarApp::ExitInstance() {
   DropCustomerPL();
   DropStockPointNClick();
   DropDocumentMenuSteps();
-  if (m_ports) {
-    m_ports->Offer<BasketManagerWindow>(nullptr);
-  }
-  m_basketManager.reset();
-  DropQuickBasket();
   DropSettingsPages();
-  DropBasketDialogs();
   if (m_blotterHost)
     m_blotterHost->SetCurrentGroups(nullptr);
   m_doc.reset();

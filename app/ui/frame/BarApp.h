@@ -38,11 +38,6 @@ class FrameCrossTickets;
 class FrameStreetBookings;
 class FrameAreaHost;
 class WindowAreas;
-class FrameBasketManager;
-class FrameQuickBasket;
-class FrameBasketDialogs;
-class QuickBasketWindows;
-class CBasketOrderBarVector;
 class FrameAllocationWindows;
 class FrameCrossImport;
 class FrameFxTrade;
@@ -176,12 +171,10 @@ private:
   void DropStreetTickets();
   // The cross tickets still open and their view, before the document goes.
   void DropCrossTickets();
-  void DropQuickBasket();
   void DropSettingsPages();
   void DropCustomerPL();
   void DropStockPointNClick();
   void DropDocumentMenuSteps();
-  void DropBasketDialogs();
   void OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam);
   // WM_COPYDATA of the news link.
   void OnCopyData(uint32_t kind, const std::string &text);
@@ -223,22 +216,13 @@ private:
   // ports and closed in reverse.
   std::unique_ptr<FrameAreaHost> m_areaHost;
   std::unique_ptr<WindowAreas> m_areas;
-  std::unique_ptr<FrameBasketManager> m_basketManager;
   std::unique_ptr<ToolWindowColours> m_toolWindowColours;
   // The customer P/L windows' order and link desks; they go after the
   // windows, which hold them.
   // The pair detail windows' and the pair import's station.
   // The List Analysis window's station and the open window.
-  std::unique_ptr<FrameQuickBasket> m_quickBasket;
-  // The settings pages' station.
   // The main window's views the settings pages change it through.
   std::unique_ptr<MainWindowSettings> m_mainWindowSettings;
-  std::unique_ptr<QuickBasketWindows> m_quickBasketWindows;
-  // The open basket order bars (command 20335 and the layout's restore).
-  std::unique_ptr<CBasketOrderBarVector> m_basketOrderBars;
-  // The pairs template window's station, over the pairs module's engine.
-  // The dialogs of the document's basket change and back-out commands.
-  std::unique_ptr<FrameBasketDialogs> m_basketDialogs;
   std::unique_ptr<FrameCrossTickets> m_crossTickets;
   std::unique_ptr<CrossTicketWindows> m_crossTicketWindows;
   std::unique_ptr<CSplashWnd> m_splash;

@@ -74,6 +74,7 @@
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
 #include "app/tools/allocations/WindowAllocation.h"
+#include "app/tools/baskets/BasketDeskDocument.h"
 #include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/BasketOrderCommand.h"
 #include "app/tools/baskets/CloseoutLists.h"
@@ -222,6 +223,7 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<StockHitBidFollowerSlot>(modules.Find<StockHitBidFollowerSlot>())
       .Offer<BasketOrderCommand>(modules.Find<BasketOrderCommand>())
       .Offer<BasketSendSource>(modules.Find<BasketSendSource>())
+      .Offer<BasketDeskDocument>(modules.Find<BasketDeskDocument>())
       .Offer<HitBidIdSource>(modules.Find<HitBidIdSource>())
       .Offer<LogonBranchSource>(modules.Find<LogonBranchSource>())
       .Offer<CloseoutListsSource>(modules.Find<CloseoutListsSource>())

@@ -21,6 +21,7 @@
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/allocations/Allocations.h"
 #include "app/trading/spreads/SpreadTicketViews.h"
+#include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/ui/windows/StationSettingRows.h"
 #include "libdov/credit/CreditCheckRecords.h"
 

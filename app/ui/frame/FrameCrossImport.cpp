@@ -15,6 +15,7 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/SecurityQuoteFacts.h"
 #include "app/trading/spreads/SpreadTicketViews.h"
+#include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/windows/StationSettingRows.h"
 #include "platform/ui/kernel/Prompt.h"

@@ -16,6 +16,7 @@
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/SecurityQuoteFacts.h"
 #include "app/trading/spreads/SpreadTicketViews.h"
+#include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/OptionSymbolEntry.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/windows/StationSettingRows.h"

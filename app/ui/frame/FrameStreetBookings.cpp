@@ -15,6 +15,7 @@
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/orders/transmission/SpreadCredit.h"
 #include "app/trading/spreads/SpreadTicketViews.h"
+#include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/windows/StationSettingRows.h"
 

@@ -21,6 +21,7 @@
 #include "app/orders/transmission/SpreadCredit.h"
 #include "app/positions/SecurityQuoteFacts.h"
 #include "app/trading/spreads/SpreadTicketViews.h"
+#include "app/trading/windows/OptionSpreadOrder.h"
 
 namespace qel {
 

@@ -172,7 +172,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows as LiztAnalysisWindow", "ListWindowArea: the List Analysis window's station", kNeeded},
       {"DocumentWindows as ChangeLiztWindow", "FramePorts: the kind ChangeLizt over the list area's ListEditorStation",
        kNeeded},
-      {"DocumentWindows as BasketManagerWindow", "CBarApp: FrameBasketManager (the basket manager)", kNeeded},
+      {"DocumentWindows as BasketManagerWindow", "BasketWindowArea: BasketManagerDesk (the basket manager)", kNeeded},
       {"DocumentWindows as PairsManagerWindow", "PairsWindowArea: the pairs manager's station", kNeeded},
       {"DocumentWindows as ArbChangeCustWindow", "PairsWindowArea: the pair account change's station", kNeeded},
       {"DocumentWindows as StreetFillWindow", "FramePorts over the document (FrameOrderDialogs)", kNeeded},

@@ -1,31 +1,34 @@
-#include "app/ui/frame/FrameBasketDialogs.h"
+#include "app/tools/windows/BasketDialogsDesk.h"
 
-#include "app/document/BarDoc.h"
+#include "app/foundation/BranchOwnership.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/transmission/BasketIds.h"
+#include "app/positions/CreditServerState.h"
 #include "app/tools/baskets/Basket.h"
 #include "app/tools/baskets/BasketCollection.h"
+#include "app/tools/baskets/BasketDeskDocument.h"
 #include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/DocumentBaskets.h"
 #include "app/tools/windows/Basket_PL_Select.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
-#include "app/ui/frame/FrameSettings.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 
 namespace qel {
 
 namespace {
-constexpr const char *kFrameBasketDialogsSource = "FrameBasketDialogs.cpp";
+constexpr const char *kBasketDialogsDeskSource = "BasketDialogsDesk.cpp";
 } // namespace
 
-DocumentBaskets *FrameBasketDialogs::Engine() const { return m_roles.baskets ? m_roles.baskets->Engine() : nullptr; }
+DocumentBaskets *BasketDialogsDesk::Engine() const { return m_roles.baskets ? m_roles.baskets->Engine() : nullptr; }
 
-bool FrameBasketDialogs::RaiseBasketOrdersWindow() {
+bool BasketDialogsDesk::RaiseBasketOrdersWindow() {
   plat::WindowRegistry &windows = m_services.windows();
   const plat::WindowId open = windows.FindByTitle(CBasketOrder::kTitle, true);
   if (!open)
@@ -35,9 +38,9 @@ bool FrameBasketDialogs::RaiseBasketOrdersWindow() {
   return true;
 }
 
-BasketOrderTicket FrameBasketDialogs::RunBasketOrder() {
+BasketOrderTicket BasketDialogsDesk::RunBasketOrder() {
   if (!Engine()) {
-    BugOutLog(2, kFrameBasketDialogsSource, __LINE__, "CBasketOrder: no basket engine: basket order not sent");
+    BugOutLog(2, kBasketDialogsDeskSource, __LINE__, "CBasketOrder: no basket engine: basket order not sent");
     return {};
   }
   CBasketOrder ticket(m_services, m_ticketView, &m_tickets);
@@ -53,7 +56,7 @@ BasketOrderTicket FrameBasketDialogs::RunBasketOrder() {
   return values;
 }
 
-BasketRepriceChoice FrameBasketDialogs::Choice(BasketRepriceDialog &dialog) {
+BasketRepriceChoice BasketDialogsDesk::Choice(BasketRepriceDialog &dialog) {
   BasketRepriceChoice choice;
   if (dialog.DoModal(m_owner ? m_owner() : 0) != plat::kIdOk || !dialog.m_pBasket)
     return choice;
@@ -69,17 +72,17 @@ BasketRepriceChoice FrameBasketDialogs::Choice(BasketRepriceDialog &dialog) {
   return choice;
 }
 
-BasketRepriceChoice FrameBasketDialogs::RunChangeBasket() {
+BasketRepriceChoice BasketDialogsDesk::RunChangeBasket() {
   CChangeBasket dialog(m_services, *this);
   return Choice(dialog);
 }
 
-BasketRepriceChoice FrameBasketDialogs::RunBackOutOfBasket() {
+BasketRepriceChoice BasketDialogsDesk::RunBackOutOfBasket() {
   CBackOutOfBasket dialog(m_services, *this);
   return Choice(dialog);
 }
 
-BackoutInstructionResult FrameBasketDialogs::RunBasketBackoutInstruction(bool locatedAllowed, bool locatedTicked) {
+BackoutInstructionResult BasketDialogsDesk::RunBasketBackoutInstruction(bool locatedAllowed, bool locatedTicked) {
   CBasketBackoutInstruction dialog(m_services, locatedAllowed, locatedTicked);
   BackoutInstructionResult answer;
   answer.result = dialog.DoModal(m_owner ? m_owner() : 0);
@@ -88,7 +91,7 @@ BackoutInstructionResult FrameBasketDialogs::RunBasketBackoutInstruction(bool lo
   return answer;
 }
 
-MissingPriceResult FrameBasketDialogs::RunMissingPrice(const std::string &text, const std::string &priceText) {
+MissingPriceResult BasketDialogsDesk::RunMissingPrice(const std::string &text, const std::string &priceText) {
   CMissingPrice dialog(m_services);
   dialog.m_strText = text;
   dialog.m_strPrice = priceText;
@@ -98,14 +101,14 @@ MissingPriceResult FrameBasketDialogs::RunMissingPrice(const std::string &text, 
     return answer;
   const auto price = dov::ReadNonNegativePrice(dialog.m_strPrice, "missing price");
   if (!price) {
-    BugOutLog(1, kFrameBasketDialogsSource, __LINE__, "CMissingPrice %s", price.error().Describe().c_str());
+    BugOutLog(1, kBasketDialogsDeskSource, __LINE__, "CMissingPrice %s", price.error().Describe().c_str());
     return answer;
   }
   answer.priceText = dialog.m_strPrice;
   return answer;
 }
 
-std::vector<BasketChoiceListing> FrameBasketDialogs::ListBaskets() {
+std::vector<BasketChoiceListing> BasketDialogsDesk::ListBaskets() {
   std::vector<BasketChoiceListing> out;
   DocumentBaskets *engine = Engine();
   BasketCollection *collection = engine ? engine->Collection() : nullptr;
@@ -122,12 +125,12 @@ std::vector<BasketChoiceListing> FrameBasketDialogs::ListBaskets() {
   return out;
 }
 
-BasketSendView *FrameBasketDialogs::CurrentBasket() {
+BasketSendView *BasketDialogsDesk::CurrentBasket() {
   DocumentBaskets *engine = Engine();
   return engine ? engine->Book().GetCurrentBasket() : nullptr;
 }
 
-bool FrameBasketDialogs::HoldBasket(BasketSendView &basket) {
+bool BasketDialogsDesk::HoldBasket(BasketSendView &basket) {
   // Only a basket of the day's collection is listed; its own record takes
   // the reference.
   DocumentBaskets *engine = Engine();
@@ -139,31 +142,33 @@ bool FrameBasketDialogs::HoldBasket(BasketSendView &basket) {
   return false;
 }
 
-bool FrameBasketDialogs::IsMyBranch(const std::string &branch) { return m_doc.IsMyBranch(branch); }
+bool BasketDialogsDesk::IsMyBranch(const std::string &branch) { return m_roles.branches.IsMyBranch(branch); }
 
-bool FrameBasketDialogs::CanTradeAccount(const std::string &account) { return m_doc.CanTradeAccount(account); }
+bool BasketDialogsDesk::CanTradeAccount(const std::string &account) {
+  return m_roles.document.CanTradeAccount(account);
+}
 
-bool FrameBasketDialogs::IsQuoteFeedConnected() {
+bool BasketDialogsDesk::IsQuoteFeedConnected() {
   CStockQuoteProcessor *stock = m_roles.quotes.Stock();
   return stock && stock->IsConnected();
 }
 
-bool FrameBasketDialogs::ConfirmOrderTransmit() { return ReadSetting(kBasketConfirmOrderTransmitRow) != 0; }
+bool BasketDialogsDesk::ConfirmOrderTransmit() { return ReadSetting(kBasketDeskConfirmEachOrderRow) != 0; }
 
-bool FrameBasketDialogs::RefuseWithoutCreditServer(const std::string &text) {
-  if (IsHouseDeskBranch(m_doc.GetBranch()) || m_doc.IsTarv6Available())
+bool BasketDialogsDesk::RefuseWithoutCreditServer(const std::string &text) {
+  if (IsHouseDeskBranch(m_roles.foundation.GetBranch()) || m_roles.credit.IsTarv6Available())
     return false;
-  m_doc.ReportTarv6Down(text);
+  m_roles.credit.ReportTarv6Down(text);
   return true;
 }
 
-void FrameBasketDialogs::SubscribeBasketOrders(const BasketSendView &basket, const std::string &requester) {
+void BasketDialogsDesk::SubscribeBasketOrders(const BasketSendView &basket, const std::string &requester) {
   Securities *securities = m_roles.quotes.GetSecurities();
   if (!securities)
     return;
   const std::string id = basket.GetBasketId();
   const std::string branch = basket.GetBranch();
-  DotOrderCollection &orders = m_roles.mainOrders;
+  DotOrderCollection &orders = m_roles.orders.MainOrders();
   for (int32_t i = 0; i < orders.GetOrderCount(); ++i) {
     DotOrder *order = orders.GetOrder(i);
     if (!order || BasketOrListIdOf(*order) != id || order->GetBranch() != branch)

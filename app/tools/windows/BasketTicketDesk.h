@@ -7,17 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "app/tools/windows/BasketDeskRoles.h"
 #include "app/tools/windows/BasketOrder.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
-class CBarDoc;
 class DocumentBaskets;
 
-class FrameBasketTicket final : public BasketTicketView {
+class BasketTicketDesk final : public BasketTicketView {
 public:
-  FrameBasketTicket(CBarDoc &doc, const FrameDocumentRoles &roles) : m_doc(doc), m_roles(roles) {}
+  explicit BasketTicketDesk(const BasketDeskRoles &roles) : m_roles(roles) {}
 
   // BasketTicketStation
   BasketTicketSettings Settings() override;
@@ -50,8 +49,7 @@ public:
 private:
   DocumentBaskets *Engine() const;
 
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
+  const BasketDeskRoles m_roles;
 };
 
 } // namespace qel

@@ -1,30 +1,28 @@
 #pragma once
-// The dialogs of the document's basket commands, answered by the frame: the
-// basket order ticket, the change and back-out dialogs over the day's
+// The dialogs of the document's basket commands, answered by the baskets'
+// window area: the basket order ticket, the change and back-out dialogs over the day's
 // baskets, the back-out instruction and the missing price.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/orders/transmission/BasketModel.h"
+#include "app/tools/windows/BasketDeskRoles.h"
 #include "app/tools/windows/BasketOrder.h"
 #include "app/tools/windows/BasketRepriceDialogs.h"
-#include "app/ui/frame/FrameBasketTicket.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/tools/windows/BasketTicketDesk.h"
 #include "platform/core/Types.h"
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 
-class CBarDoc;
 class DocumentBaskets;
 
-class FrameBasketDialogs final : public BasketDialogs, public BasketChoiceView {
+class BasketDialogsDesk final : public BasketDialogs, public BasketChoiceView {
 public:
   // `owner` gives the window the dialogs are modal to (0: none yet).
-  FrameBasketDialogs(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
-                     std::function<plat::WindowId()> owner)
-      : m_services(services), m_doc(doc), m_roles(roles), m_owner(std::move(owner)), m_ticketView(doc, roles) {}
+  BasketDialogsDesk(plat::WindowServices &services, const BasketDeskRoles &roles, std::function<plat::WindowId()> owner)
+      : m_services(services), m_roles(roles), m_owner(std::move(owner)), m_ticketView(roles) {}
 
   // The one basket order ticket, which the analysis window reloads.
   BasketTicketWindows &Tickets() { return m_tickets; }
@@ -57,10 +55,9 @@ private:
   BasketRepriceChoice Choice(BasketRepriceDialog &dialog);
 
   plat::WindowServices &m_services;
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
+  const BasketDeskRoles m_roles;
   std::function<plat::WindowId()> m_owner;
-  FrameBasketTicket m_ticketView;
+  BasketTicketDesk m_ticketView;
   BasketTicketWindows m_tickets;
 };
 

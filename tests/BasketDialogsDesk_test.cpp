@@ -1,4 +1,4 @@
-#include "app/ui/frame/FrameBasketDialogs.h"
+#include "app/tools/windows/BasketDialogsDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +20,17 @@
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/BasketDeskRolesOf.h"
 #include "tests/testkit/StationEnv.h"
 
 namespace qel {
 namespace {
 
-// The document's basket commands over the frame's dialogs on a day of one
+// The document's basket commands over the baskets' dialogs on a day of one
 // basket of the house desk's branch (no credit-limit server needed).
-class FrameBasketDialogsTest : public ::testing::Test {
+class BasketDialogsDeskTest : public ::testing::Test {
 protected:
-  FrameBasketDialogsTest() {
+  BasketDialogsDeskTest() {
     std::ofstream(env.File("TECH.BSK"), std::ios::binary) << "CUSTOMER=ACC1\r\nUNDERLYING=NDX\r\n100 IBM\r\n";
     doc.Session().SetBranch("BQZ");
     doc.Session().SetStationId("ST1");
@@ -39,7 +40,7 @@ protected:
     fakes.services.SetLoop(&loop);
     doc.Side().SetPorts(DocumentPorts{.windows = &windows});
   }
-  ~FrameBasketDialogsTest() override { doc.Side().SetPorts(DocumentPorts{}); }
+  ~BasketDialogsDeskTest() override { doc.Side().SetPorts(DocumentPorts{}); }
 
   bool Enabled(int id) {
     for (const DocumentCommandEntry &e : doc.Side().OrderCommandEntries())
@@ -50,7 +51,8 @@ protected:
   }
 
   Basket *MakeBasket() {
-    DocumentBaskets *engine = roles.baskets ? roles.baskets->Engine() : nullptr;
+    BasketEngineSource *baskets = doc.Modules().Find<BasketEngineSource>();
+    DocumentBaskets *engine = baskets ? baskets->Engine() : nullptr;
     if (!engine || !engine->Collection() || !engine->Templates())
       return nullptr;
     return engine->Collection()->CreateFromTemplate(engine->Templates()->Find("TECH.BSK"), "BQZ", "ST1", 1);
@@ -59,13 +61,12 @@ protected:
   testkit::StationEnv env;
   plat::ManualLoop loop{env.clock};
   CBarDoc doc;
-  const FrameDocumentRoles roles = FindFrameDocumentRoles(doc);
   plat::FakeWindowServices fakes;
   FakeDocumentWindows windows;
-  FrameBasketDialogs dialogs{fakes.services, doc, roles, [] { return plat::WindowId(0); }};
+  BasketDialogsDesk dialogs{fakes.services, BasketDeskRolesOf(doc), [] { return plat::WindowId(0); }};
 };
 
-TEST_F(FrameBasketDialogsTest, TheCommandsAreLiveWithTheFramesDialogsAndGiveTheBasketBack) {
+TEST_F(BasketDialogsDeskTest, TheCommandsAreLiveWithTheBasketDialogsAndGiveTheBasketBack) {
   const int ids[] = {DocumentSide::kCmdBasketOrder, DocumentSide::kCmdChangeBasket, DocumentSide::kCmdBasketsBackout};
   for (int id : ids)
     EXPECT_FALSE(Enabled(id)) << id << ": greyed without the dialogs";
@@ -110,7 +111,7 @@ TEST_F(FrameBasketDialogsTest, TheCommandsAreLiveWithTheFramesDialogsAndGiveTheB
     EXPECT_FALSE(Enabled(id)) << id;
 }
 
-TEST_F(FrameBasketDialogsTest, TheTicketRunsOnceAndAClosedTicketSendsNothing) {
+TEST_F(BasketDialogsDeskTest, TheTicketRunsOnceAndAClosedTicketSendsNothing) {
   EXPECT_FALSE(dialogs.RaiseBasketOrdersWindow()) << "no ticket open";
   Basket *basket = MakeBasket();
   ASSERT_NE(basket, nullptr);
@@ -130,7 +131,7 @@ TEST_F(FrameBasketDialogsTest, TheTicketRunsOnceAndAClosedTicketSendsNothing) {
   EXPECT_EQ(dialogs.Tickets().Open(), nullptr);
 }
 
-TEST_F(FrameBasketDialogsTest, AMissingPriceIsTakenOnlyAsAPrice) {
+TEST_F(BasketDialogsDeskTest, AMissingPriceIsTakenOnlyAsAPrice) {
   struct Case {
     std::string typed;
     std::string taken; // empty: nothing is sent
@@ -147,7 +148,7 @@ TEST_F(FrameBasketDialogsTest, AMissingPriceIsTakenOnlyAsAPrice) {
   }
 }
 
-TEST_F(FrameBasketDialogsTest, TheBackoutInstructionAnswersTheSideAndLocated) {
+TEST_F(BasketDialogsDeskTest, TheBackoutInstructionAnswersTheSideAndLocated) {
   struct Case {
     bool allowed;
     int click;

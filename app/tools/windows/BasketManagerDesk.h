@@ -1,43 +1,37 @@
 #pragma once
-// The basket manager over the document (command 20091): the stored
+// The basket manager over the document's roles (command 20091): the stored
 // templates, the current template and basket, the customer choices, the
-// router's state, and the windows it opens - the template editor, the
-// analysis window and the streaming quotes window - through the frame's
-// window port.
+// router's state, and the windows it opens by kind - the template editor,
+// the analysis window and the streaming quotes window - through the window
+// areas' port.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/document/commands/ListCommands.h"
+#include "app/tools/baskets/BasketManagerWindow.h"
+#include "app/tools/windows/BasketDeskRoles.h"
 #include "app/tools/windows/BasketManager.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 
-class CBarDoc;
+class AreaWindows;
+class BasketWindowLinks;
 class DocumentBaskets;
-class DocumentWindows;
-class StreamingQuotesWindowView;
 
-class FrameBasketManager final : public BasketManagerWindow,
-                                 public BasketManagerHost,
-                                 public BasketManagerWindows,
-                                 public BasketManagerFileQuestion {
+class BasketManagerDesk final : public BasketManagerWindow,
+                                public BasketManagerHost,
+                                public BasketManagerWindows,
+                                public BasketManagerFileQuestion {
 public:
-  // What the manager reaches beside the window port; each may be null.
-  struct Links {
-    // The open streaming quotes windows, raised instead of opened again
-    // (null: those the window port offers at the time of asking).
-    StreamingQuotesWindowView *quotes = nullptr;
-    // The window the manager runs over (none: the desktop).
-    std::function<plat::WindowId()> owner;
-  };
-  // `windows` opens the kinds.
-  FrameBasketManager(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
-                     DocumentWindows &windows, const Links &links);
+  // `windows` opens the kinds and offers the open streaming quotes windows
+  // at the time of asking; `links` keeps the template the analysis window
+  // marked for change; `owner` is the window the manager runs over (0: the
+  // desktop).
+  BasketManagerDesk(plat::WindowServices &services, const BasketDeskRoles &roles, AreaWindows &windows,
+                    BasketWindowLinks &links, std::function<plat::WindowId()> owner);
 
   // BasketManagerWindow: modal; cancelled while the day has no templates.
   BasketManagerChoice RunBasketManager() override;
@@ -73,10 +67,9 @@ private:
   DocumentBaskets *Engine() const;
 
   plat::WindowServices &m_services;
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
-  DocumentWindows &m_windows;
-  StreamingQuotesWindowView *m_quotes;
+  const BasketDeskRoles m_roles;
+  AreaWindows &m_windows;
+  BasketWindowLinks &m_links;
   std::function<plat::WindowId()> m_owner;
 };
 

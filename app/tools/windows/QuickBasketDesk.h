@@ -1,35 +1,34 @@
 #pragma once
 // The quick basket order window's view of the station: the document's
 // settings, customers, routes and basket engine, the baskets' module for the
-// send's station and credit check, and the order bar's view for the ping
-// routes, strategy links, confirmation and dialogs.
+// send's station and credit check, the order bar's view for the ping routes,
+// strategy links and confirmation, and the trading dialogs.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/document/BaseCurrencySwitch.h"
+#include "app/foundation/BaseCurrencyListeners.h"
+#include "app/tools/windows/BasketDeskRoles.h"
 #include "app/tools/windows/QuickBasketOrder.h"
-#include "app/ui/context/OrderEntryView.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
-class CBarDoc;
 class OrderEntryDialogs;
+class OrderEntryView;
 
-class FrameQuickBasket final : public QuickBasketOrderView, public QuickBasketSendLinks {
+class QuickBasketDesk final : public QuickBasketOrderView, public QuickBasketSendLinks {
 public:
-  // sends: the baskets' module; dialogs may be null (a missing price is
-  // then cancelled and a price prompt skipped).
-  FrameQuickBasket(CBarDoc &doc, const FrameDocumentRoles &roles, BasketSendSource &sends, OrderEntryRoles entry,
-                   OrderEntryDialogs *dialogs)
-      : m_doc(doc), m_roles(roles), m_sends(sends), m_entry(entry), m_dialogs(dialogs) {}
+  // sends: the baskets' module; entry: the order bar's view; dialogs may be
+  // null (a missing price is then cancelled and a price prompt skipped).
+  QuickBasketDesk(const BasketDeskRoles &roles, BasketSendSource &sends, OrderEntryView &entry,
+                  OrderEntryDialogs *dialogs)
+      : m_roles(roles), m_sends(sends), m_entry(entry), m_dialogs(dialogs) {}
 
   // The open quick basket order window follows the document's base
   // currency; null: none follows it (the window holder goes first).
   void FollowBaseCurrency(QuickBasketWindows *windows);
-  ~FrameQuickBasket() override { FollowBaseCurrency(nullptr); }
+  ~QuickBasketDesk() override { FollowBaseCurrency(nullptr); }
 
   // QuickBasketStation
   QuickBasketSettings Settings() override;
@@ -85,10 +84,9 @@ private:
   };
 
   CurrencySlot m_currencySlot;
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
+  const BasketDeskRoles m_roles;
   BasketSendSource &m_sends;
-  OrderEntryRoles m_entry;
+  OrderEntryView &m_entry;
   OrderEntryDialogs *m_dialogs;
 };
 
