@@ -158,6 +158,17 @@ int RouterOutbox::CrossCancel(const RouterCrossCancel &cancel) {
   return Send(cancel.destination.empty() ? "?" : cancel.destination, 'X', *text);
 }
 
+int RouterOutbox::NewCross(const RouterNewCross &cross) {
+  const std::optional<std::string> text = FormatNewCross(cross.fields);
+  if (!text)
+    return kRefused;
+  return Send(cross.destination, 'X', *text);
+}
+
+// The cancel's fields (the buying branch, the station and the group) are
+// fields of the new cross, under the same rule.
+std::string RouterOutbox::RefusedCrossField(const NewCrossFields &fields) { return RefusedNewCrossField(fields); }
+
 int RouterOutbox::ListRequest(const RouterListRequest &request) {
   const std::optional<std::string> text = FormatListRequest(request);
   if (!text)

@@ -44,6 +44,10 @@ std::string FormatIdentity(const RouterIdentity &identity);
 // router-safe.
 std::optional<std::string> FormatSpreadCancel(const RouterSpreadCancel &cancel);
 std::optional<std::string> FormatCrossCancel(const RouterCrossCancel &cancel);
+// The first field of a new cross (named as its element names it, "Prc",
+// "BrnBuy"...) that is not router-safe; empty when every field is.
+std::string RefusedNewCrossField(const NewCrossFields &fields);
+std::optional<std::string> FormatNewCross(const NewCrossFields &fields);
 // The list request's dialect element; none when it cannot be written.
 std::optional<std::string> FormatListRequest(const RouterListRequest &request);
 // The name of the first field of a customer share that is not router-safe

@@ -161,6 +161,31 @@ struct RouterCrossCancel {
   std::string group = {};
 };
 
+// The fields of a new cross as every cross sender hands them over.
+struct NewCrossFields {
+  int32_t quantity = 0;
+  std::string priceText{}; // "MKT" or the price as entered
+  std::string buyBranch{};
+  std::string sellBranch{};
+  std::string buyCustomer{};
+  std::string sellCustomer{};
+  std::string trader{};
+  std::string station{};
+  std::string group{};
+  std::string timeInForce{};
+  std::string symbol{};
+  // Option crosses carry their cross type ("XTy"); stock crosses none.
+  std::optional<int32_t> crossType{};
+};
+
+// A whole cross's new-cross element: "<Cross MTy="N" ... />x" (kind 'X') to
+// the cross's destination as it is, with "XTy" when the fields carry a cross
+// type. Refused when a value is not router-safe.
+struct RouterNewCross {
+  std::string destination = {};
+  NewCrossFields fields = {};
+};
+
 // An order list's execute or cancel request: a dialect element (kind 'X')
 // with the list's id, an order id of the trade date and branch, and the New
 // York time of the request, to the list's destinations.
