@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/foundation/OrderTicketUtil.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/RouterRecordText.h"
 #include "libdov/dialect/Notice.h"
@@ -168,6 +169,28 @@ int RouterOutbox::NewCross(const RouterNewCross &cross) {
 // The cancel's fields (the buying branch, the station and the group) are
 // fields of the new cross, under the same rule.
 std::string RouterOutbox::RefusedCrossField(const NewCrossFields &fields) { return RefusedNewCrossField(fields); }
+
+int RouterOutbox::SpreadReplacement(const RouterSpreadReplacement &spread) {
+  const SpreadMessageText header = BuildPlainSpreadMessage(spread.fields);
+  if (!header.ok())
+    return kRefused;
+  std::string text = header.text;
+  if (spread.legsInside) {
+    std::vector<std::string> legTexts;
+    for (const dov::ZovevOrder &leg : spread.legs)
+      if (!ConvertLegOrderToDovFix(leg, legTexts))
+        return kRefused;
+    std::optional<std::string> whole = EmbedSpreadLegs(header.text, legTexts);
+    if (!whole)
+      return kRefused;
+    text = std::move(*whole);
+  }
+  return Send(spread.destination.empty() ? "?" : spread.destination, 'X', text);
+}
+
+std::string RouterOutbox::RefusedSpreadField(const NewSpreadFields &fields) {
+  return BuildPlainSpreadMessage(fields).refusedField;
+}
 
 int RouterOutbox::ListRequest(const RouterListRequest &request) {
   const std::optional<std::string> text = FormatListRequest(request);

@@ -148,6 +148,12 @@ public:
   // before anything of the cross is done, so a cross that went can always be
   // taken back.
   int NewCross(const RouterNewCross &cross);
+  // A working spread's replacement; refused when a field is not spread-safe
+  // or a leg cannot be written. RefusedSpreadField names the first field
+  // of its element that would be refused ("Customer", "Branch"...; empty
+  // when none), asked before anything of the replacement is done.
+  int SpreadReplacement(const RouterSpreadReplacement &spread);
+  static std::string RefusedSpreadField(const NewSpreadFields &fields);
   static std::string RefusedCrossField(const NewCrossFields &fields);
   // An order list's execute or cancel request; refused when it cannot be
   // written.

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/orders/transmission/SpreadMessage.h"
+#include "libdov/dialect/ZovevOrder.h"
 #include "platform/core/Types.h"
 
 namespace dov {
@@ -184,6 +186,20 @@ struct NewCrossFields {
 struct RouterNewCross {
   std::string destination = {};
   NewCrossFields fields = {};
+};
+
+// A working spread's replacement at its new price (the re-pricing): the
+// plain new-spread element (kind 'X') to the spread's route ("?" when it has
+// none). With legsInside (a route that carries a spread with its legs) each
+// leg order goes inside it as its dialect message and the whole leaves as
+// one element; otherwise the element goes alone and the legs follow as
+// orders. Refused when a field is not spread-safe or a leg cannot be
+// written.
+struct RouterSpreadReplacement {
+  std::string destination = {};
+  NewSpreadFields fields = {};
+  bool legsInside = false;
+  std::vector<dov::ZovevOrder> legs = {}; // with legsInside, in the spread's order
 };
 
 // An order list's execute or cancel request: a dialect element (kind 'X')
