@@ -228,8 +228,12 @@ TEST_F(DocumentServicesTest, HighFrequencySweepNeedsTheSwitchAndFourRoutes) {
 TEST_F(DocumentServicesTest, SendersFollowTheirTable) {
   // No book router client: both book senders answer 0 and show nothing, even
   // with the credit server down.
-  EXPECT_EQ(m_doc->SendRouterMessage("DESK", 'X', "<Claim/>"), 0);
-  EXPECT_EQ(m_doc->SendBookAdminMessage("DESK", "<Claim/>"), 0);
+  DeskBookSends *sends = m_doc->Modules().Find<DeskBookSends>();
+  ASSERT_NE(sends, nullptr);
+  dov::CZovevFIX claim;
+  claim.ParseOrder(R"(<DOVFIX 11="a15-ABC-1" 35="8" />)", false);
+  EXPECT_EQ(sends->SendBookAnswer({.kind = BookAnswerKind::kFill, .destination = "DESK", .message = claim}), 0);
+  EXPECT_EQ(sends->SendBookConfirmation({.kind = BookAnswerKind::kFill, .destination = "DESK", .message = claim}), 0);
   EXPECT_TRUE(prompts.shown().empty());
 
   // A missing destination or body answers 0 before the gate is asked.
