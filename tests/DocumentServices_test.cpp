@@ -17,6 +17,8 @@
 #include "app/orders/transmission/DeskBookSends.h"
 #include "app/positions/CreditSessionModule.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
+#include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
@@ -112,10 +114,21 @@ protected:
   qel::FakeCreditLimitSession *m_credit = nullptr;
 };
 
-// The desk book's messages as they leave: a confirmation, an answer and a
-// claim, each written by the book link's outbox.
+// The messages as they leave: an RSP quote request to the order router, and
+// the desk book's confirmation, answer and claim, each written by its
+// router link's outbox.
 struct BookMessages {
-  BookMessages() { confirmation.ParseOrder(R"(<DOVFIX 11="a15-ABC-1" 55="IBM" 54="1" 38="100" 35="8" />)", false); }
+  BookMessages() {
+    confirmation.ParseOrder(R"(<DOVFIX 11="a15-ABC-1" 55="IBM" 54="1" 38="100" 35="8" />)", false);
+    request.SetField(dov::tag::kMsgType, "R");
+    request.SetField(dov::tag::kSymbol, "IBM");
+  }
+  std::string RequestText() {
+    std::string text;
+    request.Format(text, false);
+    return text;
+  }
+  dov::CDovFix request;
   qel::RouterBookAnswer Confirmation() {
     return {.kind = qel::BookAnswerKind::kAcknowledgement, .destination = "DESKQ", .message = confirmation};
   }
@@ -136,7 +149,7 @@ TEST_F(DocumentServicesRoutersTest, AdminSendsWaitForTheCreditServerWhileBookCon
 
   // Down: the admin sender sends nothing and the order router gets the
   // refusal notice; the book's confirmation is not gated, its answer is.
-  EXPECT_EQ(m_doc->SendAdminMessage("RSPQ", "<QuoteRequest Sym=\"IBM\"/>"), 0);
+  EXPECT_EQ(sends->SendRspMessage({.destination = "RSPQ", .message = messages.request}), 0);
   EXPECT_EQ(sends->SendBookConfirmation(messages.Confirmation()), 1);
   EXPECT_EQ(sends->SendBookAnswer(messages.Answer()), 0);
   ASSERT_TRUE(RunUntil([&] { return To(*m_orders, "NOTICE").size() >= 2 && !To(*m_book, "DESKQ").empty(); }));
@@ -158,14 +171,14 @@ TEST_F(DocumentServicesRoutersTest, AdminSendsWaitForTheCreditServerWhileBookCon
   // Up: all arrive, each at its own router, with "<destination> X" first
   // (the claim as its one-line record, "L").
   m_credit->connected = true;
-  EXPECT_EQ(m_doc->SendAdminMessage("RSPQ", "<QuoteRequest Sym=\"IBM\"/>"), 1);
+  EXPECT_EQ(sends->SendRspMessage({.destination = "RSPQ", .message = messages.request}), 1);
   EXPECT_EQ(sends->SendBookAnswer(messages.Answer()), 1);
   EXPECT_EQ(sends->SendBookClaim({.destination = "DESKQ", .line = "a15-ABC-1 IBM JOE"}), 1);
   ASSERT_TRUE(RunUntil([&] { return !To(*m_orders, "RSPQ").empty() && To(*m_book, "DESKQ").size() >= 3; }));
   const auto requests = To(*m_orders, "RSPQ");
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].type, 'X');
-  EXPECT_EQ(requests[0].body, "<QuoteRequest Sym=\"IBM\"/>");
+  EXPECT_EQ(requests[0].body, messages.RequestText());
   const auto book = To(*m_book, "DESKQ");
   ASSERT_EQ(book.size(), 3u);
   EXPECT_EQ(book[1].type, 'X');

@@ -131,16 +131,16 @@ void DocumentServices::SetHighFrequencySweep(bool on) {
 
 // --- ready-made messages to the routers
 
-int DocumentServices::SendAdminMessage(const std::string &destination, const std::string &body) {
+int DocumentServices::SendRspMessage(const RouterRspMessage &message) {
   // The order router as the send path reaches it: the document's own client.
   RouterOutbox &orders = m_send->Host().Outbox();
-  if (!orders.HasSession() || destination.empty() || body.empty())
+  if (!orders.HasSession() || message.destination.empty())
     return 0;
   if (!IsTarv6Available()) {
     ReportTarv6Down({});
     return 0;
   }
-  return orders.Admin({.destination = destination, .text = body}) == RouterOutbox::kSent ? 1 : 0;
+  return orders.RspMessage(message) == RouterOutbox::kSent ? 1 : 0;
 }
 
 int DocumentServices::SendBookAnswer(const RouterBookAnswer &answer) {

@@ -87,8 +87,10 @@ public:
   // 1 when the session took the message (sent or queued), else 0. A missing
   // session, destination or body answers 0 at once; the two gated senders
   // report a refusal through ReportTarv6Down.
-  // To the order router as "X"; gated.
-  int SendAdminMessage(const std::string &destination, const std::string &body) override;
+  // An RSP message to the order router as "X"; gated. A missing
+  // destination answers 0 at once; a message the dialect cannot write, 0
+  // with nothing sent.
+  int SendRspMessage(const RouterRspMessage &message) override;
   // The desk book's answers, written by the book link's outbox: the answers
   // and the claims gated, the confirmations not, the offsetting order to the
   // order router gated; kDeskBookRefused when the message cannot be written.

@@ -5,6 +5,7 @@
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/RouterRecordText.h"
+#include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/text/XmlElement.h"
@@ -186,6 +187,13 @@ int RouterOutbox::SpreadReplacement(const RouterSpreadReplacement &spread) {
     text = std::move(*whole);
   }
   return Send(spread.destination.empty() ? "?" : spread.destination, 'X', text);
+}
+
+int RouterOutbox::RspMessage(const RouterRspMessage &message) {
+  std::string text;
+  if (message.message.Format(text, false) <= 0 || text.empty())
+    return kRefused;
+  return Send(message.destination, 'X', text);
 }
 
 std::string RouterOutbox::RefusedSpreadField(const NewSpreadFields &fields) {

@@ -153,6 +153,8 @@ public:
   // of its element that would be refused ("Customer", "Branch"...; empty
   // when none), asked before anything of the replacement is done.
   int SpreadReplacement(const RouterSpreadReplacement &spread);
+  // An RSP quote request or order; refused when the dialect cannot write it.
+  int RspMessage(const RouterRspMessage &message);
   static std::string RefusedSpreadField(const NewSpreadFields &fields);
   static std::string RefusedCrossField(const NewCrossFields &fields);
   // An order list's execute or cancel request; refused when it cannot be

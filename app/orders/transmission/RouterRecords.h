@@ -16,6 +16,7 @@
 #include "platform/core/Types.h"
 
 namespace dov {
+class CDovFix;
 class XmlElement;
 } // namespace dov
 
@@ -200,6 +201,14 @@ struct RouterSpreadReplacement {
   NewSpreadFields fields = {};
   bool legsInside = false;
   std::vector<dov::ZovevOrder> legs = {}; // with legsInside, in the spread's order
+};
+
+// An RSP quote request (to "RSPQ") or an order on a quote (to the quote's
+// name): the dialect message the quote manager filled, written by the outbox
+// (kind 'X'). Refused when the dialect cannot write it.
+struct RouterRspMessage {
+  std::string destination = {};
+  dov::CDovFix &message;
 };
 
 // An order list's execute or cancel request: a dialect element (kind 'X')
