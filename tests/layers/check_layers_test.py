@@ -208,9 +208,9 @@ CASES = [
       # The owner makes the outboxes it owns; a listed file keeps its one listed port.
       "app/document/DocumentRouter.h": "#pragma once\nnamespace qel {\nstruct A {\n"
                                        "  RouterOutbox m_orderOutbox{[this] { return CurrentOrderLink(); }};\n};\n}\n",
-      "app/document/DocumentServices.h": "#pragma once\nnamespace qel {\nstruct A {\n"
-                                         "  int SendRouterMessage(const std::string &d, char t, const std::string &x);\n"
-                                         "};\n}\n",
+      "app/ui/frame/FrameSpreadViews.cpp": "namespace qel {\nstruct A {\n"
+                                           "  int SendRouterMessage(const std::string &d, char t, const std::string &x);\n"
+                                           "};\n}\n",
       "app/trading/Send_test.cpp": "void F() { RouterOutbox o(&link); o.TextMessage({.destination = \"D\", .text = \"T\"}); }\n",
       "app/orders/appliers/Rows.cpp": "void F(ModuleContext &c) { c.AddRouterElement(RouterElementRow{}); }\n"}, True),
     ("a rule file naming a row that has none", {"app/newarea/LAYERS": "may-include app/nowhere\n"}, False, "which has no row"),
