@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/tools/crosses/CrossCollection.h"
 #include "app/tools/crosses/CrossElement.h"
 #include "app/tools/crosses/testing/FakeCrossHost.h"
@@ -21,6 +23,16 @@
 
 namespace cross_element_fuzz {
 namespace {
+
+// The element the router's outbox wrote.
+struct WrittenElement final : qel::OrderRouterLink {
+  std::string body;
+  int Transmit(const std::string &, char, const std::string &text) override {
+    body = text;
+    return qel::RouterOutbox::kSent;
+  }
+  void RunTimerDuty() override {}
+};
 
 bool SameCross(const std::optional<qel::InboundCross> &again, char type, const qel::InboundCross &read) {
   return again && again->type == type && again->station == read.station && again->group == read.group;
@@ -63,9 +75,10 @@ int TestOneInput(const uint8_t *data, size_t size) {
   fields.timeInForce = read->timeInForce.value_or("");
   fields.station = read->station;
   fields.group = read->group;
-  const qel::CrossElementText written = qel::WriteNewCrossElement(fields);
-  if (written.Ok()) {
-    const std::optional<qel::InboundCross> again = qel::ReadCrossElement(written.text);
+  WrittenElement wire;
+  qel::RouterOutbox outbox(&wire);
+  if (outbox.NewCross({.destination = "NYSE", .fields = fields}) == qel::RouterOutbox::kSent) {
+    const std::optional<qel::InboundCross> again = qel::ReadCrossElement(wire.body);
     if (!SameCross(again, 'N', *read) || again->quantity != fields.quantity ||
         again->priceText.value_or("") != fields.priceText || again->timeInForce.value_or("") != fields.timeInForce)
       __builtin_trap();

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/orders/transmission/RouterRecords.h"
 #include "app/trading/RSPManager.h"
 #include "libdov/dialect/DovFix.h"
 
@@ -21,7 +22,7 @@ public:
   std::string LogonBranch() override { return "B1"; }
   std::string TraderName() override { return "T1"; }
   std::string StationId() override { return "S1"; }
-  int SendAdminMessage(const std::string &, const std::string &) override { return 1; }
+  int SendRspMessage(const qel::RouterRspMessage &) override { return 1; }
 };
 
 class Window : public qel::RSPInfoClient {

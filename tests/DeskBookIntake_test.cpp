@@ -17,9 +17,11 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/transmission/DeskBookSends.h"
 #include "app/tools/deskbook/BookOrdersModel.h"
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/tools/deskbook/QelBookController.h"
+#include "libdov/dialect/ZovevFix.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 
 namespace {
@@ -116,10 +118,19 @@ TEST_F(DeskBookIntakeTest, ABranchRequestBecomesABookOrderWithItsRequest) {
   EXPECT_EQ(stored->sender, "STA1BOOK");
 
   // The desk's acceptance goes to the book and comes back to every desk.
-  const std::string accept = "<BookUpdate>\r\n<DOVFIX 11=\"" + Key(12) +
-                             "\" 35=\"8\" 39=\"0\" 150=\"0\" 54=\"1\" 55=\"IBM\" 38=\"500\" 5358=\"TRADER1_ABC\" "
-                             "/>\r\n</BookUpdate>";
-  ASSERT_EQ(m_doc->SendBookAdminMessage("DESKBOOK", accept), 1);
+  dov::CZovevFIX accept;
+  ASSERT_GT(
+      accept.ParseOrder("<DOVFIX 11=\"" + Key(12) +
+                            "\" 35=\"8\" 39=\"0\" 150=\"0\" 54=\"1\" 55=\"IBM\" 38=\"500\" 5358=\"TRADER1_ABC\" />",
+                        false),
+      0);
+  qel::DeskBookSends *sends = m_doc->Modules().Find<qel::DeskBookSends>();
+  ASSERT_NE(sends, nullptr);
+  ASSERT_EQ(sends->SendBookConfirmation({.kind = qel::BookAnswerKind::kAcknowledgement,
+                                         .destination = "DESKBOOK",
+                                         .message = accept,
+                                         .bookUpdate = true}),
+            1);
   ASSERT_TRUE(RunUntil([&] { return order->accepted; }));
   EXPECT_EQ(order->claimedBy, "TRADER1_ABC");
   EXPECT_EQ(m_doc->Desk().DeskBookOrders().GetOrderCount(), 1);

@@ -14,8 +14,12 @@
 #include "app/document/FromServer.h"
 #include "app/document/UserSession.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/orders/transmission/DeskBookSends.h"
 #include "app/positions/CreditSessionModule.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
+#include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/Tags.h"
+#include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
 #include "platform/loop/ManualLoop.h"
@@ -110,16 +114,44 @@ protected:
   qel::FakeCreditLimitSession *m_credit = nullptr;
 };
 
-TEST_F(DocumentServicesRoutersTest, AdminSendsWaitForTheCreditServerWhileBookAdminSendsDoNot) {
+// The messages as they leave: an RSP quote request to the order router, and
+// the desk book's confirmation, answer and claim, each written by its
+// router link's outbox.
+struct BookMessages {
+  BookMessages() {
+    confirmation.ParseOrder(R"(<DOVFIX 11="a15-ABC-1" 55="IBM" 54="1" 38="100" 35="8" />)", false);
+    request.SetField(dov::tag::kMsgType, "R");
+    request.SetField(dov::tag::kSymbol, "IBM");
+  }
+  std::string RequestText() {
+    std::string text;
+    request.Format(text, false);
+    return text;
+  }
+  dov::CDovFix request;
+  qel::RouterBookAnswer Confirmation() {
+    return {.kind = qel::BookAnswerKind::kAcknowledgement, .destination = "DESKQ", .message = confirmation};
+  }
+  qel::RouterBookAnswer Answer() {
+    return {.kind = qel::BookAnswerKind::kFill, .destination = "DESKQ", .message = confirmation};
+  }
+  dov::CZovevFIX confirmation;
+};
+
+TEST_F(DocumentServicesRoutersTest, AdminSendsWaitForTheCreditServerWhileBookConfirmationsDoNot) {
   ConnectCreditSession(false);
   ASSERT_NE(m_credit, nullptr);
   ASSERT_FALSE(m_doc->IsTarv6Available());
+  qel::DeskBookSends *sends = m_doc->Modules().Find<qel::DeskBookSends>();
+  ASSERT_NE(sends, nullptr);
+  BookMessages messages;
+  const std::string written = R"(<DOVFIX 11="a15-ABC-1" 55="IBM" 54="1" 38="100" 35="8"/>)";
 
   // Down: the admin sender sends nothing and the order router gets the
-  // refusal notice; the book's admin sender is not gated.
-  EXPECT_EQ(m_doc->SendAdminMessage("RSPQ", "<QuoteRequest Sym=\"IBM\"/>"), 0);
-  EXPECT_EQ(m_doc->SendBookAdminMessage("DESKQ", "<BookClaim Id=\"1\"/>"), 1);
-  EXPECT_EQ(m_doc->SendRouterMessage("DESKQ", 'X', "<BookReport Id=\"1\"/>"), 0);
+  // refusal notice; the book's confirmation is not gated, its answer is.
+  EXPECT_EQ(sends->SendRspMessage({.destination = "RSPQ", .message = messages.request}), 0);
+  EXPECT_EQ(sends->SendBookConfirmation(messages.Confirmation()), 1);
+  EXPECT_EQ(sends->SendBookAnswer(messages.Answer()), 0);
   ASSERT_TRUE(RunUntil([&] { return To(*m_orders, "NOTICE").size() >= 2 && !To(*m_book, "DESKQ").empty(); }));
   for (const auto &notice : To(*m_orders, "NOTICE")) {
     EXPECT_EQ(notice.type, 'X');
@@ -130,28 +162,29 @@ TEST_F(DocumentServicesRoutersTest, AdminSendsWaitForTheCreditServerWhileBookAdm
   EXPECT_TRUE(To(*m_orders, "RSPQ").empty());
   ASSERT_EQ(m_prompts.shown().size(), 2u);
   EXPECT_EQ(m_prompts.last().text, kServicesRefusal);
-  const auto claims = To(*m_book, "DESKQ");
-  ASSERT_EQ(claims.size(), 1u);
-  EXPECT_EQ(claims[0].type, 'X');
-  EXPECT_EQ(claims[0].body, "<BookClaim Id=\"1\"/>");
-  EXPECT_EQ(claims[0].queue, "QUE1BOOK");
+  const auto confirmations = To(*m_book, "DESKQ");
+  ASSERT_EQ(confirmations.size(), 1u);
+  EXPECT_EQ(confirmations[0].type, 'X');
+  EXPECT_EQ(confirmations[0].body, written);
+  EXPECT_EQ(confirmations[0].queue, "QUE1BOOK");
 
-  // Up: both arrive, each at its own router, with "<destination> X" first.
+  // Up: all arrive, each at its own router, with "<destination> X" first
+  // (the claim as its one-line record, "L").
   m_credit->connected = true;
-  EXPECT_EQ(m_doc->SendAdminMessage("RSPQ", "<QuoteRequest Sym=\"IBM\"/>"), 1);
-  EXPECT_EQ(m_doc->SendBookAdminMessage("DESKQ", "<BookClaim Id=\"2\"/>"), 1);
-  EXPECT_EQ(m_doc->SendRouterMessage("DESKQ", 'L', "<BookCross Id=\"3\"/>"), 1);
+  EXPECT_EQ(sends->SendRspMessage({.destination = "RSPQ", .message = messages.request}), 1);
+  EXPECT_EQ(sends->SendBookAnswer(messages.Answer()), 1);
+  EXPECT_EQ(sends->SendBookClaim({.destination = "DESKQ", .line = "a15-ABC-1 IBM JOE"}), 1);
   ASSERT_TRUE(RunUntil([&] { return !To(*m_orders, "RSPQ").empty() && To(*m_book, "DESKQ").size() >= 3; }));
   const auto requests = To(*m_orders, "RSPQ");
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].type, 'X');
-  EXPECT_EQ(requests[0].body, "<QuoteRequest Sym=\"IBM\"/>");
+  EXPECT_EQ(requests[0].body, messages.RequestText());
   const auto book = To(*m_book, "DESKQ");
   ASSERT_EQ(book.size(), 3u);
   EXPECT_EQ(book[1].type, 'X');
-  EXPECT_EQ(book[1].body, "<BookClaim Id=\"2\"/>");
+  EXPECT_EQ(book[1].body, written);
   EXPECT_EQ(book[2].type, 'L');
-  EXPECT_EQ(book[2].body, "<BookCross Id=\"3\"/>");
+  EXPECT_EQ(book[2].body, "LCL_MSG_CLAIM a15-ABC-1 IBM JOE");
   // Nothing meant for one router reached the other.
   EXPECT_TRUE(To(*m_book, "RSPQ").empty());
   EXPECT_TRUE(To(*m_orders, "DESKQ").empty());

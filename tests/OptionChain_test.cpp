@@ -149,7 +149,7 @@ protected:
     return w->OptionSymbol() == "IBM_CALL_20MAR26_100" ? w : nullptr;
   }
   qel::COptionPointNClick *OpenOnIbm() {
-    m_kinds.Open(qel::kOptionPointNClickKind, m_context, OptionChainOpen{.underlying = "IBM", .series = {}});
+    m_kinds.Open(qel::kOptionPointNClickKind, m_context, qel::OptionChainOpen{.underlying = "IBM", .series = {}});
     if (m_chain->OpenWindows().size() != 1)
       return nullptr;
     qel::COptionPointNClick *w = m_chain->OpenWindows().Windows().front();
@@ -701,7 +701,7 @@ TEST_F(OptionChainOnRouter, AParentHandedOverWithANewUnderlyingStaysLinked) {
   ASSERT_NE(manager, nullptr);
   std::unique_ptr<qel::StockPncMasterStation> masters = qel::stockpnc::MakeStockPncMasters(*m_doc);
   m_chain->OpenWindows().SetMasters(masters.get());
-  m_kinds.Open(qel::kOptionPointNClickKind, m_context, OptionChainOpen{.underlying = "MSFT", .series = {}});
+  m_kinds.Open(qel::kOptionPointNClickKind, m_context, qel::OptionChainOpen{.underlying = "MSFT", .series = {}});
   ASSERT_EQ(m_chain->OpenWindows().size(), 1u);
   qel::COptionPointNClick *w = m_chain->OpenWindows().Windows().front();
   plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(qel::COptionPointNClick::kIdd);

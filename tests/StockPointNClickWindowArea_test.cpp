@@ -22,6 +22,7 @@
 #include "app/marketdata/QuoteFeedHooks.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
 #include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/tools/windows/StrategyWindowArea.h"

@@ -37,15 +37,6 @@ bool BarDocServices::LoadOrderBar(DotOrder *order, const std::string &routeKey) 
 }
 bool BarDocServices::IsHighFrequencySweep() const { return Doc().m_state->m_services->IsHighFrequencySweep(); }
 void BarDocServices::SetHighFrequencySweep(bool on) { Doc().m_state->m_services->SetHighFrequencySweep(on); }
-int BarDocServices::SendRouterMessage(const std::string &destination, char type, const std::string &body) {
-  return Doc().m_state->m_services->SendRouterMessage(destination, type, body);
-}
-int BarDocServices::SendBookAdminMessage(const std::string &destination, const std::string &body) {
-  return Doc().m_state->m_services->SendBookAdminMessage(destination, body);
-}
-int BarDocServices::SendAdminMessage(const std::string &destination, const std::string &body) {
-  return Doc().m_state->m_services->SendAdminMessage(destination, body);
-}
 
 // --- branch, symbol and route classification
 

@@ -46,9 +46,6 @@ public:
   bool IsHighFrequencySweep() const;
   void SetHighFrequencySweep(bool on);
   void SetShowAllocations(bool on); // "Show New Allocations" of the P/L windows
-  int SendRouterMessage(const std::string &destination, char type, const std::string &body);
-  int SendBookAdminMessage(const std::string &destination, const std::string &body);
-  int SendAdminMessage(const std::string &destination, const std::string &body);
 
   // --- branch, symbol and route classification, with GetBranch, IsMyBranch
   // The router settings page's new home branch: the logon branch, and the

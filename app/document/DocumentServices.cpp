@@ -30,12 +30,6 @@ namespace {
 // The refusals are the document's: its trace source.
 constexpr const char *kDocumentServicesSource = "BarDoc.cpp";
 
-// Hands the ready-made message to the desk book router: 1 when it answered
-// sent (or queued), every other answer 0.
-int SendThrough(RouterOutbox &book, const std::string &destination, char type, const std::string &body) {
-  return book.Admin({.destination = destination, .kind = type, .text = body}) == RouterOutbox::kSent ? 1 : 0;
-}
-
 // 1 sent, 0 not sent, kDeskBookRefused for a message that cannot be written.
 int BookResult(int outbox) {
   if (outbox == RouterOutbox::kRefused)
@@ -137,34 +131,16 @@ void DocumentServices::SetHighFrequencySweep(bool on) {
 
 // --- ready-made messages to the routers
 
-int DocumentServices::SendRouterMessage(const std::string &destination, char type, const std::string &body) {
-  CBookServer *book = m_router->BookServer();
-  if (book == nullptr || destination.empty() || body.empty())
-    return 0;
-  if (!IsTarv6Available()) {
-    ReportTarv6Down({});
-    return 0;
-  }
-  return SendThrough(m_router->BookOutbox(), destination, type, body);
-}
-
-int DocumentServices::SendBookAdminMessage(const std::string &destination, const std::string &body) {
-  CBookServer *book = m_router->BookServer();
-  if (book == nullptr || destination.empty() || body.empty())
-    return 0;
-  return SendThrough(m_router->BookOutbox(), destination, 'X', body);
-}
-
-int DocumentServices::SendAdminMessage(const std::string &destination, const std::string &body) {
+int DocumentServices::SendRspMessage(const RouterRspMessage &message) {
   // The order router as the send path reaches it: the document's own client.
   RouterOutbox &orders = m_send->Host().Outbox();
-  if (!orders.HasSession() || destination.empty() || body.empty())
+  if (!orders.HasSession() || message.destination.empty())
     return 0;
   if (!IsTarv6Available()) {
     ReportTarv6Down({});
     return 0;
   }
-  return orders.Admin({.destination = destination, .text = body}) == RouterOutbox::kSent ? 1 : 0;
+  return orders.RspMessage(message) == RouterOutbox::kSent ? 1 : 0;
 }
 
 int DocumentServices::SendBookAnswer(const RouterBookAnswer &answer) {

@@ -88,16 +88,13 @@ public:
   // 1 when the session took the message (sent or queued), else 0. A missing
   // session, destination or body answers 0 at once; the two gated senders
   // report a refusal through ReportTarv6Down.
-  // To the book router, with the type letter given; gated.
-  int SendRouterMessage(const std::string &destination, char type, const std::string &body);
-  // To the book router as "X"; not gated.
-  int SendBookAdminMessage(const std::string &destination, const std::string &body);
-  // To the order router as "X"; gated.
-  int SendAdminMessage(const std::string &destination, const std::string &body) override;
-  // The desk book's answers, written by the outbox: gated as
-  // SendRouterMessage, the confirmations as SendBookAdminMessage, the
-  // offsetting order as SendAdminMessage; kDeskBookRefused when the message
-  // cannot be written.
+  // An RSP message to the order router as "X"; gated. A missing
+  // destination answers 0 at once; a message the dialect cannot write, 0
+  // with nothing sent.
+  int SendRspMessage(const RouterRspMessage &message) override;
+  // The desk book's answers, written by the book link's outbox: the answers
+  // and the claims gated, the confirmations not, the offsetting order to the
+  // order router gated; kDeskBookRefused when the message cannot be written.
   int SendBookAnswer(const RouterBookAnswer &answer) override;
   int SendBookConfirmation(const RouterBookAnswer &answer) override;
   int SendBookClaim(const RouterBookClaim &claim) override;

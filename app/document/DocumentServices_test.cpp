@@ -21,6 +21,8 @@
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/positions/CreditSessionModule.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
+#include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
@@ -228,26 +230,39 @@ TEST_F(DocumentServicesTest, HighFrequencySweepNeedsTheSwitchAndFourRoutes) {
 TEST_F(DocumentServicesTest, SendersFollowTheirTable) {
   // No book router client: both book senders answer 0 and show nothing, even
   // with the credit server down.
-  EXPECT_EQ(m_doc->SendRouterMessage("DESK", 'X', "<Claim/>"), 0);
-  EXPECT_EQ(m_doc->SendBookAdminMessage("DESK", "<Claim/>"), 0);
+  DeskBookSends *sends = m_doc->Modules().Find<DeskBookSends>();
+  ASSERT_NE(sends, nullptr);
+  dov::CZovevFIX claim;
+  claim.ParseOrder(R"(<DOVFIX 11="a15-ABC-1" 35="8" />)", false);
+  EXPECT_EQ(sends->SendBookAnswer({.kind = BookAnswerKind::kFill, .destination = "DESK", .message = claim}), 0);
+  EXPECT_EQ(sends->SendBookConfirmation({.kind = BookAnswerKind::kFill, .destination = "DESK", .message = claim}), 0);
   EXPECT_TRUE(prompts.shown().empty());
 
-  // A missing destination or body answers 0 before the gate is asked.
-  EXPECT_EQ(m_doc->SendAdminMessage("", "<Rsp/>"), 0);
-  EXPECT_EQ(m_doc->SendAdminMessage("RSPQ", ""), 0);
+  // A missing destination answers 0 before the gate is asked.
+  dov::CDovFix request;
+  request.SetField(dov::tag::kMsgType, "R");
+  request.SetField(dov::tag::kSymbol, "IBM");
+  std::string written;
+  ASSERT_GT(request.Format(written, false), 0);
+  dov::CDovFix none;
+  EXPECT_EQ(sends->SendRspMessage({.destination = "", .message = request}), 0);
   EXPECT_TRUE(prompts.shown().empty());
   EXPECT_TRUE(link.sent.empty());
 
   // The order router's admin sender is gated: the default refusal once.
-  EXPECT_EQ(m_doc->SendAdminMessage("RSPQ", "<Rsp/>"), 0);
+  EXPECT_EQ(sends->SendRspMessage({.destination = "RSPQ", .message = request}), 0);
   ASSERT_EQ(prompts.shown().size(), 1u);
   EXPECT_EQ(prompts.last().text, kDefaultRefusal);
   ASSERT_EQ(link.sent.size(), 1u);
   EXPECT_EQ(link.sent[0].rfind("NOTICE X ", 0), 0u);
 
   GiveCreditSession(true);
-  EXPECT_EQ(m_doc->SendAdminMessage("RSPQ", "<Rsp/>"), 1);
-  EXPECT_EQ(link.sent.back(), "RSPQ X <Rsp/>");
+  EXPECT_EQ(sends->SendRspMessage({.destination = "RSPQ", .message = request}), 1);
+  EXPECT_EQ(link.sent.back(), "RSPQ X " + written);
+  // A message with nothing in it cannot be written: nothing leaves.
+  const size_t sent = link.sent.size();
+  EXPECT_EQ(sends->SendRspMessage({.destination = "RSPQ", .message = none}), 0);
+  EXPECT_EQ(link.sent.size(), sent);
   EXPECT_EQ(prompts.shown().size(), 1u);
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/foundation/LetterCodes.h"
+#include "app/orders/transmission/RouterRecords.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/log/BugOut.h"
@@ -89,34 +90,33 @@ std::string RSPManager::GetQuoteID() {
                            {.letters = 4, .storesNext = false, .newDayFirst = true});
 }
 
-std::string RSPManager::FormatQuoteRequest(const RSPSecurityFields &security, const std::string &requestId) {
+bool RSPManager::FillQuoteRequest(dov::CDovFix &message, const RSPSecurityFields &security,
+                                  const std::string &requestId) {
   if (!m_station)
-    return {};
-  dov::CDovFix message;
+    return false;
   message.SetField(dov::tag::kMsgType, "R");
   if (!requestId.empty())
     message.SetField(dov::tag::kQuoteReqID, requestId);
   message.SetField(dov::tag::kNoRelatedSym, "1");
   if (!RSPSetSecurity(message, security))
-    return {};
+    return false;
   message.SetField(dov::tag::kSecurityType, "CS");
   if (const std::string trader = m_station->TraderName(); !trader.empty())
     message.SetField(dov::tag::kOnBehalfOfSubID, trader);
   message.SetField(dov::tag::kFutSettDate, RSPSettlementDate());
   message.SetField(dov::tag::kSettlmntTyp, "6");
-  return RSPFormat(message, "quote request");
+  return true;
 }
 
-std::string RSPManager::FormatOrder(const RSPSecurityFields &security, const std::string &quoteId,
-                                    const std::string &onBehalfOf) {
+bool RSPManager::FillOrder(dov::CDovFix &message, const RSPSecurityFields &security, const std::string &quoteId,
+                           const std::string &onBehalfOf) {
   if (!m_station)
-    return {};
-  dov::CDovFix message;
+    return false;
   message.SetField(dov::tag::kMsgType, "D");
   if (!quoteId.empty())
     message.SetField(dov::tag::kQuoteID, quoteId);
   if (!RSPSetSecurity(message, security))
-    return {};
+    return false;
   message.SetField(dov::tag::kHandlInst, "1");
   message.SetField(dov::tag::kTimeInForce, "4");
   message.SetField(dov::tag::kOrdType, "D");
@@ -127,7 +127,18 @@ std::string RSPManager::FormatOrder(const RSPSecurityFields &security, const std
     message.SetField(dov::tag::kOnBehalfOfCompID, onBehalfOf);
   message.SetField(dov::tag::kFutSettDate, RSPSettlementDate());
   message.SetField(dov::tag::kSettlmntTyp, "6");
-  return RSPFormat(message, "order");
+  return true;
+}
+
+std::string RSPManager::FormatQuoteRequest(const RSPSecurityFields &security, const std::string &requestId) {
+  dov::CDovFix message;
+  return FillQuoteRequest(message, security, requestId) ? RSPFormat(message, "quote request") : std::string();
+}
+
+std::string RSPManager::FormatOrder(const RSPSecurityFields &security, const std::string &quoteId,
+                                    const std::string &onBehalfOf) {
+  dov::CDovFix message;
+  return FillOrder(message, security, quoteId, onBehalfOf) ? RSPFormat(message, "order") : std::string();
 }
 
 bool RSPManager::SendQuoteRequest(RSPInfoClient &client, const RSPSecurityFields &security,
@@ -135,8 +146,8 @@ bool RSPManager::SendQuoteRequest(RSPInfoClient &client, const RSPSecurityFields
   if (!m_station)
     return false;
   const std::string requestId = m_station->LogonBranch() + m_station->TraderName() + m_station->StationId() + quoteId;
-  const std::string text = FormatQuoteRequest(security, requestId);
-  if (text.empty())
+  dov::CDovFix message;
+  if (!FillQuoteRequest(message, security, requestId))
     return false;
 
   // Filed before the send, and kept when it fails. A client keeps its most
@@ -156,15 +167,16 @@ bool RSPManager::SendQuoteRequest(RSPInfoClient &client, const RSPSecurityFields
     m_open.erase(ids.front());
     ids.pop_front();
   }
-  return m_station->SendAdminMessage(kQuoteDestination, text) == 1;
+  return m_station->SendRspMessage({.destination = kQuoteDestination, .message = message}) == 1;
 }
 
 bool RSPManager::SendOrder(const std::string &destination, const RSPSecurityFields &security,
                            const std::string &quoteId, const std::string &onBehalfOf) {
   if (!m_station || destination.empty())
     return false;
-  const std::string text = FormatOrder(security, quoteId, onBehalfOf);
-  return !text.empty() && m_station->SendAdminMessage(destination, text) == 1;
+  dov::CDovFix message;
+  return FillOrder(message, security, quoteId, onBehalfOf) &&
+         m_station->SendRspMessage({.destination = destination, .message = message}) == 1;
 }
 
 void RSPManager::OnQuoteMessage(std::string_view text) {

@@ -12,12 +12,14 @@
 #include <string_view>
 
 namespace dov {
+class CDovFix;
 class CDovFixExt;
-}
+} // namespace dov
 
 namespace qel {
 
 class RSPManager;
+struct RouterRspMessage;
 
 // A window that asks for quotes. It is filed with the manager that sent its
 // requests and leaves it when destroyed, so no answer reaches a closed
@@ -40,7 +42,7 @@ public:
   virtual std::string LogonBranch() = 0;
   virtual std::string TraderName() = 0;
   virtual std::string StationId() = 0;
-  virtual int SendAdminMessage(const std::string &destination, const std::string &body) = 0;
+  virtual int SendRspMessage(const RouterRspMessage &message) = 0;
 };
 
 // The security a request or an order names. quantity is rounded to the
@@ -92,6 +94,10 @@ public:
   // The request messages as sent, without sending (empty when refused).
   std::string FormatQuoteRequest(const RSPSecurityFields &security, const std::string &requestId);
   std::string FormatOrder(const RSPSecurityFields &security, const std::string &quoteId, const std::string &onBehalfOf);
+  // The same messages filled for the outbox; false when refused.
+  bool FillQuoteRequest(dov::CDovFix &message, const RSPSecurityFields &security, const std::string &requestId);
+  bool FillOrder(dov::CDovFix &message, const RSPSecurityFields &security, const std::string &quoteId,
+                 const std::string &onBehalfOf);
 
   size_t OpenRequestCount() const { return m_open.size(); }
 

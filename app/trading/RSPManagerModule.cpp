@@ -64,8 +64,8 @@ std::string RSPManagerModule::LogonBranch() { return m_station ? m_station->Iden
 std::string RSPManagerModule::TraderName() { return m_station ? m_station->Identity().trader : std::string(); }
 std::string RSPManagerModule::StationId() { return m_station ? m_station->Identity().stationId : std::string(); }
 
-int RSPManagerModule::SendAdminMessage(const std::string &destination, const std::string &body) {
-  return m_sends ? m_sends->SendAdminMessage(destination, body) : 0;
+int RSPManagerModule::SendRspMessage(const RouterRspMessage &message) {
+  return m_sends ? m_sends->SendRspMessage(message) : 0;
 }
 
 } // namespace qel

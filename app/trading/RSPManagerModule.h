@@ -40,7 +40,7 @@ private:
   std::string LogonBranch() override;
   std::string TraderName() override;
   std::string StationId() override;
-  int SendAdminMessage(const std::string &destination, const std::string &body) override;
+  int SendRspMessage(const RouterRspMessage &message) override;
 
   StationFactsRole *m_station = nullptr;
   DeskBookSends *m_sends = nullptr;

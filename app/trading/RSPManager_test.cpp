@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
 #include "libdov/settings/IniSettings.h"
@@ -28,9 +30,21 @@ public:
   std::string LogonBranch() override { return branch; }
   std::string TraderName() override { return trader; }
   std::string StationId() override { return station; }
-  int SendAdminMessage(const std::string &destination, const std::string &body) override {
-    sent.emplace_back(destination, body);
-    return answer;
+  // Each message as the router's outbox writes it.
+  int SendRspMessage(const RouterRspMessage &message) override {
+    struct Wire final : OrderRouterLink {
+      std::vector<std::pair<std::string, std::string>> &sent;
+      explicit Wire(std::vector<std::pair<std::string, std::string>> &to) : sent(to) {}
+      int Transmit(const std::string &destination, char type, const std::string &body) override {
+        EXPECT_EQ(type, 'X');
+        sent.emplace_back(destination, body);
+        return RouterOutbox::kSent;
+      }
+      void RunTimerDuty() override {}
+    } wire(sent);
+    RouterOutbox outbox(&wire);
+    // A message the outbox refuses answers as the document's send does: 0.
+    return outbox.RspMessage(message) == RouterOutbox::kSent ? answer : 0;
   }
 };
 

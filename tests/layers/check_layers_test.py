@@ -205,12 +205,12 @@ CASES = [
                               "  return o.Notice(n) == RouterOutbox::kSent ? p->Locate(l) : RouterOutbox::kRefused;\n}\n",
       "app/orders/transmission/Sends.cpp": "int F(RouterOutbox &o) { return o.Element({.destination = \"D\", .element = t}); }\n"
                                            "RouterOutbox g(static_cast<OrderRouterLink *>(nullptr));\n",
-      # The owner makes the outboxes it owns; a listed file keeps its one listed port.
+      # The owner makes the outboxes it owns; the outbox's home keeps a text port.
       "app/document/DocumentRouter.h": "#pragma once\nnamespace qel {\nstruct A {\n"
                                        "  RouterOutbox m_orderOutbox{[this] { return CurrentOrderLink(); }};\n};\n}\n",
-      "app/document/DocumentServices.h": "#pragma once\nnamespace qel {\nstruct A {\n"
-                                         "  int SendRouterMessage(const std::string &d, char t, const std::string &x);\n"
-                                         "};\n}\n",
+      "app/orders/transmission/Ports.h": "namespace qel {\nstruct A {\n"
+                                           "  int SendRouterMessage(const std::string &d, char t, const std::string &x);\n"
+                                           "};\n}\n",
       "app/trading/Send_test.cpp": "void F() { RouterOutbox o(&link); o.TextMessage({.destination = \"D\", .text = \"T\"}); }\n",
       "app/orders/appliers/Rows.cpp": "void F(ModuleContext &c) { c.AddRouterElement(RouterElementRow{}); }\n"}, True),
     ("a rule file naming a row that has none", {"app/newarea/LAYERS": "may-include app/nowhere\n"}, False, "which has no row"),
@@ -299,8 +299,14 @@ class CheckLayersTest(unittest.TestCase):
         # listed: more fails, and so does less until the list says so.
         import importlib.machinery
         script = importlib.machinery.SourceFileLoader("check_layers", SCRIPT).load_module()
-        path, allowed = sorted(script.KNOWN_ROUTER_TEXT.items())[0]
         plant = lambda n: "namespace qel {\n" + "int F(const RouterTextMessage &m);\n" * n + "}\n"
+        if not script.KNOWN_ROUTER_TEXT:
+            # Nothing is listed any more: router text outside the outbox's home fails wherever it stands.
+            result = self.run_on({"app/trading/Send.cpp": plant(1)})
+            self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+            self.assertIn("app/trading/Send.cpp:2:", result.stdout)
+            return
+        path, allowed = sorted(script.KNOWN_ROUTER_TEXT.items())[0]
         result = self.run_on({path: plant(allowed)})
         self.assertEqual([line for line in result.stdout.splitlines() if line.startswith(path)], [])
         result = self.run_on({path: plant(allowed + 1)})

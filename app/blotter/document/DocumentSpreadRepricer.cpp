@@ -152,11 +152,10 @@ bool DocumentSpreadRepricer::SendNewOrder(NewOrderRequest &request, const std::s
   return m_parts.send && m_parts.send->SendNewOrder(request, route, false);
 }
 
-bool DocumentSpreadRepricer::SendElement(const std::string &destination, const std::string &text) {
+int DocumentSpreadRepricer::SendReplacement(const RouterSpreadReplacement &spread) {
   if (!m_parts.send)
-    return false;
-  return m_parts.send->Host().Outbox().Element(
-             {.destination = destination.empty() ? "?" : destination, .element = text}) == 0;
+    return RouterOutbox::kNoSession;
+  return m_parts.send->Host().Outbox().SpreadReplacement(spread);
 }
 
 void DocumentSpreadRepricer::ShowError(const std::string &text) {

@@ -57,7 +57,7 @@ public:
   bool CheckCredit(const dov::CreditCheckBatch &batch, const SpreadCreditRequest &request) override;
   bool PassesCreditGate(const std::string &branch) override;
   bool SendNewOrder(NewOrderRequest &request, const std::string &route) override;
-  bool SendElement(const std::string &destination, const std::string &text) override;
+  int SendReplacement(const RouterSpreadReplacement &spread) override;
   void ShowError(const std::string &text) override;
   bool AskYesNo(const std::string &question) override;
 

@@ -9,6 +9,7 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/conditional/ConditionalOrderEvent.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/SpreadCredit.h"
 #include "app/orders/transmission/SpreadMessage.h"
 #include "libdov/credit/CreditCheckRecords.h"
@@ -164,27 +165,28 @@ bool COSpreadPriceChange::SendSpread(const std::string &eventLeg, double eventQu
   }
   const std::string trader = m_desk.GetTraderId();
   const std::string station = m_desk.GetStationId();
-  const SpreadMessageText header = BuildPlainSpreadMessage({.quantity = quantity,
-                                                            .price = m_newPrice,
-                                                            .branch = spread.branch,
-                                                            .account = spread.account,
-                                                            .trader = trader,
-                                                            .station = station,
-                                                            .group = id,
-                                                            .allOrNone = spread.allOrNone,
-                                                            .timeInForce = spread.timeInForce,
-                                                            .legCount = static_cast<int>(legs.size()),
-                                                            .symbol = spread.symbol});
-  if (!header.ok()) {
-    m_desk.ShowError(SpreadFieldRefusal(header.refusedField));
+  RouterSpreadReplacement replacement{.destination = spread.route,
+                                      .fields = {.quantity = quantity,
+                                                 .price = m_newPrice,
+                                                 .branch = spread.branch,
+                                                 .account = spread.account,
+                                                 .trader = trader,
+                                                 .station = station,
+                                                 .group = id,
+                                                 .allOrNone = spread.allOrNone,
+                                                 .timeInForce = spread.timeInForce,
+                                                 .legCount = static_cast<int>(legs.size()),
+                                                 .symbol = spread.symbol},
+                                      .legsInside = IsSpreadRoute(spread.route),
+                                      .legs = {}};
+  if (const std::string refused = RouterOutbox::RefusedSpreadField(replacement.fields); !refused.empty()) {
+    m_desk.ShowError(SpreadFieldRefusal(refused));
     return false;
   }
-  const bool spreadRoute = IsSpreadRoute(spread.route);
 
   // Every leg is built before anything leaves: a leg that cannot be built
   // sends nothing.
   std::vector<NewOrderRequest> requests;
-  std::vector<std::string> legTexts;
   for (size_t i = 0; i < legs.size(); ++i) {
     NewOrderRequest request = m_desk.LegRequest(*legs[i]);
     request.SetPingID(Cut(id));
@@ -192,34 +194,32 @@ bool COSpreadPriceChange::SendSpread(const std::string &eventLeg, double eventQu
     request.SetStation(Cut(station));
     request.SetQuantity(quantities[i]);
     request.SetOtherItems(RemoveTokenValue(request.GetOtherItems(), "OT"));
-    if (spreadRoute) {
+    if (replacement.legsInside) {
       dov::ZovevOrder record;
-      if (!request.ToZovevOrder(record, station) || !ConvertLegOrderToDovFix(record, legTexts)) {
+      if (!request.ToZovevOrder(record, station)) {
         BugOutLog(1, kSource, __LINE__, "COSpreadPriceChange::SendSpread: leg %zu of %s cannot be built; not sent",
                   i + 1, spread.key.c_str());
         return false;
       }
+      replacement.legs.push_back(std::move(record));
     }
     requests.push_back(std::move(request));
   }
 
-  if (spreadRoute) {
-    const std::optional<std::string> whole = EmbedSpreadLegs(header.text, legTexts);
-    if (!whole) {
+  BugOutLog(2, kSource, __LINE__, "COSpreadPriceChange::SendSpread %s at %s to %s%s", id.c_str(), m_newPrice.c_str(),
+            spread.route.c_str(), replacement.legsInside ? " with its legs inside" : "");
+  if (const int sent = m_desk.SendReplacement(replacement); sent != RouterOutbox::kSent) {
+    // A refused replacement (a leg the dialect could not write) told the
+    // user as it refused it.
+    if (sent == RouterOutbox::kRefused)
+      BugOutLog(1, kSource, __LINE__, "COSpreadPriceChange::SendSpread: %s could not be written; not sent",
+                spread.key.c_str());
+    else
       m_desk.ShowError(kNotHookedUp);
-      return false;
-    }
-    BugOutLog(2, kSource, __LINE__, "COSpreadPriceChange::SendSpread%s", whole->c_str());
-    if (!m_desk.SendElement(spread.route, *whole)) {
-      m_desk.ShowError(kNotHookedUp);
-      return false;
-    }
-    return true;
-  }
-  if (!m_desk.SendElement(spread.route, header.text)) {
-    m_desk.ShowError(kNotHookedUp);
     return false;
   }
+  if (replacement.legsInside)
+    return true;
   // The router's order stays: the header, then each leg. A leg that fails
   // stops the rest; what went stays working.
   for (size_t i = 0; i < requests.size(); ++i) {

@@ -20,6 +20,7 @@ namespace qel {
 
 class DotOrder;
 class NewOrderRequest;
+struct RouterSpreadReplacement;
 struct SpreadCreditRequest;
 
 // A working spread as it stands when asked.
@@ -66,8 +67,9 @@ public:
   // connected; otherwise the standard refusal is reported and false.
   virtual bool PassesCreditGate(const std::string &branch) = 0;
   virtual bool SendNewOrder(NewOrderRequest &request, const std::string &route) = 0;
-  // An element to the order router (type 'X'); true when sent.
-  virtual bool SendElement(const std::string &destination, const std::string &text) = 0;
+  // The replacement's element to the order router (type 'X'): the
+  // outbox's answer (RouterOutbox::kSent when sent).
+  virtual int SendReplacement(const RouterSpreadReplacement &spread) = 0;
   // An error box, posted.
   virtual void ShowError(const std::string &text) = 0;
   virtual bool AskYesNo(const std::string &question) = 0;

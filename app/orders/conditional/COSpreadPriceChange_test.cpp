@@ -19,7 +19,9 @@
 #include "app/orders/conditional/ConditionalOrderEvent.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
 #include "app/orders/conditional/testing/FakeConditionalOrderHost.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/transmission/SpreadCredit.h"
+#include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "libdov/credit/CreditCheckRecords.h"
 #include "platform/loop/ManualLoop.h"
 
@@ -85,9 +87,14 @@ public:
                    request.GetPingID() + " " + request.GetOtherItems());
     return true;
   }
-  bool SendElement(const std::string &destination, const std::string &text) override {
-    sent.push_back("element " + destination + " " + text);
-    return true;
+  // The element as the router's outbox writes it.
+  int SendReplacement(const RouterSpreadReplacement &replacement) override {
+    RecordingRouterLink link;
+    RouterOutbox outbox(&link);
+    const int result = outbox.SpreadReplacement(replacement);
+    for (const RecordingRouterLink::Sent &element : link.sent)
+      sent.push_back("element " + element.destination + " " + element.body);
+    return result;
   }
   void ShowError(const std::string &text) override { errors.push_back(text); }
   bool AskYesNo(const std::string &) override { return yes; }
@@ -198,6 +205,75 @@ TEST_F(SpreadPriceChangeTest, OnASpreadRouteTheLegsTravelInsideOneElement) {
     ++legs;
   EXPECT_EQ(legs, 2u) << element;
   EXPECT_EQ(StateOf(*change), "2 ");
+}
+
+// A leg's order id begins with the day's date code: masked, the rest is
+// compared byte for byte.
+std::string MaskDateCodes(std::string text) {
+  for (size_t at = text.find(" 11=\""); at != std::string::npos; at = text.find(" 11=\"", at + 1)) {
+    const size_t start = at + 5;
+    const size_t dash = text.find('-', start);
+    if (dash != std::string::npos && dash < text.find('"', start))
+      text.replace(start, dash - start, "###");
+  }
+  return text;
+}
+
+// What reaches the router for the replacement, byte for byte: the header
+// alone (its legs follow as orders), or on a spread route the one element
+// with the legs inside.
+TEST_F(SpreadPriceChangeTest, TheReplacementReachesTheRouterByteForByte) {
+  struct Case {
+    const char *name;
+    std::string route;
+    const char *price;
+    bool allOrNone;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a header to a plain route", "CBOEQ", "-1.10", false,
+       "element CBOEQ <Spread MTy=\"N\" Qty=\"6\" Prc=\"-1.10\" Brn=\"B1\" Cus=\"ACC1\" Trd=\"TR1\" Sta=\"S1\" "
+       "Grp=\"BAAD\" Aon=\"N\" Tif=\"DAY\" Cnt=\"2\" Sym=\"IBM\"/>x"},
+      // A spread without a route goes to "?", as the document's send always
+      // put it.
+      {"an all-or-none header with no route", "", "2", true,
+       "element ? <Spread MTy=\"N\" Qty=\"6\" Prc=\"2\" Brn=\"B1\" Cus=\"ACC1\" Trd=\"TR1\" Sta=\"S1\" "
+       "Grp=\"BAAD\" Aon=\"Y\" Tif=\"DAY\" Cnt=\"2\" Sym=\"IBM\"/>x"},
+      {"one element on a spread route", "XSIGOPT", "0.40", false,
+       "element XSIGOPT <Spread Aon=\"N\" Brn=\"B1\" Cnt=\"2\" Cus=\"ACC1\" Grp=\"BAAD\" MTy=\"N\" Prc=\"0.40\" "
+       "Qty=\"6\" Sta=\"S1\" Sym=\"IBM\" Tif=\"DAY\" Trd=\"TR1\">"
+       "\n\t<Legs>\n\t\t<DOVFIX 1=\"ACC1\" 10006=\"SPREAD\" 11=\"###-B1-!SEQ!\" 11000=\"ACC1.TR1 G-BAAD S-S1\" "
+       "115=\"ACC1\" 116=\"TR1\" 143=\"CBOEQ\" 167=\"OPT\" 200=\"202701\" 201=\"1\" 202=\"150.000000\" 205=\"16\" "
+       "35=\"D\" 38=\"6\" 40=\"2\" 44=\"2.500000\" 47=\"A\" 54=\"1\" 55=\"IBM\" 58=\"Pending\" 59=\"0\" />"
+       "\n\t\t<DOVFIX 1=\"ACC1\" 10006=\"SPREAD\" 11=\"###-B1-!SEQ!\" 11000=\"ACC1.TR1 G-BAAD S-S1\" "
+       "115=\"ACC1\" 116=\"TR1\" 143=\"CBOEQ\" 167=\"OPT\" 200=\"202701\" 201=\"1\" 202=\"160.000000\" 205=\"16\" "
+       "35=\"D\" 38=\"6\" 40=\"2\" 44=\"2.500000\" 47=\"A\" 54=\"2\" 55=\"IBM\" 58=\"Pending\" 59=\"0\" />"
+       "\n\t</Legs></Spread>"},
+      {"an all-or-none spread route", "XSIGOPT", "-0.05", true,
+       "element XSIGOPT <Spread Aon=\"Y\" Brn=\"B1\" Cnt=\"2\" Cus=\"ACC1\" Grp=\"BAAD\" MTy=\"N\" Prc=\"-0.05\" "
+       "Qty=\"6\" Sta=\"S1\" Sym=\"IBM\" Tif=\"DAY\" Trd=\"TR1\">"
+       "\n\t<Legs>\n\t\t<DOVFIX 1=\"ACC1\" 10006=\"SPREAD\" 11=\"###-B1-!SEQ!\" 11000=\"ACC1.TR1 G-BAAD S-S1\" "
+       "115=\"ACC1\" 116=\"TR1\" 143=\"CBOEQ\" 167=\"OPT\" 200=\"202701\" 201=\"1\" 202=\"150.000000\" 205=\"16\" "
+       "35=\"D\" 38=\"6\" 40=\"2\" 44=\"2.500000\" 47=\"A\" 54=\"1\" 55=\"IBM\" 58=\"Pending\" 59=\"0\" />"
+       "\n\t\t<DOVFIX 1=\"ACC1\" 10006=\"SPREAD\" 11=\"###-B1-!SEQ!\" 11000=\"ACC1.TR1 G-BAAD S-S1\" "
+       "115=\"ACC1\" 116=\"TR1\" 143=\"CBOEQ\" 167=\"OPT\" 200=\"202701\" 201=\"1\" 202=\"160.000000\" 205=\"16\" "
+       "35=\"D\" 38=\"6\" 40=\"2\" 44=\"2.500000\" 47=\"A\" 54=\"2\" 55=\"IBM\" 58=\"Pending\" 59=\"0\" />"
+       "\n\t</Legs></Spread>"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    m_desk.sent.clear();
+    m_bought.record.cancelled = 0;
+    m_sold.record.cancelled = 0;
+    m_desk.spread.leaves = 6;
+    m_desk.spread.route = c.route;
+    m_desk.spread.allOrNone = c.allOrNone;
+    ASSERT_NE(Add(c.price), nullptr);
+    CancelLeg(m_bought, 6);
+    CancelLeg(m_sold, 6);
+    ASSERT_FALSE(m_desk.sent.empty()) << ::testing::PrintToString(m_desk.errors);
+    EXPECT_EQ(MaskDateCodes(m_desk.sent[0]), c.text);
+  }
 }
 
 TEST_F(SpreadPriceChangeTest, WhatStopsTheReplacementLeavesItFailedWithNothingSent) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/orders/transmission/BookAnswerRecords.h"
+#include "app/orders/transmission/RouterRecords.h"
 
 namespace qel {
 
@@ -26,8 +27,9 @@ public:
   // The desk's offsetting order, to the order router as "X"; refused as
   // SendBookAnswer.
   virtual int SendDeskCrossOrder(const RouterBookAnswer &order) = 0;
-  // To the order router as "X"; refused as SendBookAnswer.
-  virtual int SendAdminMessage(const std::string &destination, const std::string &body) = 0;
+  // An RSP quote request or order, to the order router as "X"; refused as
+  // SendBookAnswer, and 0 when the dialect cannot write it.
+  virtual int SendRspMessage(const RouterRspMessage &message) = 0;
 };
 
 } // namespace qel

@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "app/foundation/OrderTicketUtil.h"
 #include "app/orders/transmission/OrderRouterLink.h"
 #include "app/orders/transmission/RouterRecordText.h"
 #include "app/orders/transmission/SpreadMessage.h"
+#include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/text/XmlElement.h"
@@ -173,8 +175,48 @@ int RouterOutbox::StockCross(const RouterStockCross &cross) {
   return Send(cross.destination, 'X', *text);
 }
 
+int RouterOutbox::NewCross(const RouterNewCross &cross) {
+  const std::optional<std::string> text = FormatNewCross(cross.fields);
+  if (!text)
+    return kRefused;
+  return Send(cross.destination, 'X', *text);
+}
+
 int RouterOutbox::StockCrossSnapshot(const RouterStockCrossSnapshot &snapshot) {
   return Send(snapshot.destination, 'X', snapshot.snapshot.ToString());
+}
+
+// The cancel's fields (the buying branch, the station and the group) are
+// fields of the new cross, under the same rule.
+std::string RouterOutbox::RefusedCrossField(const NewCrossFields &fields) { return RefusedNewCrossField(fields); }
+
+int RouterOutbox::SpreadReplacement(const RouterSpreadReplacement &spread) {
+  const SpreadMessageText header = BuildPlainSpreadMessage(spread.fields);
+  if (!header.ok())
+    return kRefused;
+  std::string text = header.text;
+  if (spread.legsInside) {
+    std::vector<std::string> legTexts;
+    for (const dov::ZovevOrder &leg : spread.legs)
+      if (!ConvertLegOrderToDovFix(leg, legTexts))
+        return kRefused;
+    std::optional<std::string> whole = EmbedSpreadLegs(header.text, legTexts);
+    if (!whole)
+      return kRefused;
+    text = std::move(*whole);
+  }
+  return Send(spread.destination.empty() ? "?" : spread.destination, 'X', text);
+}
+
+int RouterOutbox::RspMessage(const RouterRspMessage &message) {
+  std::string text;
+  if (message.message.Format(text, false) <= 0 || text.empty())
+    return kRefused;
+  return Send(message.destination, 'X', text);
+}
+
+std::string RouterOutbox::RefusedSpreadField(const NewSpreadFields &fields) {
+  return BuildPlainSpreadMessage(fields).refusedField;
 }
 
 int RouterOutbox::ListRequest(const RouterListRequest &request) {

@@ -145,6 +145,22 @@ public:
   // A spread's or a cross's cancel; refused when a field is not router-safe.
   int SpreadCancel(const RouterSpreadCancel &cancel);
   int CrossCancel(const RouterCrossCancel &cancel);
+  // A whole cross's new-cross element; refused when a field is not
+  // router-safe. RefusedCrossField names the first field of the cross that
+  // the new-cross element or the cross's cancel would refuse (as the element
+  // names it: "Prc", "BrnBuy"...); empty when the cross may go. A sender asks
+  // before anything of the cross is done, so a cross that went can always be
+  // taken back.
+  int NewCross(const RouterNewCross &cross);
+  // A working spread's replacement; refused when a field is not spread-safe
+  // or a leg cannot be written. RefusedSpreadField names the first field
+  // of its element that would be refused ("Customer", "Branch"...; empty
+  // when none), asked before anything of the replacement is done.
+  int SpreadReplacement(const RouterSpreadReplacement &spread);
+  // An RSP quote request or order; refused when the dialect cannot write it.
+  int RspMessage(const RouterRspMessage &message);
+  static std::string RefusedSpreadField(const NewSpreadFields &fields);
+  static std::string RefusedCrossField(const NewCrossFields &fields);
   // An order list's execute or cancel request; refused when it cannot be
   // written.
   int ListRequest(const RouterListRequest &request);

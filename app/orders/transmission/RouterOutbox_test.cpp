@@ -12,6 +12,7 @@
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/dialect/ZovevFix.h"
+#include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/text/XmlElement.h"
 
 namespace qel {
@@ -666,6 +667,126 @@ TEST(RouterOutbox, AllocationRecordsGatherTheirLinesIntoMessages) {
   EXPECT_EQ(RouterOutbox::RefusedShareField({.account = "A\"1 "}), "account");
   EXPECT_EQ(RouterOutbox::RefusedShareField({.account = "A1 ", .extra = "NO EX"}), "extra");
   EXPECT_EQ(RouterOutbox::RefusedShareField(records.shares[1]), "");
+}
+
+NewCrossFields StockCross() {
+  return {.quantity = 500,
+          .priceText = "10.25",
+          .buyBranch = "ABC",
+          .sellBranch = "ABD",
+          .buyCustomer = "A100",
+          .sellCustomer = "B200",
+          .trader = "TR1",
+          .station = "ST1",
+          .group = "CAAB",
+          .timeInForce = "DAY",
+          .symbol = "XYZ",
+          .crossType = {}};
+}
+
+// The whole cross's element, byte for byte as the crosses wrote it before
+// the outbox took it over, to the cross's destination as it is.
+TEST(RouterOutbox, WritesTheNewCrossElementAsTheCrossesDid) {
+  const std::string front = R"(<Cross MTy="N" Qty="500" Prc="10.25" BrnBuy="ABC" BrnSl="ABD" CusBuy="A100" )";
+  const struct {
+    const char *name;
+    std::function<void(NewCrossFields &)> change;
+    std::string text;
+  } cases[] = {
+      {"a stock cross", [](NewCrossFields &) {},
+       front + R"(CusSl="B200" Trd="TR1" Sta="ST1" Grp="CAAB" Tif="DAY" Cnt="2" Sym="XYZ"/>x)"},
+      {"an option cross with its type",
+       [](NewCrossFields &f) {
+         f.symbol = "XYZ 26A15";
+         f.crossType = 3;
+       },
+       front + R"(CusSl="B200" Trd="TR1" Sta="ST1" Grp="CAAB" Tif="DAY" Cnt="2" Sym="XYZ 26A15" XTy="3"/>x)"},
+      {"a market cross with no customers and a type of 0",
+       [](NewCrossFields &f) {
+         f.priceText = "MKT";
+         f.quantity = 0;
+         f.buyCustomer.clear();
+         f.sellCustomer.clear();
+         f.crossType = 0;
+       },
+       R"(<Cross MTy="N" Qty="0" Prc="MKT" BrnBuy="ABC" BrnSl="ABD" CusBuy="" CusSl="" Trd="TR1" Sta="ST1" )"
+       R"(Grp="CAAB" Tif="DAY" Cnt="2" Sym="XYZ" XTy="0"/>x)"},
+      {"blanks, quotes of one kind and signs",
+       [](NewCrossFields &f) {
+         f.quantity = -7;
+         f.crossType = -1;
+         f.sellCustomer = "A B-1_2";
+         f.symbol = "BRK'B=1";
+       },
+       R"(<Cross MTy="N" Qty="-7" Prc="10.25" BrnBuy="ABC" BrnSl="ABD" CusBuy="A100" CusSl="A B-1_2" Trd="TR1" )"
+       R"(Sta="ST1" Grp="CAAB" Tif="DAY" Cnt="2" Sym="BRK'B=1" XTy="-1"/>x)"},
+      {"the largest quantity and a byte past 126",
+       [](NewCrossFields &f) {
+         f.quantity = 2147483647;
+         f.timeInForce = "GTC";
+         f.trader = "\xc3\xa9";
+       },
+       R"(<Cross MTy="N" Qty="2147483647" Prc="10.25" BrnBuy="ABC" BrnSl="ABD" CusBuy="A100" CusSl="B200" )"
+       "Trd=\"\xc3\xa9\""
+       R"( Sta="ST1" Grp="CAAB" Tif="GTC" Cnt="2" Sym="XYZ"/>x)"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    NewCrossFields fields = StockCross();
+    c.change(fields);
+    RecordingRouterLink link;
+    RouterOutbox outbox(&link);
+    EXPECT_EQ(RouterOutbox::RefusedCrossField(fields), "");
+    ASSERT_EQ(outbox.NewCross({.destination = "NYSE", .fields = fields}), RouterOutbox::kSent);
+    ASSERT_EQ(link.sent.size(), 1u);
+    EXPECT_EQ(link.sent[0].destination, "NYSE");
+    EXPECT_EQ(link.sent[0].type, 'X');
+    EXPECT_EQ(link.sent[0].body, c.text);
+  }
+}
+
+// A value that could end an attribute, open a tag or split the message is
+// refused, named as the element names its field, and logged; nothing
+// leaves. An '&' is refused as every router text refuses it (the cross's
+// cancel always did), so a cross that went can always be cancelled.
+TEST(RouterOutbox, RefusesANewCrossValueThatIsNotRouterSafe) {
+  const struct {
+    const char *value;
+    bool taken;
+  } values[] = {
+      {"A\"B", false},  {"A<B", false}, {"A>B", false}, {"A\nB", false},   {"A\tB", false},
+      {"A\x7f", false}, {"A&B", false}, {"", true},     {"A B-1_2", true},
+  };
+  const struct {
+    const char *name;
+    std::string NewCrossFields::*field;
+  } fields[] = {{"Prc", &NewCrossFields::priceText},      {"BrnBuy", &NewCrossFields::buyBranch},
+                {"BrnSl", &NewCrossFields::sellBranch},   {"CusBuy", &NewCrossFields::buyCustomer},
+                {"CusSl", &NewCrossFields::sellCustomer}, {"Trd", &NewCrossFields::trader},
+                {"Sta", &NewCrossFields::station},        {"Grp", &NewCrossFields::group},
+                {"Tif", &NewCrossFields::timeInForce},    {"Sym", &NewCrossFields::symbol}};
+  for (const auto &field : fields) {
+    for (const auto &value : values) {
+      SCOPED_TRACE(std::string(field.name) + " = " + value.value);
+      dov::ScopedTraceLines trace;
+      NewCrossFields cross = StockCross();
+      cross.*field.field = value.value;
+      RecordingRouterLink link;
+      RouterOutbox outbox(&link);
+      const int sent = outbox.NewCross({.destination = "NYSE", .fields = cross});
+      if (value.taken) {
+        EXPECT_EQ(sent, RouterOutbox::kSent);
+        EXPECT_EQ(RouterOutbox::RefusedCrossField(cross), "");
+        ASSERT_EQ(link.sent.size(), 1u);
+        EXPECT_NE(link.sent[0].body.find(std::string(field.name) + "=\"" + value.value + "\""), std::string::npos);
+      } else {
+        EXPECT_EQ(sent, RouterOutbox::kRefused);
+        EXPECT_EQ(RouterOutbox::RefusedCrossField(cross), field.name);
+        EXPECT_TRUE(link.sent.empty());
+        EXPECT_TRUE(trace.Has(field.name));
+      }
+    }
+  }
 }
 
 TEST(RouterOutbox, FollowsTheSessionAsItComesAndGoes) {

@@ -49,6 +49,10 @@ std::optional<std::string> FormatCrossCancel(const RouterCrossCancel &cancel);
 bool IsStockCrossValue(std::string_view value);
 // The cross's element; none when a value is refused.
 std::optional<std::string> FormatStockCross(const RouterStockCross &cross);
+// The first field of a new cross (named as its element names it, "Prc",
+// "BrnBuy"...) that is not router-safe; empty when every field is.
+std::string RefusedNewCrossField(const NewCrossFields &fields);
+std::optional<std::string> FormatNewCross(const NewCrossFields &fields);
 // The list request's dialect element; none when it cannot be written.
 std::optional<std::string> FormatListRequest(const RouterListRequest &request);
 // The name of the first field of a customer share that is not router-safe

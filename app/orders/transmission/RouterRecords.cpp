@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <string_view>
+#include <utility>
 
 #include <fmt/printf.h>
 
@@ -265,6 +266,35 @@ std::optional<std::string> FormatStockCross(const RouterStockCross &cross) {
     text += (first ? "" : " ") + std::string(name) + "=\"" + value + "\"";
     first = false;
   }
+  return text + "/>x";
+}
+
+std::string RefusedNewCrossField(const NewCrossFields &fields) {
+  const std::pair<const char *, const std::string *> values[] = {
+      {"Prc", &fields.priceText},      {"BrnBuy", &fields.buyBranch},   {"BrnSl", &fields.sellBranch},
+      {"CusBuy", &fields.buyCustomer}, {"CusSl", &fields.sellCustomer}, {"Trd", &fields.trader},
+      {"Sta", &fields.station},        {"Grp", &fields.group},          {"Tif", &fields.timeInForce},
+      {"Sym", &fields.symbol},
+  };
+  for (const auto &[name, value] : values)
+    if (!IsRouterSafeText(*value))
+      return name;
+  return {};
+}
+
+std::optional<std::string> FormatNewCross(const NewCrossFields &fields) {
+  if (const std::string refused = RefusedNewCrossField(fields); !refused.empty()) {
+    BugOutLog(1, "RouterOutbox", __LINE__, "new cross %s %s: the value of %s may not travel in a cross element",
+              fields.station.c_str(), fields.group.c_str(), refused.c_str());
+    return std::nullopt;
+  }
+  std::string text = fmt::sprintf(
+      "<Cross MTy=\"N\" Qty=\"%d\" Prc=\"%s\" BrnBuy=\"%s\" BrnSl=\"%s\" CusBuy=\"%s\" CusSl=\"%s\" Trd=\"%s\" "
+      "Sta=\"%s\" Grp=\"%s\" Tif=\"%s\" Cnt=\"2\" Sym=\"%s\"",
+      fields.quantity, fields.priceText, fields.buyBranch, fields.sellBranch, fields.buyCustomer, fields.sellCustomer,
+      fields.trader, fields.station, fields.group, fields.timeInForce, fields.symbol);
+  if (fields.crossType)
+    text += fmt::sprintf(" XTy=\"%i\"", *fields.crossType);
   return text + "/>x";
 }
 

@@ -11,9 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/orders/transmission/SpreadMessage.h"
+#include "libdov/dialect/ZovevOrder.h"
 #include "platform/core/Types.h"
 
 namespace dov {
+class CDovFix;
 class XmlElement;
 } // namespace dov
 
@@ -184,6 +187,53 @@ struct RouterStockCross {
 struct RouterStockCrossSnapshot {
   std::string destination = {};
   const dov::XmlElement &snapshot;
+};
+
+// The fields of a new cross as every cross sender hands them over.
+struct NewCrossFields {
+  int32_t quantity = 0;
+  std::string priceText{}; // "MKT" or the price as entered
+  std::string buyBranch{};
+  std::string sellBranch{};
+  std::string buyCustomer{};
+  std::string sellCustomer{};
+  std::string trader{};
+  std::string station{};
+  std::string group{};
+  std::string timeInForce{};
+  std::string symbol{};
+  // Option crosses carry their cross type ("XTy"); stock crosses none.
+  std::optional<int32_t> crossType{};
+};
+
+// A whole cross's new-cross element: "<Cross MTy="N" ... />x" (kind 'X') to
+// the cross's destination as it is, with "XTy" when the fields carry a cross
+// type. Refused when a value is not router-safe.
+struct RouterNewCross {
+  std::string destination = {};
+  NewCrossFields fields = {};
+};
+
+// A working spread's replacement at its new price (the re-pricing): the
+// plain new-spread element (kind 'X') to the spread's route ("?" when it has
+// none). With legsInside (a route that carries a spread with its legs) each
+// leg order goes inside it as its dialect message and the whole leaves as
+// one element; otherwise the element goes alone and the legs follow as
+// orders. Refused when a field is not spread-safe or a leg cannot be
+// written.
+struct RouterSpreadReplacement {
+  std::string destination = {};
+  NewSpreadFields fields = {};
+  bool legsInside = false;
+  std::vector<dov::ZovevOrder> legs = {}; // with legsInside, in the spread's order
+};
+
+// An RSP quote request (to "RSPQ") or an order on a quote (to the quote's
+// name): the dialect message the quote manager filled, written by the outbox
+// (kind 'X'). Refused when the dialect cannot write it.
+struct RouterRspMessage {
+  std::string destination = {};
+  dov::CDovFix &message;
 };
 
 // An order list's execute or cancel request: a dialect element (kind 'X')

@@ -1,4 +1,5 @@
 #include "app/positions/windows/OptionExerciseDesk.h"
+#include "app/foundation/NewOrderRequest.h"
 
 #include <cstdint>
 #include <limits>

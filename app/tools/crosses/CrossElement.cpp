@@ -3,8 +3,6 @@
 #include <cctype>
 #include <memory>
 
-#include <fmt/printf.h>
-
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/XmlElement.h"
@@ -14,26 +12,6 @@ namespace qel {
 namespace {
 
 constexpr const char *kCrossElementSource = "CrossElement";
-
-// The first field (by name) whose value may not travel; empty when all may.
-struct NamedValue {
-  const char *name;
-  const std::string *value;
-};
-
-template <size_t N> std::string FirstRefused(const NamedValue (&values)[N]) {
-  for (const NamedValue &named : values) {
-    if (!IsCrossElementValue(*named.value))
-      return named.name;
-  }
-  return {};
-}
-
-CrossElementText Refuse(const char *element, std::string field) {
-  BugOutLog(1, kCrossElementSource, __LINE__, "%s: the value of %s may not travel in a cross element; not sent",
-            element, field.c_str());
-  return {.text = {}, .refusedField = std::move(field)};
-}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size())
@@ -46,44 +24,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 } // namespace
-
-bool IsCrossElementValue(std::string_view value) {
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '<' || c == '>' || byte < 0x20 || byte == 0x7F)
-      return false;
-  }
-  return true;
-}
-
-CrossElementText WriteNewCrossElement(const NewCrossFields &fields) {
-  const NamedValue values[] = {
-      {"Prc", &fields.priceText},      {"BrnBuy", &fields.buyBranch},   {"BrnSl", &fields.sellBranch},
-      {"CusBuy", &fields.buyCustomer}, {"CusSl", &fields.sellCustomer}, {"Trd", &fields.trader},
-      {"Sta", &fields.station},        {"Grp", &fields.group},          {"Tif", &fields.timeInForce},
-      {"Sym", &fields.symbol},
-  };
-  if (std::string refused = FirstRefused(values); !refused.empty())
-    return Refuse("new cross", std::move(refused));
-  std::string text = fmt::sprintf(
-      "<Cross MTy=\"N\" Qty=\"%d\" Prc=\"%s\" BrnBuy=\"%s\" BrnSl=\"%s\" CusBuy=\"%s\" CusSl=\"%s\" Trd=\"%s\" "
-      "Sta=\"%s\" Grp=\"%s\" Tif=\"%s\" Cnt=\"2\" Sym=\"%s\"",
-      fields.quantity, fields.priceText, fields.buyBranch, fields.sellBranch, fields.buyCustomer, fields.sellCustomer,
-      fields.trader, fields.station, fields.group, fields.timeInForce, fields.symbol);
-  if (fields.crossType)
-    text += fmt::sprintf(" XTy=\"%i\"", *fields.crossType);
-  text += "/>x";
-  return {.text = std::move(text), .refusedField = {}};
-}
-
-CrossElementText WriteCancelCrossElement(const CrossCancelFields &fields) {
-  const NamedValue values[] = {{"Brn", &fields.branch}, {"Sta", &fields.station}, {"Grp", &fields.group}};
-  if (std::string refused = FirstRefused(values); !refused.empty())
-    return Refuse("cross cancel", std::move(refused));
-  return {.text = fmt::sprintf("<Cross MTy=\"X\" Brn=\"%s\" Sta=\"%s\" Grp=\"%s\" /> x", fields.branch, fields.station,
-                               fields.group),
-          .refusedField = {}};
-}
 
 std::optional<InboundCross> ReadCrossElement(std::string_view text) {
   if (text.find("Cross") == std::string_view::npos)

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/tools/crosses/CrossElement.h"
+#include "app/orders/transmission/RouterRecords.h"
 
 namespace qel {
 
@@ -54,8 +54,11 @@ inline constexpr const char *kCrossTakenBackText =
 class CrossSendStation {
 public:
   virtual ~CrossSendStation() = default;
-  // True when the router took the element (type 'X').
-  virtual bool SendCrossElement(const std::string &destination, const std::string &element) = 0;
+  // True when the router took the cross's new-cross element (type 'X').
+  virtual bool SendNewCross(const RouterNewCross &cross) = 0;
+  // The cross's cancel (type 'X'): the outbox's answer (RouterOutbox::kSent
+  // when sent).
+  virtual int SendCrossCancel(const RouterCrossCancel &cancel) = 0;
   // The group's legs are cancelled, those already here and those that
   // arrive later.
   virtual void CancelSentLegs(const std::string &station, const std::string &group) = 0;

@@ -68,11 +68,16 @@ public:
   bool elementSends = true;
   std::vector<std::string> errors{};
 
-  bool SendCrossElement(const std::string &destination, const std::string &element) override {
-    const bool cancel = element.find("MTy=\"X\"") != std::string::npos;
-    m_journal.push_back((cancel ? "cancel element to " : "element to ") + destination);
+  bool SendNewCross(const RouterNewCross &cross) override {
+    m_journal.push_back("element to " + cross.destination);
     return elementSends;
   }
+  int SendCrossCancel(const RouterCrossCancel &cancel) override {
+    m_journal.push_back("cancel element to " + cancel.destination);
+    cancels.push_back(cancel);
+    return elementSends ? RouterOutbox::kSent : RouterOutbox::kNoSession;
+  }
+  std::vector<RouterCrossCancel> cancels{};
   void CancelSentLegs(const std::string &station, const std::string &group) override {
     m_journal.push_back("cancel legs " + station + "_" + group);
   }
@@ -165,6 +170,39 @@ TEST(WholeCrossSend, AValueTheElementCannotCarryRefusesBeforeAnyQuestion) {
   EXPECT_EQ(SendWholeCross(cross, station), CrossSendOutcome::kRefused);
   EXPECT_TRUE(script.journal.empty());
   EXPECT_EQ(station.errors.size(), 1u);
+}
+
+// The cancel's fields are asked for with the new cross's: a cross whose
+// cancel the router could not take never starts.
+TEST(WholeCrossSend, AFieldTheCancelCannotCarryRefusesBeforeAnything) {
+  const struct {
+    const char *name;
+    std::string NewCrossFields::*field;
+  } cases[] = {{"buying branch", &NewCrossFields::buyBranch},
+               {"station", &NewCrossFields::station},
+               {"group", &NewCrossFields::group}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    SendScript script;
+    WholeCross cross = script.Cross();
+    cross.fields.*c.field = "A&1";
+    JournalStation station(script.journal);
+    EXPECT_EQ(SendWholeCross(cross, station), CrossSendOutcome::kRefused);
+    EXPECT_TRUE(script.journal.empty());
+    EXPECT_EQ(station.errors, std::vector<std::string>{kCrossSendErrorText});
+  }
+}
+
+TEST(WholeCrossSend, TheCancelNamesTheCrossAsTheNewCrossDid) {
+  SendScript script;
+  script.sellSends = false;
+  JournalStation station(script.journal);
+  EXPECT_EQ(SendWholeCross(script.Cross(), station), CrossSendOutcome::kLegFailed);
+  ASSERT_EQ(station.cancels.size(), 1u);
+  EXPECT_EQ(station.cancels[0].destination, "NYSE");
+  EXPECT_EQ(station.cancels[0].branch, "ABC");
+  EXPECT_EQ(station.cancels[0].station, "ST1");
+  EXPECT_EQ(station.cancels[0].group, "CAAC");
 }
 
 TEST(WholeCrossSend, TheFakeViewRecordsWhatAWindowSends) {

@@ -310,9 +310,8 @@ bool CrossesModule::AddReferringOrderToBookOrder(const std::string &name, DotOrd
 
 // --- the whole-cross send
 
-bool CrossesModule::SendCrossElement(const std::string &destination, const std::string &element) {
-  return HasRouterLink() &&
-         m_send->Host().Outbox().Element({.destination = destination, .element = element}) == RouterOutbox::kSent;
+bool CrossesModule::SendNewCross(const RouterNewCross &cross) {
+  return HasRouterLink() && m_send->Host().Outbox().NewCross(cross) == RouterOutbox::kSent;
 }
 
 void CrossesModule::CancelSentLegs(const std::string &station, const std::string &group) {

@@ -94,7 +94,7 @@ public:
   bool AddReferringOrderToBookOrder(const std::string &name, DotOrder &order) override;
 
   // --- CrossSendStation
-  bool SendCrossElement(const std::string &destination, const std::string &element) override;
+  bool SendNewCross(const RouterNewCross &cross) override;
   void CancelSentLegs(const std::string &station, const std::string &group) override;
   void ShowCrossError(const std::string &text) override;
 

@@ -81,6 +81,7 @@
 #include "app/trading/windows/FxTrade.h"
 #include "app/trading/windows/OptionChainStation.h"
 #include "app/trading/windows/OptionPointNClickLite.h"
+#include "app/trading/windows/StockOrderBar.h"
 #include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/TradeInForeignCurrency.h"

@@ -17,6 +17,7 @@
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "platform/loop/ManualLoop.h"
+#include "platform/net/Sockets.h"
 #include "tests/testkit/StationEnv.h"
 #include "tools/peers/quote4/QuoteServer4.h"
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/orders/transmission/OrderRouterLink.h"
+#include "app/orders/transmission/RouterOutbox.h"
 #include "app/tools/crosses/CrossView.h"
 
 namespace qel {
@@ -48,14 +50,37 @@ public:
     return std::nullopt;
   }
 
-  bool SendCrossElement(const std::string &destination, const std::string &element) override {
-    elements.push_back({destination, element});
-    return elementSent || element.find("MTy=\"X\"") != std::string::npos;
+  // Each element as the router's outbox writes it.
+  bool SendNewCross(const RouterNewCross &cross) override {
+    m_outbox.NewCross(cross);
+    Record();
+    return elementSent;
+  }
+  int SendCrossCancel(const RouterCrossCancel &cancel) override {
+    const int sent = m_outbox.CrossCancel(cancel);
+    Record();
+    return sent;
   }
   void CancelSentLegs(const std::string &station, const std::string &group) override {
     cancelledGroups.push_back(station + "_" + group);
   }
   void ShowCrossError(const std::string &text) override { errors.push_back(text); }
+
+private:
+  struct Wire final : OrderRouterLink {
+    std::vector<SentElement> sent{};
+    int Transmit(const std::string &destination, char, const std::string &body) override {
+      sent.push_back({destination, body});
+      return RouterOutbox::kSent;
+    }
+    void RunTimerDuty() override {}
+  };
+  void Record() {
+    elements.insert(elements.end(), m_wire.sent.begin(), m_wire.sent.end());
+    m_wire.sent.clear();
+  }
+  Wire m_wire{};
+  RouterOutbox m_outbox{&m_wire};
 };
 
 } // namespace qel
