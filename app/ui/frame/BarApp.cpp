@@ -85,6 +85,7 @@
 #include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/TradeInForeignCurrency.h"
+#include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/context/BlotterOrderFilters.h"
 #include "app/ui/context/BlotterOrderOperations.h"
 #include "app/ui/context/MainMenuTail.h"
