@@ -254,7 +254,10 @@ void olvMasterOrder::OnDoubleClick() {
 // --- olvExecution and olvBust
 
 olvExecution::olvExecution(olvItemManager &manager, olvItem &parent, int32_t index, const OrderCellContext &context)
-    : olvItem(manager, &parent), m_link(parent.GetOrderLink()), m_index(index), m_context(context) {}
+    : olvItem(manager, &parent), m_link(parent.GetOrderLink()), m_index(index), m_context(context) {
+  // An execution's account cell is its order's (a bust's as well).
+  ShowsOrdersAccount();
+}
 
 std::string olvExecution::GetText(int column) {
   return m_link ? ExecutionCellText(*m_link, m_index, column, m_context) : std::string();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/blotter/BlotterPorts.h"
 #include "app/blotter/cells/OrderCellContext.h"
@@ -54,11 +55,11 @@ protected:
 
 class olvStandAloneOrder final : public olvOrderRow {
 public:
-  using olvOrderRow::olvOrderRow;
-  std::string GetText(int column) override;
-  bool AccountCellIs(const std::string &account) override {
-    return m_link.order ? AccountCellText(*m_link.order) == account : account.empty();
+  // The account cell is the order's.
+  template <class... Args> explicit olvStandAloneOrder(Args &&...args) : olvOrderRow(std::forward<Args>(args)...) {
+    ShowsOrdersAccount();
   }
+  std::string GetText(int column) override;
   int GetKind() const override { return kOlvStandAloneOrder; }
   bool KeepsReadValues() const override { return true; }
   int GetImage() override;
@@ -129,10 +130,6 @@ class olvExecution : public olvItem {
 public:
   olvExecution(olvItemManager &manager, olvItem &parent, int32_t index, const OrderCellContext &context);
   std::string GetText(int column) override;
-  // An execution's account cell is its order's (a bust's as well).
-  bool AccountCellIs(const std::string &account) override {
-    return m_link && m_link->order ? AccountCellText(*m_link->order) == account : account.empty();
-  }
   int GetKind() const override { return kOlvExecution; }
   olvOrderLink *GetOrderLink() override { return m_link; }
   uint32_t GetTextColor() override;

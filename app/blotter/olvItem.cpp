@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/blotter/cells/olvOrderLink.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/foundation/OrderCodeTables.h"
 #include "app/orders/DotOrder.h"
@@ -932,6 +933,13 @@ std::string olvItem::GetDescription() {
   if (line.size() > kDescriptionLimit)
     line.resize(kDescriptionLimit);
   return line;
+}
+
+bool olvItem::AccountCellIs(const std::string &account) {
+  if (!m_showsOrdersAccount)
+    return GetText(olvColumn::kAcct) == account;
+  olvOrderLink *link = GetOrderLink();
+  return link && link->order ? AccountCellText(*link->order) == account : account.empty();
 }
 
 } // namespace qel

@@ -227,9 +227,10 @@ public:
   virtual std::string GetText(int column) = 0;
   virtual int GetKind() const = 0;
   virtual olvOrderLink *GetOrderLink() { return nullptr; }
-  // Whether the account cell reads `account`; the order rows compare their
-  // order's account in place of making the cell's text.
-  virtual bool AccountCellIs(const std::string &account) { return GetText(olvColumn::kAcct) == account; }
+  // Whether the account cell reads `account`; the rows that show their
+  // order's account (the order and execution rows) compare it in place of
+  // making the cell's text.
+  bool AccountCellIs(const std::string &account);
   virtual int GetChildCount() const { return 0; }
   virtual olvItem *GetChild(int /*index*/) const { return nullptr; }
   virtual void AddChild(olvItem * /*item*/) {}
@@ -377,6 +378,8 @@ public:
   void SetFiledKey(std::string key) { m_filedKey = std::move(key); }
 
 protected:
+  // The order and execution rows: the account cell is the order's account.
+  void ShowsOrdersAccount() { m_showsOrdersAccount = true; }
   enum Flag : uint16_t {
     kMovedToOpen = 1u << 0,
     kMovedToDone = 1u << 1,
@@ -432,6 +435,7 @@ private:
     bool hidden = false;
   };
   AccountVerdict m_accountVerdict;
+  bool m_showsOrdersAccount = false;
 };
 
 // A row with children: the child operations over its sorted collection.
