@@ -4,7 +4,9 @@
 // second-copy channel and the splash recorded, the logon's password from the
 // environment and the day's replay stood in for. Header only: the programs
 // that use it link the frame and define QEL_SAMPLE_DAY_DIR (the demo day's
-// folder) themselves.
+// folder) themselves. A test includes it first: the main window's tab names
+// (through BarApp.h) shadow the blotter rows' when the blotter's headers come
+// before it.
 //
 // BarAppTest starts the station; BarAppDayTest replays the demo day into it;
 // BarAppBookTest makes it a desk whose book window takes branch requests.
