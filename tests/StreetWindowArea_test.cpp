@@ -20,13 +20,20 @@
 #include "app/document/DocumentWindows.h"
 #include "app/document/StartupTables.h"
 #include "app/document/commands/StreetBookingCommands.h"
+#include "app/foundation/CustomerChoices.h"
 #include "app/foundation/DocumentRoles.h"
 #include "app/foundation/DocumentSettingsValue.h"
+#include "app/foundation/SettingsPageRoles.h"
+#include "app/foundation/SymbolAccounts.h"
+#include "app/marketdata/QuoteSources.h"
+#include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/orders/windows/OptionOrderOnTheStreet.h"
 #include "app/orders/windows/OrderOnTheStreet.h"
 #include "app/orders/windows/StreetBookingRules.h"
+#include "app/orders/windows/StreetBookingStation.h"
 #include "app/trading/spreads/SpreadTicketViews.h"
 #include "app/trading/windows/OrderInstructionDialogs.h"
+#include "app/trading/windows/testing/FakeStockOrderBar.h"
 #include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/MainFrame.h"
@@ -231,6 +238,63 @@ TEST_F(StreetWindowAreaTest, TheBoothInstructionIsAskedThroughTheTradingDialogs)
   EXPECT_EQ(view->AskBoothMessage(), std::optional<std::string>("//AON "));
   fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) { s.Click(plat::kIdCancel); });
   EXPECT_EQ(view->AskBoothMessage(), std::nullopt);
+}
+
+// A view dropped as its area closes answers "none" to a ticket that stayed
+// open and sends nothing; before, it sends through the order bar's view and
+// answers from the document.
+TEST_F(StreetWindowAreaTest, ADroppedViewAnswersNoneAndSendsNothing) {
+  ASSERT_TRUE(Start());
+  DocumentModules &modules = app->Document()->Modules();
+  ASSERT_NE(modules.Find<StationRole>(), nullptr);
+  ASSERT_NE(modules.Find<ApplierRole>(), nullptr);
+  ASSERT_NE(modules.Find<QuoteSources>(), nullptr);
+  FakeStockOrderBar bar;
+  StreetBookingStation station(
+      StreetBookingStation::Roles{.station = *modules.Find<StationRole>(),
+                                  .appliers = *modules.Find<ApplierRole>(),
+                                  .quotes = *modules.Find<QuoteSources>(),
+                                  .choices = modules.Find<CustomerChoices>(),
+                                  .tables = modules.Find<SettingsPageTables>(),
+                                  .symbolAccounts = modules.Find<SymbolAccounts>()},
+      StreetBookingStation::Links{.entry = RolesOf(bar),
+                                  .spreads = FindWindowView<SpreadTicketStation>(windows),
+                                  .engine = FindWindowView<SpreadTicketCreditEngine>(windows),
+                                  .dialogs = [this] { return FindWindowView<OrderEntryDialogs>(windows); }});
+  NewOrderRequest request;
+  request.SetSymbol("IBM");
+  EXPECT_EQ(station.Branch(), "BQZ");
+  EXPECT_FALSE(station.TraderId().empty());
+  EXPECT_TRUE(station.SendNewOrder(request, NewOrderArgs{.route = "MAN"}));
+  ASSERT_EQ(bar.sent.size(), 1u);
+  EXPECT_TRUE(station.AdviseSecurity("IBM", 7));
+  station.UnadviseSecurity("IBM", 7);
+
+  station.Drop();
+  const size_t boxes = fakes.dialogs.OpenCount();
+  EXPECT_EQ(station.Branch(), "");
+  EXPECT_EQ(station.TraderId(), "");
+  EXPECT_EQ(station.Sender().traderId, "");
+  EXPECT_FALSE(station.CanTradeAccounts());
+  EXPECT_FALSE(station.MayTradeOptions());
+  EXPECT_EQ(station.DefaultCustomer(), "");
+  EXPECT_EQ(station.DefaultOptionCustomer(), "");
+  EXPECT_EQ(station.DefaultAccountFor("IBM", false), "");
+  EXPECT_EQ(station.DefaultAccountFor("IBM", true), "");
+  EXPECT_TRUE(station.RecentSymbols().empty());
+  EXPECT_TRUE(station.CustomerChoices().empty());
+  EXPECT_EQ(station.FindOrAddCustomer("ACC1"), std::nullopt);
+  EXPECT_EQ(station.Rule80ALetter("ACC1"), 0);
+  EXPECT_EQ(station.FindOrAddSecurity("IBM", "QEL", false), std::nullopt);
+  EXPECT_FALSE(station.AdviseSecurity("IBM", 7));
+  EXPECT_EQ(station.ShortSaleRoom("IBM"), std::nullopt);
+  EXPECT_EQ(station.OpenCloseFor("ACC1", "BUY", 100, "IBM"), 0);
+  EXPECT_EQ(station.CheckRealtimePrice("MKT", "BUY", "IBM"), "");
+  EXPECT_EQ(station.AskBoothMessage(), std::nullopt);
+  EXPECT_FALSE(station.ConfirmTransmit(request));
+  EXPECT_FALSE(station.SendNewOrder(request, NewOrderArgs{.route = "MAN"}));
+  EXPECT_EQ(bar.sent.size(), 1u) << "nothing more was sent";
+  EXPECT_EQ(fakes.dialogs.OpenCount(), boxes) << "nothing was asked";
 }
 
 } // namespace
