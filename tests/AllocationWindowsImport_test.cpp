@@ -2,8 +2,9 @@
 // rows pasted into the window, matched against the day's finished orders,
 // checked as one group by the credit server, and sent as the dialect
 // element to "ALLOC" and the order and customer records to "AWY", as the
-// router receives them. The window reads the document through the frame's
-// station, as the program opens it.
+// router receives them. The window reads the document through the
+// allocation windows' station on the document's roles, as the program's area
+// builds it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,21 +15,25 @@
 #include <thread>
 #include <vector>
 
+#include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentSide.h"
+#include "app/foundation/CustomerTradingRights.h"
+#include "app/foundation/FoundationHost.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
+#include "app/orders/MainOrderBook.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderDesk.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/transmission/DeskNotices.h"
 #include "app/positions/CreditLimitProcessor.h"
 #include "app/positions/CreditSessionModule.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/windows/AllocationImportDialog.h"
-#include "app/ui/frame/FrameAllocationWindows.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/tools/windows/AllocationWindowsStation.h"
 #include "app/ui/frame/testing/SpreadStationOverDocument.h"
 #include "libdov/credit/CreditLimitCheck.h"
 #include "libdov/settings/IniSettings.h"
@@ -161,17 +166,23 @@ protected:
     order->SetAveragePrice(20);
     return order;
   }
-  // The frame's station over the document, as the program makes it.
-  qel::FrameAllocationWindows &Station() {
+  // The station over the document's roles, as the program's area makes it.
+  qel::AllocationWindowsStation &Station() {
     if (!m_station) {
-      m_roles = std::make_unique<qel::FrameDocumentRoles>(qel::FindFrameDocumentRoles(*m_doc));
       m_spreads = std::make_unique<qel::SpreadStationViews>(qel::SpreadStationRolesOf(*m_doc));
-      qel::CBarDoc *doc = m_doc.get();
-      m_station = std::make_unique<qel::FrameAllocationWindows>(
-          *m_doc, *m_roles,
-          qel::FrameAllocationWindows::Parts{.spreads = *m_spreads,
-                                             .store = m_doc->Modules().Find<qel::AllocationStoreSource>(),
-                                             .creditSession = [doc] { return doc->Credit().Session(); }});
+      qel::DocumentModules &modules = m_doc->Modules();
+      m_station = std::make_unique<qel::AllocationWindowsStation>(
+          qel::AllocationWindowsStation::Roles{.station = qel::SpreadStationRole<qel::StationRole>(modules),
+                                               .rights = qel::SpreadStationRole<qel::CustomerTradingRights>(modules),
+                                               .orders = qel::SpreadStationRole<qel::MainOrderBook>(modules),
+                                               .quotes = qel::SpreadStationRole<qel::QuoteSources>(modules),
+                                               .foundation = qel::SpreadStationRole<qel::FoundationHost>(modules),
+                                               .send = qel::SpreadStationRole<qel::SendRole>(modules),
+                                               .notices = qel::SpreadStationRole<qel::DeskNoticeSender>(modules),
+                                               .credit = qel::SpreadStationRole<qel::CreditSessionLink>(modules),
+                                               .spreads = *m_spreads,
+                                               .blotterLogic = modules.Find<qel::BlotterLogicSource>(),
+                                               .store = modules.Find<qel::AllocationStoreSource>()});
     }
     return *m_station;
   }
@@ -204,9 +215,8 @@ protected:
   }
 
   std::unique_ptr<qel::tools::CreditServer> m_credit;
-  std::unique_ptr<qel::FrameDocumentRoles> m_roles;
   std::unique_ptr<qel::SpreadStationViews> m_spreads;
-  std::unique_ptr<qel::FrameAllocationWindows> m_station;
+  std::unique_ptr<qel::AllocationWindowsStation> m_station;
   plat::FakeWindowServices m_fakes;
 };
 

@@ -3,8 +3,8 @@
 // the system have in common: the broker lists they offer, the rules and texts
 // of their branch, symbol, account and broker checks, the booking record's
 // common fields, the confirmation and the hand-off, and the view through
-// which they read the station, in roles (answered by the frame from the
-// document).
+// which they read the station, in roles (answered by the street tickets'
+// window area, StreetBookingStation).
 // A booking is an ordinary new order of route "MAN": the clearing firm is its
 // deliver-to code and the executing broker rides in its own field.
 #include <cstdint>

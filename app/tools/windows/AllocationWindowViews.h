@@ -1,7 +1,8 @@
 #pragma once
 // What the allocation windows read of the station: the batch import's facts
 // and sends, and the allocation manager's store and display settings. The
-// frame answers them from the document (FrameAllocationWindows).
+// allocation windows' area answers them from the document's roles
+// (AllocationWindowsStation).
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -58,7 +58,6 @@
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/windows/SlaveSendSingleOrder.h"
-#include "app/orders/windows/StreetBookingWindows.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/options/OptionAnalyticsHost.h"
 #include "app/positions/options/OptionPositions.h"
@@ -68,7 +67,6 @@
 #include "app/positions/windows/CustomerPLWindowsStation.h"
 #include "app/positions/windows/MarginRequirementsDlg.h"
 #include "app/positions/windows/MoneyBalancesDlg.h"
-#include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/baskets/StreamingDeskSource.h"
 #include "app/tools/crosses/CrossView.h"
 #include "app/tools/lists/ListBooks.h"
@@ -93,11 +91,9 @@
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/ShownSymbols.h"
-#include "app/ui/frame/FrameAllocationWindows.h"
 #include "app/ui/frame/FrameCrossImport.h"
 #include "app/ui/frame/FrameCrossTickets.h"
 #include "app/ui/frame/FrameFxTrade.h"
-#include "app/ui/frame/FrameStreetBookings.h"
 #include "app/ui/frame/FrameTradeInForeignCurrency.h"
 #include "app/ui/frame/MainWindowSettings.h"
 #include "app/ui/frame/NewsLink.h"
@@ -247,14 +243,11 @@ CBarApp::~CBarApp() {
     m_priceAlertsExit->SetAlerts(nullptr);
   if (m_rtdExit)
     m_rtdExit->SetConnections(nullptr);
-  DropStreetTickets();
   DropCrossTickets();
   DropSettingsPages();
   // The cross import reads the spreads' views and the document.
   if (m_ports) {
     m_ports->Offer<CrossImportStation>(nullptr);
-    m_ports->Offer<AllocationImportStation>(nullptr);
-    m_ports->Offer<AllocationManagerView>(nullptr);
     m_ports->Offer<CrossView>(nullptr);
   }
   m_crossImport.reset();
@@ -271,7 +264,6 @@ CBarApp::~CBarApp() {
     m_ports->Offer<ForeignCurrencyTicketView>(nullptr);
   }
   m_tradeInForeignCurrency.reset();
-  m_allocationWindows.reset();
   DropDocumentMenuSteps();
   // The quote feed lets go of the stock point-and-click windows' station
   // before their area frees it.
@@ -744,18 +736,13 @@ bool CBarApp::CreateFrame() {
   }
   bar.SetView(orderEntry);
   // What stays in the frame and reads the option spreads' views finds them
-  // in the spreads' area: the street tickets take them now; the cross, import, scale, currency,
-  // allocation and list windows' stations are built on them.
+  // in the spreads' area: the cross, import, scale, currency and list
+  // windows' stations are built on them.
   SpreadTicketWindowView *spreads = m_ports->Find<SpreadTicketWindowView>();
   if (!spreads) {
     BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the spreads' area offers no spread views");
     return false;
   }
-  // The street booking tickets read the station through the bar's view and
-  // the trading dialogs; the areas find them when a ticket asks.
-  m_streetBookings = std::make_unique<FrameStreetBookings>(*m_doc, roles, RolesOf(*orderEntry), m_orderDialogs.get());
-  m_streetBookings->SetSpreads(spreads);
-  m_ports->Offer<StreetBookingView>(m_streetBookings.get());
   // The cross tickets, opened by kind, send through the crosses module's
   // whole-cross send; the order bar is off while one is open.
   if (roles.crosses) {
@@ -801,16 +788,6 @@ bool CBarApp::CreateFrame() {
       m_fxTradeWindows->CloseAll();
     return open;
   });
-  // The allocation manager (20141) and the batch allocation import (21062)
-  // read the allocation store, the orders and the blotter's logic.
-  m_allocationWindows = std::make_unique<FrameAllocationWindows>(
-      *m_doc, roles,
-      FrameAllocationWindows::Parts{.spreads = *spreads,
-                                    .store = m_doc->Modules().Find<AllocationStoreSource>(),
-                                    .creditSession = [credit = &roles.credit] { return credit->Session(); },
-                                    .notifier = m_notifier.get()});
-  m_ports->Offer<AllocationImportStation>(m_allocationWindows.get());
-  m_ports->Offer<AllocationManagerView>(m_allocationWindows.get());
   // The positions' area keeps the customer P/L windows; the main window
   // hands them its point-and-click windows and its "&P/L" menu.
   CustomerPLOpening *plOpener = m_doc->Modules().Find<CustomerPLOpening>();
@@ -943,16 +920,6 @@ void CBarApp::OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lpara
   m_frame->PostMessage(message, wparam, l);
 }
 
-void CBarApp::DropStreetTickets() {
-  if (m_ports)
-    for (const char *kind : kStreetBookingKinds)
-      m_ports->CloseByKind(kind);
-  // One that would not close gets no answers from here on; the view itself
-  // stays until the program's windows are gone.
-  if (m_streetBookings)
-    m_streetBookings->Drop();
-}
-
 // The document's menu and colour tables are let go with the windows.
 void CBarApp::DropDocumentMenuSteps() {
   if (m_ports) {
@@ -1069,7 +1036,6 @@ int CBarApp::ExitInstance() {
     m_frame->SetDocument(nullptr);
     m_frame->OrderBar().SetView(nullptr);
   }
-  DropStreetTickets();
   DropCrossTickets();
   // The quote feed lets go of the stock point-and-click windows' station
   // before their area frees it.
@@ -1095,7 +1061,6 @@ int CBarApp::ExitInstance() {
   m_ports.reset();
   m_orderDialogs.reset();
   m_frame.reset();
-  m_streetBookings.reset();
   return m_exitCode;
 }
 

@@ -35,10 +35,8 @@ class FrameOrderDialogs;
 class RouteBoxes;
 class CrossTicketWindows;
 class FrameCrossTickets;
-class FrameStreetBookings;
 class FrameAreaHost;
 class WindowAreas;
-class FrameAllocationWindows;
 class FrameCrossImport;
 class FrameFxTrade;
 class FrameTradeInForeignCurrency;
@@ -168,7 +166,6 @@ private:
   bool EndedAfterTheTradingDay();
   void RestoreMainWindowPlacement();
   // The street booking tickets still open, before the document goes.
-  void DropStreetTickets();
   // The cross tickets still open and their view, before the document goes.
   void DropCrossTickets();
   void DropSettingsPages();
@@ -180,9 +177,6 @@ private:
   void OnCopyData(uint32_t kind, const std::string &text);
 
   AppPlatform m_platform;
-  // The street tickets' view: open tickets are the desktop's windows, which
-  // may go after everything else here; once dropped it answers nothing.
-  std::unique_ptr<FrameStreetBookings> m_streetBookings;
   std::unique_ptr<CBarDoc> m_doc;
   std::unique_ptr<BarDocFrame> m_frameDoc;
   std::unique_ptr<WindowNotifier> m_notifier;
@@ -209,7 +203,6 @@ private:
   std::unique_ptr<FrameFxTrade> m_fxTrade;
   std::unique_ptr<CFxTradeVector> m_fxTradeWindows;
   std::unique_ptr<FrameTradeInForeignCurrency> m_tradeInForeignCurrency;
-  std::unique_ptr<FrameAllocationWindows> m_allocationWindows;
   // The list editor's and the list price change's station.
   // The option exercise dialog's station and the window port's slot.
   // The window areas (ProgramWindowAreas.h), connected over the frame's

@@ -29,6 +29,7 @@
 #include "app/foundation/PropAccountList.h"
 #include "app/foundation/SettingsPageRoles.h"
 #include "app/foundation/StockWindowDefaults.h"
+#include "app/foundation/SymbolAccounts.h"
 #include "app/foundation/SymbolMarkets.h"
 #include "app/foundation/SymbolQuantityOverrides.h"
 #include "app/foundation/TraderRights.h"
@@ -256,7 +257,10 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<ParentOrderManagerSource>(modules.Find<ParentOrderManagerSource>())
       .Offer<LinkedTicketRelease>(modules.Find<LinkedCompanions>())
       .Offer<OrderEntryLookups>(modules.Find<OrderEntryLookups>())
-      .Offer<OrderEntrySends>(modules.Find<OrderEntrySends>());
+      .Offer<OrderEntrySends>(modules.Find<OrderEntrySends>())
+      .Offer<SymbolAccounts>(modules.Find<SymbolAccounts>())
+      .Offer<BlotterLogicSource>(modules.Find<BlotterLogicSource>())
+      .Offer<AllocationStoreSource>(modules.Find<AllocationStoreSource>());
   return roles;
 }
 

@@ -14,8 +14,6 @@
 #include "app/ui/frame/testing/FakeFramePlatform.h"
 
 #include "app/marketdata/QuoteProcessorsModule.h"
-#include "app/orders/windows/OptionOrderOnTheStreet.h"
-#include "app/orders/windows/OrderOnTheStreet.h"
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/windows/CustomerPL2.h"
 #include "app/positions/windows/OptionPositionAnalyticsDlg.h"
@@ -65,7 +63,6 @@
 #include "app/document/commands/CustomerPLCommands.h"
 #include "app/document/commands/ExecutionExportModule.h"
 #include "app/document/commands/StrategyCommands.h"
-#include "app/document/commands/StreetBookingCommands.h"
 #include "app/document/commands/WindowOpenerCommands.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/OptionUtil.h"
@@ -1016,37 +1013,6 @@ TEST_F(BarAppTest, TheColourDialogsAreKindsTheWindowsReach) {
   EXPECT_TRUE(plCommands->HasColorDialog());
 }
 
-// Commands 20051 and 20122 open their street tickets over the document once
-// it is up (the in-house desk passes the credit-server gate): each ticket
-// shows the document's branch and broker. The tickets still open when the
-// program ends close before the document goes.
-TEST_F(BarAppTest, TheStreetTicketsOpenFromTheirCommandsAndOutliveTheDocument) {
-  plat::ScopedPromptService scopedPrompts{fakes.prompt};
-  platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.SetHomeBranch("BQZ"); };
-  dov::WriteIniString("Debug", "Trader", "jdoe");
-  env_password = "pw";
-  ASSERT_TRUE(Start());
-  for (const auto &[command, template_id] :
-       {std::pair<int, int>{kCmdStockOrderOnTheStreet, COrderOnTheStreet::kIdd},
-        std::pair<int, int>{kCmdOptionOrderOnTheStreet, COptionOrderOnTheStreet::kIdd}}) {
-    SCOPED_TRACE(command);
-    ASSERT_TRUE(app->Frame()->IsCommandEnabled(command));
-    app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(command, 0), 0);
-    plat::FakeSurface *ticket = fakes.dialogs.OpenSurface(template_id);
-    ASSERT_NE(ticket, nullptr);
-    EXPECT_EQ(ticket->GetText(COrderOnTheStreet::kBranch), "BQZ");
-    EXPECT_EQ(ticket->GetText(COrderOnTheStreet::kContra), "RUZA");
-  }
-  // The stock ticket listens to its security when the program ends.
-  plat::FakeSurface *stock = fakes.dialogs.OpenSurface(COrderOnTheStreet::kIdd);
-  stock->Type(COrderOnTheStreet::kSymbol, "IBM");
-  stock->LeaveFocus(COrderOnTheStreet::kSymbol);
-  app->ExitInstance();
-  EXPECT_EQ(fakes.dialogs.OpenSurface(COrderOnTheStreet::kIdd), nullptr);
-  EXPECT_EQ(fakes.dialogs.OpenSurface(COptionOrderOnTheStreet::kIdd), nullptr);
-  app.reset();
-}
-
 // The cross tickets open from the menu's commands over the views the program
 // offers: the order bar is off while one is open, and the tickets close
 // with the program.
@@ -1271,52 +1237,6 @@ TEST_F(BarAppBookTest, TheFillDialogsActConfigEditsThePrincipalFillsTradeReport)
   SelectOnly(*window, *agency);
   window->OnMenuCommand(CBookOrders::kIdFill);
   EXPECT_FALSE(shown) << "an agency fill reports no trade";
-  app->ExitInstance();
-  app.reset();
-}
-
-// The street tickets read their own settings from the file as each opens,
-// through the frame: the broker lists, the extra field's label, the locate
-// codes, the currencies and the option ticket's defaults.
-TEST_F(BarAppTest, TheStreetTicketsShowTheirSettingsFromTheFile) {
-  plat::ScopedPromptService scopedPrompts{fakes.prompt};
-  platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.SetHomeBranch("BQZ"); };
-  dov::WriteIniString("Debug", "Trader", "jdoe");
-  env_password = "pw";
-  for (const auto &[section, key, value] :
-       {std::tuple{"OrderOnTheStreet", "ContraBrokerList", "GSCO|MLCO|"},
-        std::tuple{"OrderOnTheStreet", "ClearingBrokerList", "PERS|"},
-        std::tuple{"Input", "5LetterExtraCustDescription", "Memo"}, std::tuple{"Input", "PrintToACT", "1"},
-        std::tuple{"PointNClick", "UserLocates", "LOC1|LOC2"},
-        std::tuple{"ForeignExchangeTrade", "CurrencyList", "EUR|CAD"}, std::tuple{"Input", "OptionTif", "IOC"},
-        std::tuple{"Rir", "DefaultOptionSymbol", "SPX"}})
-    dov::WriteIniString(section, key, value);
-  ASSERT_TRUE(Start());
-  const auto items = [](const plat::FakeSurface &s, int id) {
-    std::vector<std::string> out;
-    for (int i = 0; i < s.GetCount(id); ++i)
-      out.push_back(s.GetItemText(id, i));
-    return out;
-  };
-
-  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdStockOrderOnTheStreet, 0), 0);
-  plat::FakeSurface *stock = fakes.dialogs.OpenSurface(COrderOnTheStreet::kIdd);
-  ASSERT_NE(stock, nullptr);
-  EXPECT_EQ(items(*stock, COrderOnTheStreet::kContra), (std::vector<std::string>{"GSCO", "MLCO"}));
-  EXPECT_EQ(items(*stock, COrderOnTheStreet::kClearing), (std::vector<std::string>{"PERS"}));
-  EXPECT_EQ(stock->GetText(COrderOnTheStreet::kExtraLabel), "Memo");
-  EXPECT_TRUE(stock->IsVisible(COrderOnTheStreet::kLocateCode));
-  EXPECT_EQ(items(*stock, COrderOnTheStreet::kLocateCode), (std::vector<std::string>{"LOC1", "LOC2"}));
-  EXPECT_EQ(items(*stock, COrderOnTheStreet::kCurrency), (std::vector<std::string>{"", "EUR", "CAD", "USD", "GBX"}));
-
-  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdOptionOrderOnTheStreet, 0), 0);
-  plat::FakeSurface *option = fakes.dialogs.OpenSurface(COptionOrderOnTheStreet::kIdd);
-  ASSERT_NE(option, nullptr);
-  EXPECT_EQ(items(*option, COptionOrderOnTheStreet::kContra), (std::vector<std::string>{"GSCO", "MLCO"}));
-  EXPECT_EQ(items(*option, COptionOrderOnTheStreet::kClearing), (std::vector<std::string>{"PERS"}));
-  EXPECT_EQ(option->GetText(COptionOrderOnTheStreet::kExtraLabel), "Memo");
-  EXPECT_EQ(option->GetText(COptionOrderOnTheStreet::kTif), "IOC");
-  EXPECT_EQ(option->GetText(COptionOrderOnTheStreet::kUnderlying), "SPX");
   app->ExitInstance();
   app.reset();
 }

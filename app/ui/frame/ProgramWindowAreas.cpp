@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "app/marketdata/windows/QuoteWatchWindowArea.h"
+#include "app/orders/windows/StreetWindowArea.h"
 #include "app/positions/windows/PositionsWindowArea.h"
+#include "app/tools/windows/AllocationWindowArea.h"
 #include "app/tools/windows/BasketWindowArea.h"
 #include "app/tools/windows/DeskBookWindowArea.h"
 #include "app/tools/windows/ListWindowArea.h"
@@ -42,6 +44,10 @@ void AddProgramWindowAreas(WindowAreas &areas) {
   areas.Add(std::make_unique<PairsWindowArea>());
   areas.Add(std::make_unique<ListWindowArea>());
   areas.Add(std::make_unique<StockTicketWindowArea>());
+  // The street booking tickets and the allocation windows read the order
+  // bar's and the spreads' views.
+  areas.Add(std::make_unique<StreetWindowArea>());
+  areas.Add(std::make_unique<AllocationWindowArea>());
 }
 
 void *FrameAreaHost::FindView(std::type_index view) const { return m_ports.FindView(view); }

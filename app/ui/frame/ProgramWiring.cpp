@@ -192,9 +192,10 @@ const std::vector<PortRow> &ProgramPortTable() {
        "StreamingQuotesWindowArea: StreamingQuotesWindowsStation over the baskets module's desks", kNeeded},
       {"DocumentWindows kind StreamingQuoteManager",
        "StreamingQuotesWindowArea: StreamingQuotesWindowsStation over the quote templates", kNeeded},
-      {"DocumentWindows kind AllocationManager", "FramePorts: FrameAllocationWindows over the allocation store",
-       kNeeded},
-      {"DocumentWindows kind AllocationImport", "FramePorts: FrameAllocationWindows over the blotter's logic", kNeeded},
+      {"DocumentWindows kind AllocationManager",
+       "AllocationWindowArea: AllocationWindowsStation over the allocation store", kNeeded},
+      {"DocumentWindows kind AllocationImport",
+       "AllocationWindowArea: AllocationWindowsStation over the blotter's logic", kNeeded},
   };
   return table;
 }

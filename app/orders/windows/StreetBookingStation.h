@@ -1,32 +1,64 @@
 #pragma once
-// The street booking tickets' view of the station, answered by the document:
-// its settings, customers, securities and send path (through the order bar's
-// own view), and the booth instruction and send confirmation through the
-// trading dialogs. The tickets are modeless and may outlive the document at
-// the end of the run; once dropped, every answer is "none" and nothing goes.
+// The street booking tickets' view of the station, on the document's roles:
+// the tickets' settings (each read as a ticket asks), the customers,
+// securities and send path (through the order bar's own view), the trader
+// and the open/close decision through the option spreads' views, and the
+// booth instruction through the trading dialogs. The tickets are modeless;
+// once the view is dropped every answer is "none" and nothing goes.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/orders/windows/StreetBookingRules.h"
 #include "app/ui/context/OrderEntryView.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
-class CBarDoc;
-class SpreadTicketWindowView;
+class ApplierRole;
+class CustomerChoices;
 class OrderEntryDialogs;
+class QuoteSources;
+class Security;
+class SettingsPageTables;
+class SpreadTicketCreditEngine;
+class SpreadTicketStation;
+class StationRole;
+class SymbolAccounts;
 
-class FrameStreetBookings final : public StreetBookingView {
+class StreetBookingStation final : public StreetBookingView {
 public:
-  FrameStreetBookings(CBarDoc &doc, const FrameDocumentRoles &roles, OrderEntryRoles entry, OrderEntryDialogs *dialogs);
-  // The option spreads' views (the trader, the station, the open/close
-  // decision), found once the window areas connect; null: none.
-  void SetSpreads(SpreadTicketWindowView *spreads) { m_spreads = spreads; }
-  ~FrameStreetBookings() override;
-  // Before the document goes: from here on the tickets still open get no
+  // The document's roles it reads.
+  struct Roles {
+    // The branch, the customer settings and the customer choices it adds to.
+    StationRole &station;
+    // The customer records (their capacity letter).
+    ApplierRole &appliers;
+    QuoteSources &quotes;
+    // The start-up tables' lists; null: empty.
+    qel::CustomerChoices *choices = nullptr;
+    SettingsPageTables *tables = nullptr;
+    // The customer overrides an option booking's account starts from.
+    SymbolAccounts *symbolAccounts = nullptr;
+  };
+  // What it reads of the other areas.
+  struct Links {
+    // The order bar's view: the tickets check and send the way the bar does.
+    OrderEntryRoles entry;
+    // The option spreads' views (the trader, the station, the open/close
+    // decision); null: none.
+    SpreadTicketStation *spreads = nullptr;
+    SpreadTicketCreditEngine *engine = nullptr;
+    // The trading dialogs, found as a ticket asks; null: none.
+    std::function<OrderEntryDialogs *()> dialogs{};
+  };
+  StreetBookingStation(Roles roles, Links links);
+  ~StreetBookingStation() override;
+  StreetBookingStation(const StreetBookingStation &) = delete;
+  StreetBookingStation &operator=(const StreetBookingStation &) = delete;
+
+  // Before the roles go: from here on the tickets still open get no
   // answers and send nothing.
   void Drop();
 
@@ -75,14 +107,14 @@ public:
   bool SendNewOrder(NewOrderRequest &request, const NewOrderArgs &args) override;
 
 private:
-  class Security *Find(const std::string &key, const char *requester);
+  Security *Find(const std::string &key, const char *requester);
 
-  CBarDoc *m_doc;
-  // The roles are kept as found (the caller's copy goes); none once dropped.
-  std::optional<FrameDocumentRoles> m_roles;
+  // None once dropped.
+  std::optional<Roles> m_roles;
   std::optional<OrderEntryRoles> m_entry;
-  SpreadTicketWindowView *m_spreads = nullptr;
-  OrderEntryDialogs *m_dialogs;
+  SpreadTicketStation *m_spreads;
+  SpreadTicketCreditEngine *m_engine;
+  std::function<OrderEntryDialogs *()> m_dialogs;
 };
 
 } // namespace qel

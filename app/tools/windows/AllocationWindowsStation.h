@@ -1,35 +1,48 @@
 #pragma once
-// The allocation windows' station answered by the document: the batch
+// The allocation windows' station on the document's roles: the batch
 // import's user, orders, credit check and sends, and the manager's store.
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/tools/windows/AllocationWindowViews.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
 class AllocationStoreSource;
-class CBarDoc;
-class CreditLimitSession;
+class BlotterLogicSource;
+class CreditSessionLink;
+class CustomerTradingRights;
+class DeskNoticeSender;
+class FoundationHost;
+class MainOrderBook;
+class QuoteSources;
+class SendRole;
 class SpreadTicketWindowView;
-class UserNotifier;
+class StationRole;
 
-class FrameAllocationWindows final : public AllocationImportStation, public AllocationManagerView {
+class AllocationWindowsStation final : public AllocationImportStation, public AllocationManagerView {
 public:
-  // What it reads beyond the frame's roles, found at start-up.
-  struct Parts {
+  struct Roles {
+    // The branch, the settings and the station's questions (a file to load).
+    StationRole &station;
+    CustomerTradingRights &rights;
+    MainOrderBook &orders;
+    QuoteSources &quotes;
+    FoundationHost &foundation;
+    // The order router link's door.
+    SendRole &send;
+    DeskNoticeSender &notices;
+    // The credit-limit session of the moment.
+    CreditSessionLink &credit;
+    // The option spreads' views: the trader, the station and the currency
+    // rates.
     SpreadTicketWindowView &spreads;
-    // Null: the document has no allocation store.
+    // Null: the document has no blotter logic, or no allocation store.
+    BlotterLogicSource *blotterLogic = nullptr;
     AllocationStoreSource *store = nullptr;
-    // The credit-limit session of the moment (null while there is none).
-    std::function<CreditLimitSession *()> creditSession{};
-    // The frame's questions (null: no file is chosen).
-    UserNotifier *notifier = nullptr;
   };
-  FrameAllocationWindows(CBarDoc &doc, const FrameDocumentRoles &roles, Parts parts);
+  explicit AllocationWindowsStation(Roles roles) : m_roles(roles) {}
 
   // AllocationImportFacts
   std::string GetBranch() override;
@@ -54,10 +67,7 @@ public:
   AllocationDetailsSettings DetailsSettings() override;
 
 private:
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
-  Parts m_parts;
-  SpreadTicketWindowView &m_spreads;
+  const Roles m_roles;
 };
 
 } // namespace qel

@@ -1,11 +1,10 @@
-#include "app/ui/frame/FrameAllocationWindows.h"
+#include "app/tools/windows/AllocationWindowsStation.h"
 
 #include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
-#include "app/document/BarDoc.h"
-#include "app/document/FromServer.h"
-#include "app/document/RouterLinks.h"
+#include "app/foundation/CustomerTradingRights.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/FoundationHost.h"
 #include "app/foundation/NewOrderRequest.h"
@@ -13,10 +12,13 @@
 #include "app/foundation/UserNotifier.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/MainOrderBook.h"
+#include "app/orders/transmission/DeskNotices.h"
 #include "app/orders/transmission/RouterOutbox.h"
-#include "app/orders/transmission/SpreadCredit.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/CreditLimitSession.h"
+#include "app/positions/CreditSessionLink.h"
 #include "app/positions/SecurityQuoteFacts.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
 #include "app/tools/allocations/Allocations.h"
@@ -34,28 +36,28 @@ constexpr const char *kAllocationWindowsSubscriber = "QEL";
 
 } // namespace
 
-FrameAllocationWindows::FrameAllocationWindows(CBarDoc &doc, const FrameDocumentRoles &roles, Parts parts)
-    : m_doc(doc), m_roles(roles), m_parts(std::move(parts)), m_spreads(m_parts.spreads) {}
+std::string AllocationWindowsStation::GetBranch() { return m_roles.station.Branch(); }
 
-std::string FrameAllocationWindows::GetBranch() { return m_doc.GetBranch(); }
+bool AllocationWindowsStation::CanTradeAccount(const std::string &account) {
+  return m_roles.rights.CanTradeAccount(account);
+}
 
-bool FrameAllocationWindows::CanTradeAccount(const std::string &account) { return m_doc.CanTradeAccount(account); }
+bool AllocationWindowsStation::IsMyCustomer(const std::string &account) { return m_roles.rights.IsMyCustomer(account); }
 
-bool FrameAllocationWindows::IsMyCustomer(const std::string &account) { return m_doc.IsMyCustomer(account); }
+DotOrderCollection *AllocationWindowsStation::Orders() { return &m_roles.orders.MainOrders(); }
 
-DotOrderCollection *FrameAllocationWindows::Orders() { return &m_roles.mainOrders; }
+std::string AllocationWindowsStation::GetTraderId() { return m_roles.spreads.TicketStation().GetTraderId(); }
 
-std::string FrameAllocationWindows::GetTraderId() { return m_spreads.TicketStation().GetTraderId(); }
+std::string AllocationWindowsStation::GetFirmOnHeader() { return m_roles.station.Settings().firmOnHeader; }
 
-std::string FrameAllocationWindows::GetFirmOnHeader() { return m_roles.settings.firmOnHeader; }
+bool AllocationWindowsStation::IsHouseDeskBranch() { return qel::IsHouseDeskBranch(m_roles.station.Branch()); }
 
-bool FrameAllocationWindows::IsHouseDeskBranch() { return qel::IsHouseDeskBranch(m_doc.GetBranch()); }
-
-std::optional<std::string> FrameAllocationWindows::AskOpenFile(const std::string &) {
+std::optional<std::string> AllocationWindowsStation::AskOpenFile(const std::string &) {
   // The platform has no file dialog yet: the path is asked as a line; an
   // empty answer is a cancel.
+  UserNotifier *notifier = m_roles.station.Notifier();
   std::string path;
-  if (!m_parts.notifier || !m_parts.notifier->AskLine("Open", "Excel workbook of allocations to import:", path))
+  if (!notifier || !notifier->AskLine("Open", "Excel workbook of allocations to import:", path))
     return std::nullopt;
   path = TrimmedCopy(path);
   if (path.empty())
@@ -63,25 +65,26 @@ std::optional<std::string> FrameAllocationWindows::AskOpenFile(const std::string
   return path;
 }
 
-bool FrameAllocationWindows::HasRouterClient() { return m_roles.outbox.HasSession(); }
+bool AllocationWindowsStation::HasRouterClient() { return m_roles.send.Host().Outbox().HasSession(); }
 
-bool FrameAllocationWindows::HasBusinessLogic() {
+bool AllocationWindowsStation::HasBusinessLogic() {
   return m_roles.blotterLogic && m_roles.blotterLogic->Logic() != nullptr;
 }
 
-void FrameAllocationWindows::SendNotice(const std::string &text, const std::string &branch) {
-  m_doc.SendNotice(
-      NoticeArgs{.text = text, .errorLevel = 4, .branch = branch, .station = m_spreads.TicketStation().GetStationId()});
+void AllocationWindowsStation::SendNotice(const std::string &text, const std::string &branch) {
+  m_roles.notices.SendDeskNotice(NoticeArgs{
+      .text = text, .errorLevel = 4, .branch = branch, .station = m_roles.spreads.TicketStation().GetStationId()});
 }
 
-bool FrameAllocationWindows::CheckGroupOrders(const std::vector<AllocationImportCheckItem> &items, std::string &error) {
+bool AllocationWindowsStation::CheckGroupOrders(const std::vector<AllocationImportCheckItem> &items,
+                                                std::string &error) {
   error.clear();
-  CreditLimitSession *session = m_parts.creditSession ? m_parts.creditSession() : nullptr;
+  CreditLimitSession *session = m_roles.credit.Session();
   if (!session)
     return false;
-  const RequestSender sender{.traderId = m_spreads.TicketStation().GetTraderId(),
-                             .station = m_spreads.TicketStation().GetStationId(),
-                             .branch = m_doc.GetBranch()};
+  SpreadTicketStation &spreads = m_roles.spreads.TicketStation();
+  const RequestSender sender{
+      .traderId = spreads.GetTraderId(), .station = spreads.GetStationId(), .branch = m_roles.station.Branch()};
   Securities *securities = m_roles.quotes.GetSecurities();
   dov::CreditCheckBatch batch;
   for (const AllocationImportCheckItem &item : items) {
@@ -98,7 +101,7 @@ bool FrameAllocationWindows::CheckGroupOrders(const std::vector<AllocationImport
         securities && !key.empty() ? securities->FindOrAdd(key, kAllocationWindowsSubscriber, 0, false) : nullptr;
     const std::optional<SecurityFacts> facts = QuoteFactsOf(security);
     const double price =
-        facts ? facts->last * m_spreads.TicketChecks().GetCurrencyRateToUsd(security->GetCurrency()) : 0;
+        facts ? facts->last * m_roles.spreads.TicketChecks().GetCurrencyRateToUsd(security->GetCurrency()) : 0;
     batch.AddGroupOrder(request.GetSideText(), request.GetQuantity(), key, price, request.GetCustomer(),
                         request.GetRoute(), request.GetPriceText());
   }
@@ -106,14 +109,14 @@ bool FrameAllocationWindows::CheckGroupOrders(const std::vector<AllocationImport
   return session->CheckGroupOrders(batch, error);
 }
 
-std::string FrameAllocationWindows::NextAllocationId(bool dialect) {
+std::string AllocationWindowsStation::NextAllocationId(bool dialect) {
   CAllocations *store = Store();
   return store ? store->NextSequence(dialect) : std::string();
 }
 
-bool FrameAllocationWindows::CreditCheckAllocation(int32_t total, const std::vector<DotOrder *> &orders,
-                                                   const std::vector<std::string> &customerLines,
-                                                   const std::string &allocationId) {
+bool AllocationWindowsStation::CreditCheckAllocation(int32_t total, const std::vector<DotOrder *> &orders,
+                                                     const std::vector<std::string> &customerLines,
+                                                     const std::string &allocationId) {
   olvBusinessLogic *logic = m_roles.blotterLogic ? m_roles.blotterLogic->Logic() : nullptr;
   if (!logic)
     return false;
@@ -122,13 +125,13 @@ bool FrameAllocationWindows::CreditCheckAllocation(int32_t total, const std::vec
                                       false);
 }
 
-int FrameAllocationWindows::SendAllocationRecords(const RouterAllocationRecords &records) {
-  return m_roles.outbox.AllocationRecords(records);
+int AllocationWindowsStation::SendAllocationRecords(const RouterAllocationRecords &records) {
+  return m_roles.send.Host().Outbox().AllocationRecords(records);
 }
 
-CAllocations *FrameAllocationWindows::Store() { return m_parts.store ? m_parts.store->Store() : nullptr; }
+CAllocations *AllocationWindowsStation::Store() { return m_roles.store ? m_roles.store->Store() : nullptr; }
 
-AllocationDetailsSettings FrameAllocationWindows::DetailsSettings() {
+AllocationDetailsSettings AllocationWindowsStation::DetailsSettings() {
   return {.showExtraCustomerField = ReadSetting(kShowExtraCustomerFieldRow) != 0,
           .extraCustomerTitle = ReadSetting(kExtraCustDescriptionRow)};
 }
