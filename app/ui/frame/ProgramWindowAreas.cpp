@@ -5,11 +5,13 @@
 #include "app/marketdata/windows/QuoteWatchWindowArea.h"
 #include "app/positions/windows/PositionsWindowArea.h"
 #include "app/tools/windows/BasketWindowArea.h"
+#include "app/tools/windows/CrossWindowArea.h"
 #include "app/tools/windows/DeskBookWindowArea.h"
 #include "app/tools/windows/ListWindowArea.h"
 #include "app/tools/windows/PairsWindowArea.h"
 #include "app/tools/windows/StrategyWindowArea.h"
 #include "app/tools/windows/StreamingQuotesWindowArea.h"
+#include "app/trading/windows/CurrencyWindowArea.h"
 #include "app/trading/windows/OptionWindowArea.h"
 #include "app/trading/windows/OrderEntryWindowArea.h"
 #include "app/trading/windows/SpreadWindowArea.h"
@@ -42,6 +44,8 @@ void AddProgramWindowAreas(WindowAreas &areas) {
   areas.Add(std::make_unique<PairsWindowArea>());
   areas.Add(std::make_unique<ListWindowArea>());
   areas.Add(std::make_unique<StockTicketWindowArea>());
+  areas.Add(std::make_unique<CrossWindowArea>());
+  areas.Add(std::make_unique<CurrencyWindowArea>());
 }
 
 void *FrameAreaHost::FindView(std::type_index view) const { return m_ports.FindView(view); }
