@@ -5,7 +5,7 @@
 // inbound element files the cross; a cancel sends the cancel element and
 // the legs' cancels; a failed sell leg takes the cross back. The first
 // suite fixes the tickets' other questions (settings, routes, quotes); the
-// second asks the frame's own answers, over the local credit server and the
+// second asks the cross windows' area's own answers, over the local credit server and the
 // local quote server.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -36,8 +36,6 @@
 #include "app/trading/windows/testing/OrderBarViewOver.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/context/WindowKinds.h"
-#include "app/ui/frame/FrameCrossTickets.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/testing/SpreadStationOverDocument.h"
 #include "app/ui/windows/OrderBar.h"
@@ -49,6 +47,7 @@
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/CrossAndCurrencyRolesOf.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tools/peers/credit/CreditServer.h"
 #include "tools/peers/quote3/QuoteServer.h"
@@ -260,7 +259,7 @@ constexpr char kCrossTicketCreditData[] = "clock 0.05\n"
                                           "account SELL1 integer 106 1000000000\n"
                                           "account SELL1 integer 108 1000000000\n";
 
-// The stock ticket over the frame's own answers, as the program wires it:
+// The stock ticket over the cross windows' area's own answers, as the program wires it:
 // the credit-limit gate is the document's session logged on to the local
 // credit server, the customers' credit is their group's limit as the router
 // publishes it, and the quotes of the NBBO, short-sale and halt checks are
@@ -279,14 +278,13 @@ protected:
     // The router announces the cross venue's out-queue.
     m_doc->Appliers().Destinations().SetBranch("ABC");
     ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC MRDX MRDX S"));
-    const FrameDocumentRoles roles = FindFrameDocumentRoles(*m_doc);
     m_spreads = std::make_unique<SpreadStationViews>(SpreadStationRolesOf(*m_doc));
     m_entry = std::make_unique<OrderEntryStation>(OrderEntryStation::FindRoles(FindWindowAreaRoles(*m_doc)),
                                                   OrderEntryStation::Links{.bar = &m_barView});
-    m_frameViews = std::make_unique<FrameCrossTickets>(
-        m_fakes.services, *m_doc, roles,
-        FrameCrossTickets::Links{.spreads = *m_spreads, .entry = RolesOf(*m_entry), .crosses = *m_crosses});
-    m_context.Offer<CrossTicketView>(m_frameViews.get());
+    m_stationViews = std::make_unique<CrossTicketWindowStation>(
+        m_fakes.services, testing_roles::CrossTicketRolesOf(FindWindowAreaRoles(*m_doc)),
+        CrossTicketWindowStation::Links{.spreads = *m_spreads, .entry = RolesOf(*m_entry), .crosses = *m_crosses});
+    m_context.Offer<CrossTicketView>(m_stationViews.get());
     // Both customers in one group; the group's gross limit decides.
     GroupLimit("10000000");
   }
@@ -365,7 +363,7 @@ protected:
     Security *ibm = m_doc->Quotes().GetSecurities()->Find("IBM", 0);
     ASSERT_NE(ibm, nullptr);
     ASSERT_TRUE(RunUntil([&] {
-      const CrossQuote quote = m_frameViews->QuoteOf(*ibm);
+      const CrossQuote quote = m_stationViews->QuoteOf(*ibm);
       return quote.bid == 10 && quote.ask == 10.5 && quote.shortSaleRestricted == restricted && quote.paused == paused;
     })) << ibm->FormatQuoteLine();
   }
@@ -418,7 +416,7 @@ protected:
   std::unique_ptr<SpreadStationViews> m_spreads;
   OrderBarViewOver m_barView{m_bar};
   std::unique_ptr<OrderEntryStation> m_entry;
-  std::unique_ptr<FrameCrossTickets> m_frameViews;
+  std::unique_ptr<CrossTicketWindowStation> m_stationViews;
 };
 
 TEST_F(CrossTicketOnServers, ACrossWithinTheGroupLimitGoesWhole) {
@@ -515,14 +513,14 @@ TEST_F(CrossTicketOnServers, TheCreditServersOrderLimitTakesTheCrossBack) {
   EXPECT_EQ(Boxes().back(), "Error sending Cross Order.  The cross was cancelled, with any leg already sent.");
 }
 
-// The frame writes "CBSXGiveup" back as it reads it; a value the setting
+// The cross tickets' station writes "CBSXGiveup" back as it reads it; a value the setting
 // refuses stays in the file as the user wrote it.
 TEST_F(CrossTicketOnServers, TheGiveUpSettingIsWrittenBackAsRead) {
   const std::pair<const char *, const char *> cases[] = {{"02", "2"}, {"abc", "abc"}};
   for (const auto &[stored, after] : cases) {
     SCOPED_TRACE(stored);
     dov::WriteIniString("CrossStockOrder", "CBSXGiveup", stored);
-    m_frameViews->WriteBackCbsxGiveUp();
+    m_stationViews->WriteBackCbsxGiveUp();
     EXPECT_EQ(dov::GetIniString("CrossStockOrder", "CBSXGiveup", "?"), after);
   }
 }

@@ -1,6 +1,6 @@
 // The order import and the currency windows over a real document and the
-// local test router, through the frame's own stations: pasted rows checked,
-// credit-checked through the document's credit-limit session and sent
+// local test router, through the window areas' own stations: pasted rows
+// checked, credit-checked through the document's credit-limit session and sent
 // through the document's send path; a booking sent to FXECHO; a currency
 // order at two dealers' quotes from the local generation-4 quote server; a
 // foreign stock's floating order held, re-priced from its blotter row and
@@ -38,7 +38,9 @@
 #include "app/positions/CreditSessionLink.h"
 #include "app/tools/windows/BookFxTradeStation.h"
 #include "app/trading/windows/BookFxTrade.h"
+#include "app/trading/windows/ForeignCurrencyWindowStation.h"
 #include "app/trading/windows/FxTrade.h"
+#include "app/trading/windows/FxTradeWindowStation.h"
 #include "app/trading/windows/ImportOrder.h"
 #include "app/trading/windows/ImportOrderWindowStation.h"
 #include "app/trading/windows/OrderEntryStation.h"
@@ -48,9 +50,6 @@
 #include "app/trading/windows/testing/OrderBarViewOver.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/context/testing/QuietTicketChecks.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameFxTrade.h"
-#include "app/ui/frame/FrameTradeInForeignCurrency.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/testing/SpreadStationOverDocument.h"
 #include "app/ui/windows/OrderBar.h"
@@ -60,6 +59,7 @@
 #include "libdov/settings/IniSettings.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/CrossAndCurrencyRolesOf.h"
 #include "tests/OptionFeedOnLoopback.h"
 #include "tests/StockTicketRolesOf.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
@@ -135,7 +135,6 @@ protected:
     m_doc->Appliers().Destinations().SetBranch("ABC");
     for (const char *line : {"OUTQ_LCL_MSG ABC DEFAULT ARCA", "OUTQ_LCL_MSG ABC ARCA ARCA"})
       ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(line));
-    m_roles = std::make_unique<FrameDocumentRoles>(FindFrameDocumentRoles(*m_doc));
     m_spreads = std::make_unique<SpreadStationViews>(SpreadStationRolesOf(*m_doc));
     // The booking books through the order bar's send path and checks, as
     // the program's window area builds it (no send confirmation dialog).
@@ -210,7 +209,6 @@ protected:
 
   plat::FakeWindowServices m_fakes;
   PassingCheckSteps m_checkSteps;
-  std::unique_ptr<FrameDocumentRoles> m_roles;
   std::unique_ptr<SpreadStationViews> m_spreads;
   std::unique_ptr<ImportOrderWindowStation> m_import;
   COrderBar m_bookingBar;
@@ -333,8 +331,9 @@ protected:
     m_securities.SetEntitlements(&m_entitlements);
     InstallOptionFeedKinds(m_securities);
     ASSERT_TRUE(m_feed.Start(m_env, m_loop, m_host, m_securities, "EUR/USD|104=1.236|106=1.234\n"));
-    m_frame = std::make_unique<FrameFxTrade>(*m_doc, *m_roles,
-                                             FrameFxTrade::Links{.spreads = *m_spreads, .quotes = &m_sources});
+    m_frame = std::make_unique<FxTradeWindowStation>(
+        testing_roles::CurrencyRolesOf(FindWindowAreaRoles(*m_doc)),
+        FxTradeWindowStation::Links{.spreads = *m_spreads, .quotes = &m_sources});
   }
   void TearDown() override {
     m_windows.CloseAll();
@@ -362,7 +361,7 @@ protected:
   FakeOptionQuoteHost m_host;
   testkit::OptionFeedOnLoopback m_feed;
   FxTicketsCurrencySources m_sources{m_feed, m_securities};
-  std::unique_ptr<FrameFxTrade> m_frame;
+  std::unique_ptr<FxTradeWindowStation> m_frame;
   CFxTradeVector m_windows;
 };
 
@@ -450,7 +449,7 @@ protected:
     // The router's route for the Frankfurt listings: the send path sends a
     // suffixed symbol only to a route announced for its suffix.
     ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues("OUTQ_LCL_MSG ABC XETRA XETRA S Sfx=D"));
-    m_securities = m_roles->quotes.GetSecurities();
+    m_securities = FindWindowAreaRoles(*m_doc).Find<QuoteSources>()->GetSecurities();
     ASSERT_NE(m_securities, nullptr);
     // The router grants foreign stocks and currencies besides level 1: the
     // document's own stock feed asks for the Frankfurt listing.
@@ -459,8 +458,9 @@ protected:
     m_doc->QuoteDisplay().SetShowFXQuotes(true);
     ASSERT_TRUE(m_feed.Start(m_env, m_loop, m_host, *m_securities, "EUR/USD|104=1.25|106=1.2\n"));
     m_sources = std::make_unique<FxTicketsCurrencySources>(m_feed, *m_securities);
-    m_ticket = std::make_unique<FrameTradeInForeignCurrency>(
-        *m_doc, *m_roles, FrameTradeInForeignCurrency::Links{.spreads = *m_spreads, .quotes = m_sources.get()});
+    m_ticket = std::make_unique<ForeignCurrencyWindowStation>(
+        testing_roles::CurrencyRolesOf(FindWindowAreaRoles(*m_doc)),
+        ForeignCurrencyWindowStation::Links{.spreads = *m_spreads, .quotes = m_sources.get()});
   }
   void TearDown() override {
     m_ticket.reset();
@@ -519,7 +519,7 @@ protected:
   FakeOptionQuoteHost m_host;
   testkit::OptionFeedOnLoopback m_feed;
   std::unique_ptr<FxTicketsCurrencySources> m_sources;
-  std::unique_ptr<FrameTradeInForeignCurrency> m_ticket;
+  std::unique_ptr<ForeignCurrencyWindowStation> m_ticket;
   size_t m_applied = 0;
 };
 

@@ -35,7 +35,9 @@ const plat::FontSpec kQuoteFont{"MS Sans Serif", 7 * 96 / 72, true};
 
 // ---- CrossTicketWindows
 
-CrossTicketWindows::~CrossTicketWindows() {
+CrossTicketWindows::~CrossTicketWindows() { CloseAll(); }
+
+void CrossTicketWindows::CloseAll() {
   // A ticket still open goes with its keeper, before the views it reads.
   for (CCrossTicket *ticket : m_current)
     if (ticket && ticket->HasSurface())

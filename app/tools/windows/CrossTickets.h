@@ -52,7 +52,10 @@ public:
   CrossTicketWindows() = default;
   CrossTicketWindows(const CrossTicketWindows &) = delete;
   CrossTicketWindows &operator=(const CrossTicketWindows &) = delete;
+  // Closes what is open.
   ~CrossTicketWindows();
+  // A ticket still open closes, before the views it reads go.
+  void CloseAll();
   CStockCrossDlg *Stock() const;
   COptionCrossDlg *Option() const;
 

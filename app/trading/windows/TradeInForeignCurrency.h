@@ -60,6 +60,9 @@ public:
                                  ForeignCurrencyTicketOutlet &outlet, std::string changeKey = {});
   ~CTradeInForeignCurrencyDisplay() override;
   static const plat::DialogTemplate &Template();
+  // Found by its kind: the program closes the open tickets before their view
+  // goes.
+  std::string Kind() const override { return kKind; }
 
   void UpdateStockAndFxSymbol();
   void UpdateQuotes();

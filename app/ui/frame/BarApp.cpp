@@ -5,7 +5,6 @@
 #include "app/positions/StartingPositions.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
-#include "app/trading/spreads/SpreadTicketViews.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/SpreadQuoteWatchExport.h"
 #include "app/ui/context/ToolWindowKinds.h"
@@ -68,21 +67,17 @@
 #include "app/positions/windows/MarginRequirementsDlg.h"
 #include "app/positions/windows/MoneyBalancesDlg.h"
 #include "app/tools/baskets/StreamingDeskSource.h"
-#include "app/tools/crosses/CrossView.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/strategy/StrategySelectionFacts.h"
 #include "app/tools/windows/BasketOrderBar.h"
-#include "app/tools/windows/CrossTickets.h"
 #include "app/tools/windows/QuickBasketOrder.h"
 #include "app/trading/RSPManager.h"
 #include "app/trading/windows/CancelDialogs.h"
-#include "app/trading/windows/FxTrade.h"
 #include "app/trading/windows/OptionChainStation.h"
 #include "app/trading/windows/OptionPointNClickLite.h"
 #include "app/trading/windows/StockOrderBar.h"
 #include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/StockPointNClick.h"
-#include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/context/BlotterOrderFilters.h"
 #include "app/ui/context/BlotterOrderOperations.h"
@@ -91,10 +86,6 @@
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/ShownSymbols.h"
-#include "app/ui/frame/FrameCrossImport.h"
-#include "app/ui/frame/FrameCrossTickets.h"
-#include "app/ui/frame/FrameFxTrade.h"
-#include "app/ui/frame/FrameTradeInForeignCurrency.h"
 #include "app/ui/frame/MainWindowSettings.h"
 #include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/OrderEntryPorts.h"
@@ -243,27 +234,7 @@ CBarApp::~CBarApp() {
     m_priceAlertsExit->SetAlerts(nullptr);
   if (m_rtdExit)
     m_rtdExit->SetConnections(nullptr);
-  DropCrossTickets();
   DropSettingsPages();
-  // The cross import reads the spreads' views and the document.
-  if (m_ports) {
-    m_ports->Offer<CrossImportStation>(nullptr);
-    m_ports->Offer<CrossView>(nullptr);
-  }
-  m_crossImport.reset();
-  if (m_ports) {
-    m_ports->SetKindCloser(kFxTradeWindowKind.text, nullptr);
-    m_ports->Offer<FxTradeView>(nullptr);
-    m_ports->Offer<CFxTradeVector>(nullptr);
-  }
-  m_fxTradeWindows.reset();
-  m_fxTrade.reset();
-  if (m_ports) {
-    // The ticket reads its view to its end.
-    m_ports->CloseByKind(CTradeInForeignCurrencyDisplay::kKind);
-    m_ports->Offer<ForeignCurrencyTicketView>(nullptr);
-  }
-  m_tradeInForeignCurrency.reset();
   DropDocumentMenuSteps();
   // The quote feed lets go of the stock point-and-click windows' station
   // before their area frees it.
@@ -735,59 +706,6 @@ bool CBarApp::CreateFrame() {
     return false;
   }
   bar.SetView(orderEntry);
-  // What stays in the frame and reads the option spreads' views finds them
-  // in the spreads' area: the cross, import, scale, currency and list
-  // windows' stations are built on them.
-  SpreadTicketWindowView *spreads = m_ports->Find<SpreadTicketWindowView>();
-  if (!spreads) {
-    BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the spreads' area offers no spread views");
-    return false;
-  }
-  // The cross tickets, opened by kind, send through the crosses module's
-  // whole-cross send; the order bar is off while one is open.
-  if (roles.crosses) {
-    m_crossTickets = std::make_unique<FrameCrossTickets>(
-        services, *m_doc, roles,
-        FrameCrossTickets::Links{.spreads = *spreads,
-                                 .entry = RolesOf(*orderEntry),
-                                 .crosses = *roles.crosses,
-                                 .kit = m_frameDoc ? m_frameDoc->ControlKit() : nullptr,
-                                 .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
-    m_crossTicketWindows = std::make_unique<CrossTicketWindows>();
-    m_ports->Offer<CrossTicketView>(m_crossTickets.get());
-    m_ports->Offer<CrossTicketWindows>(m_crossTicketWindows.get());
-  }
-  // The cross import of command 21251 reads the document through the same
-  // views and sends its legs through the bar's send path.
-  m_crossImport = std::make_unique<FrameCrossImport>(*m_doc, roles, *spreads, RolesOf(*orderEntry), m_notifier.get());
-  m_ports->Offer<CrossImportStation>(m_crossImport.get());
-  // The currency order windows (command 21025, the quote watch's pairs, the
-  // blotter's currency orders); the open ones close before their station,
-  // keeping the entries of those with a pair.
-  m_fxTrade = std::make_unique<FrameFxTrade>(
-      *m_doc, roles,
-      FrameFxTrade::Links{.spreads = *spreads,
-                          .confirm =
-                              [this](const NewOrderRequest &request) {
-                                return m_orderDialogs && m_orderDialogs->RunTransmitOrderEx(request).Ok();
-                              },
-                          .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
-  m_fxTradeWindows = std::make_unique<CFxTradeVector>();
-  // The foreign-currency stock ticket of command 21027 hands its floating
-  // orders to the conditional-order manager; the order bar is off meanwhile.
-  m_tradeInForeignCurrency = std::make_unique<FrameTradeInForeignCurrency>(
-      *m_doc, roles, FrameTradeInForeignCurrency::Links{.spreads = *spreads, .enableOrderBar = [&bar](bool enable) {
-                                                          bar.Enable(enable);
-                                                        }});
-  m_ports->Offer<ForeignCurrencyTicketView>(m_tradeInForeignCurrency.get());
-  m_ports->Offer<FxTradeView>(m_fxTrade.get());
-  m_ports->Offer<CFxTradeVector>(m_fxTradeWindows.get());
-  m_ports->SetKindCloser(kFxTradeWindowKind.text, [this] {
-    const int open = m_fxTradeWindows ? static_cast<int>(m_fxTradeWindows->Windows().size()) : 0;
-    if (m_fxTradeWindows)
-      m_fxTradeWindows->CloseAll();
-    return open;
-  });
   // The positions' area keeps the customer P/L windows; the main window
   // hands them its point-and-click windows and its "&P/L" menu.
   CustomerPLOpening *plOpener = m_doc->Modules().Find<CustomerPLOpening>();
@@ -836,9 +754,6 @@ bool CBarApp::CreateFrame() {
     if (auto *stockWindows = m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr)
       stockWindows->ReloadHotKeyButtonDialogs();
   });
-  // The cross windows draw ids and send whole crosses through the document's
-  // crosses module.
-  m_ports->Offer<CrossView>(roles.crosses);
   bar.AddRoute("DEFAULT");
   bar.OnInitDialog();
   m_blotterHost->SetOwner(m_frame->GetSafeHwnd());
@@ -1012,16 +927,6 @@ void CBarApp::DropSettingsPages() {
   m_mainWindowSettings.reset();
 }
 
-void CBarApp::DropCrossTickets() {
-  if (m_ports) {
-    m_ports->Offer<CrossTicketView>(nullptr);
-    m_ports->Offer<CrossTicketWindows>(nullptr);
-  }
-  // The open tickets close before the roles they read.
-  m_crossTicketWindows.reset();
-  m_crossTickets.reset();
-}
-
 int CBarApp::ExitInstance() {
   BugOutLog(4, "QEL", __LINE__, "CBarApp::ExitInstance() called..");
   if (m_platform.instance && m_listening) {
@@ -1036,7 +941,6 @@ int CBarApp::ExitInstance() {
     m_frame->SetDocument(nullptr);
     m_frame->OrderBar().SetView(nullptr);
   }
-  DropCrossTickets();
   // The quote feed lets go of the stock point-and-click windows' station
   // before their area frees it.
   if (m_doc && m_ports && m_ports->Find<QuoteFeedClients>())

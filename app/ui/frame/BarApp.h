@@ -33,14 +33,6 @@ class CBarDoc;
 struct ProgramPort;
 class FrameOrderDialogs;
 class RouteBoxes;
-class CrossTicketWindows;
-class FrameCrossTickets;
-class FrameAreaHost;
-class WindowAreas;
-class FrameCrossImport;
-class FrameFxTrade;
-class FrameTradeInForeignCurrency;
-class CFxTradeVector;
 
 // One copy of the station per user: other copies and other programs reach
 // the running one through a channel carrying (message, wparam, lparam).
@@ -166,8 +158,6 @@ private:
   bool EndedAfterTheTradingDay();
   void RestoreMainWindowPlacement();
   // The street booking tickets still open, before the document goes.
-  // The cross tickets still open and their view, before the document goes.
-  void DropCrossTickets();
   void DropSettingsPages();
   void DropCustomerPL();
   void DropStockPointNClick();
@@ -198,11 +188,6 @@ private:
   std::unique_ptr<FramePorts> m_ports;
   std::unique_ptr<FrameReporter> m_reporter;
   std::unique_ptr<FrameOrderDialogs> m_orderDialogs;
-  // The cross import window's station, over the spreads' views and the bar's.
-  std::unique_ptr<FrameCrossImport> m_crossImport;
-  std::unique_ptr<FrameFxTrade> m_fxTrade;
-  std::unique_ptr<CFxTradeVector> m_fxTradeWindows;
-  std::unique_ptr<FrameTradeInForeignCurrency> m_tradeInForeignCurrency;
   // The list editor's and the list price change's station.
   // The option exercise dialog's station and the window port's slot.
   // The window areas (ProgramWindowAreas.h), connected over the frame's
@@ -216,8 +201,6 @@ private:
   // The List Analysis window's station and the open window.
   // The main window's views the settings pages change it through.
   std::unique_ptr<MainWindowSettings> m_mainWindowSettings;
-  std::unique_ptr<FrameCrossTickets> m_crossTickets;
-  std::unique_ptr<CrossTicketWindows> m_crossTicketWindows;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<PlatformNetworkProbe> m_probe;
   bool m_splashShowing = false;

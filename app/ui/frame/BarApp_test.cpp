@@ -59,7 +59,6 @@
 #include "app/document/DocumentWindows.h"
 #include "app/document/UserSession.h"
 #include "app/document/commands/BlotterSelectionCommands.h"
-#include "app/document/commands/CrossTicketCommands.h"
 #include "app/document/commands/CustomerPLCommands.h"
 #include "app/document/commands/ExecutionExportModule.h"
 #include "app/document/commands/StrategyCommands.h"
@@ -1011,38 +1010,6 @@ TEST_F(BarAppTest, TheColourDialogsAreKindsTheWindowsReach) {
   auto *plCommands = FindWindowView<CustomerPLCommandView>(windows);
   ASSERT_NE(plCommands, nullptr);
   EXPECT_TRUE(plCommands->HasColorDialog());
-}
-
-// The cross tickets open from the menu's commands over the views the program
-// offers: the order bar is off while one is open, and the tickets close
-// with the program.
-TEST_F(BarAppTest, TheCrossTicketsOpenFromTheirCommandsOverTheProgramsViews) {
-  plat::ScopedPromptService scopedPrompts{fakes.prompt};
-  platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.SetHomeBranch("BQZ"); };
-  dov::WriteIniString("Debug", "Trader", "jdoe");
-  env_password = "pw";
-  ASSERT_TRUE(Start());
-  for (const auto &[command, template_id] : {std::pair<int, int>{kCmdStockCrossOrder, CStockCrossDlg::kIdd},
-                                             std::pair<int, int>{kCmdOptionCrossOrder, COptionCrossDlg::kIdd}}) {
-    SCOPED_TRACE(command);
-    ASSERT_TRUE(app->Frame()->IsCommandEnabled(command));
-    app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(command, 0), 0);
-    plat::FakeSurface *ticket = fakes.dialogs.OpenSurface(template_id);
-    ASSERT_NE(ticket, nullptr);
-    EXPECT_EQ(ticket->GetText(CCrossTicket::kBuyBranch), "BQZ");
-    EXPECT_FALSE(app->Frame()->OrderBar().IsEnabled());
-  }
-  // A second command brings the open ticket forward.
-  const size_t open = fakes.dialogs.OpenCount();
-  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(kCmdStockCrossOrder, 0), 0);
-  EXPECT_EQ(fakes.dialogs.OpenCount(), open);
-  // Empty, the stock ticket refuses with its first check.
-  fakes.dialogs.OpenSurface(CStockCrossDlg::kIdd)->Click(CCrossTicket::kSend);
-  EXPECT_EQ(fakes.prompt.last().text, "Missing Instruction.");
-  app->ExitInstance();
-  EXPECT_EQ(fakes.dialogs.OpenSurface(CStockCrossDlg::kIdd), nullptr);
-  EXPECT_EQ(fakes.dialogs.OpenSurface(COptionCrossDlg::kIdd), nullptr);
-  app.reset();
 }
 
 // The book window's actions are the desk's over the program: a branch's

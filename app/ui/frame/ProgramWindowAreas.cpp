@@ -7,11 +7,13 @@
 #include "app/positions/windows/PositionsWindowArea.h"
 #include "app/tools/windows/AllocationWindowArea.h"
 #include "app/tools/windows/BasketWindowArea.h"
+#include "app/tools/windows/CrossWindowArea.h"
 #include "app/tools/windows/DeskBookWindowArea.h"
 #include "app/tools/windows/ListWindowArea.h"
 #include "app/tools/windows/PairsWindowArea.h"
 #include "app/tools/windows/StrategyWindowArea.h"
 #include "app/tools/windows/StreamingQuotesWindowArea.h"
+#include "app/trading/windows/CurrencyWindowArea.h"
 #include "app/trading/windows/OptionWindowArea.h"
 #include "app/trading/windows/OrderEntryWindowArea.h"
 #include "app/trading/windows/SpreadWindowArea.h"
@@ -48,6 +50,8 @@ void AddProgramWindowAreas(WindowAreas &areas) {
   // bar's and the spreads' views.
   areas.Add(std::make_unique<StreetWindowArea>());
   areas.Add(std::make_unique<AllocationWindowArea>());
+  areas.Add(std::make_unique<CrossWindowArea>());
+  areas.Add(std::make_unique<CurrencyWindowArea>());
 }
 
 void *FrameAreaHost::FindView(std::type_index view) const { return m_ports.FindView(view); }

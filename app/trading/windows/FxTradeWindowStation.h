@@ -1,32 +1,33 @@
 #pragma once
-// The currency order windows' station answered by the document: the pairs'
-// quotes and their dealers' sub-quotes of the currency feed, the accounts,
-// the branch, the dealers' settings and the send path.
+// The currency order windows' station, built by the currency windows' area
+// from the document's roles: the pairs' quotes and their dealers' sub-quotes
+// of the currency feed, the accounts, the branch, the dealers' settings and
+// the send path.
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/trading/windows/CurrencyWindowRoles.h"
 #include "app/trading/windows/FxTradeViews.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
-class CBarDoc;
+class OrderBarSwitch;
 class SpreadTicketWindowView;
 
-class FrameFxTrade final : public FxTradeView {
+class FxTradeWindowStation final : public FxTradeView {
 public:
   // confirm: the send confirmation over the request (false: not OK);
-  // enableOrderBar: the main window's order bar.
+  // bar: the main window's order bar (null: none).
   struct Links {
     SpreadTicketWindowView &spreads;
     std::function<bool(const NewOrderRequest &request)> confirm;
-    std::function<void(bool enable)> enableOrderBar;
+    OrderBarSwitch *bar = nullptr;
     // The quotes read; the document's when none.
     QuoteSources *quotes = nullptr;
   };
-  FrameFxTrade(CBarDoc &doc, const FrameDocumentRoles &roles, Links links);
+  FxTradeWindowStation(CurrencyWindowRoles roles, Links links);
 
   // FxTradeQuotes
   double PairMid(const std::string &pair, const std::string &requester) override;
@@ -54,8 +55,7 @@ public:
 private:
   QuoteSources &Quotes() { return m_links.quotes ? *m_links.quotes : m_roles.quotes; }
 
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
+  CurrencyWindowRoles m_roles;
   Links m_links;
 };
 

@@ -1,31 +1,31 @@
 #pragma once
-// The foreign-currency stock ticket's station answered by the document: the
-// currency and route lists, the stock's and the pair's quotes, the customer
-// defaults, the accounts' records and the conditional-order manager that
-// holds the floating orders.
-#include <functional>
+// The foreign-currency stock ticket's station, built by the currency windows'
+// area from the document's roles: the currency and route lists, the stock's
+// and the pair's quotes, the customer defaults, the accounts' records and the
+// conditional-order manager that holds the floating orders.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/marketdata/securities/Security.h"
+#include "app/trading/windows/CurrencyWindowRoles.h"
 #include "app/trading/windows/TradeInForeignCurrencyViews.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
-class CBarDoc;
+class OrderBarSwitch;
 class SpreadTicketWindowView;
 
-class FrameTradeInForeignCurrency final : public ForeignCurrencyTicketView {
+class ForeignCurrencyWindowStation final : public ForeignCurrencyTicketView {
 public:
   struct Links {
     SpreadTicketWindowView &spreads;
-    std::function<void(bool enable)> enableOrderBar;
+    // The main window's order bar (null: none).
+    OrderBarSwitch *bar = nullptr;
     // The quotes read; the document's when none.
     QuoteSources *quotes = nullptr;
   };
-  FrameTradeInForeignCurrency(CBarDoc &doc, const FrameDocumentRoles &roles, Links links);
+  ForeignCurrencyWindowStation(CurrencyWindowRoles roles, Links links);
 
   // ForeignCurrencyTicketDesk
   std::vector<std::string> CurrencyList() override;
@@ -60,8 +60,7 @@ private:
   QuoteSources &Quotes() { return m_links.quotes ? *m_links.quotes : m_roles.quotes; }
   Security *Find(const std::string &symbol);
 
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
+  CurrencyWindowRoles m_roles;
   Links m_links;
 };
 

@@ -1,9 +1,10 @@
-#include "app/ui/frame/FrameCrossTickets.h"
+#include "app/tools/windows/CrossTicketWindowStation.h"
 
-#include "app/document/BarDoc.h"
-#include "app/document/DocumentSettings.h"
-#include "app/document/StartupTables.h"
+#include "app/foundation/CustomerChoices.h"
+#include "app/foundation/CustomerTradingRights.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
@@ -18,6 +19,7 @@
 #include "app/trading/spreads/SpreadTicketViews.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/OptionSymbolEntry.h"
+#include "app/ui/context/OrderBarSwitch.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/windows/StationSettingRows.h"
 
@@ -37,15 +39,14 @@ template <typename Map> std::vector<CrossRoute> CrossRoutesOf(const Map &routes)
 
 } // namespace
 
-FrameCrossTickets::FrameCrossTickets(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
-                                     Links links)
-    : m_services(services), m_doc(doc), m_roles(roles), m_links(std::move(links)) {}
+CrossTicketWindowStation::CrossTicketWindowStation(plat::WindowServices &services, Roles roles, Links links)
+    : m_services(services), m_roles(roles), m_links(std::move(links)) {}
 
-CrossTicketSettings FrameCrossTickets::Settings() {
+CrossTicketSettings CrossTicketWindowStation::Settings() {
   // Read afresh at every clear and send: the settings pages may change them.
-  const DocumentSettings &document = m_roles.settings;
+  const DocumentSettings &document = m_roles.station.Settings();
   return {.defaultCustomer = document.defaultCustomer,
-          .defaultOptionCustomer = m_roles.settings.defaultOptionCustomer,
+          .defaultOptionCustomer = document.defaultOptionCustomer,
           .optionOpenClose = ReadSetting(kCrossOptionOpenCloseRow),
           .firm = document.firm,
           .defaultToLocated = ReadSetting(kBarDefaultToLocatedRow) != 0,
@@ -55,56 +56,61 @@ CrossTicketSettings FrameCrossTickets::Settings() {
           .cbsxGiveUp = ReadSetting(kCbsxGiveUpRow)};
 }
 
-std::string FrameCrossTickets::GetBranch() { return m_doc.GetBranch(); }
+std::string CrossTicketWindowStation::GetBranch() { return m_roles.station.Branch(); }
 
-bool FrameCrossTickets::CanTradeAccount(const std::string &account) { return m_doc.CanTradeAccount(account); }
-
-std::string FrameCrossTickets::TraderId() { return m_links.spreads.TicketStation().GetTraderId(); }
-
-std::string FrameCrossTickets::StationId() { return m_links.spreads.TicketStation().GetStationId(); }
-
-bool FrameCrossTickets::MayTradeOptions() { return m_links.spreads.TicketStation().MayTradeOptions(); }
-
-std::vector<std::string> FrameCrossTickets::CustomerAccounts() { return m_roles.tables.customerChoices; }
-
-void FrameCrossTickets::EnableOrderBar(bool enable) {
-  if (m_links.enableOrderBar)
-    m_links.enableOrderBar(enable);
+bool CrossTicketWindowStation::CanTradeAccount(const std::string &account) {
+  return m_roles.rights.CanTradeAccount(account);
 }
 
-void FrameCrossTickets::WriteBackCbsxGiveUp() {
+std::string CrossTicketWindowStation::TraderId() { return m_links.spreads.TicketStation().GetTraderId(); }
+
+std::string CrossTicketWindowStation::StationId() { return m_links.spreads.TicketStation().GetStationId(); }
+
+bool CrossTicketWindowStation::MayTradeOptions() { return m_links.spreads.TicketStation().MayTradeOptions(); }
+
+std::vector<std::string> CrossTicketWindowStation::CustomerAccounts() {
+  return m_roles.choices ? m_roles.choices->GetCustomerChoices() : std::vector<std::string>{};
+}
+
+void CrossTicketWindowStation::EnableOrderBar(bool enable) {
+  if (m_links.bar)
+    m_links.bar->EnableOrderBar(enable);
+}
+
+void CrossTicketWindowStation::WriteBackCbsxGiveUp() {
   if (const std::optional<int32_t> value = ReadCheckedSetting(kCbsxGiveUpRow))
     WriteSetting(kCbsxGiveUpRow, *value);
 }
 
-std::vector<CrossRoute> FrameCrossTickets::StockRoutes() {
+std::vector<CrossRoute> CrossTicketWindowStation::StockRoutes() {
   return CrossRoutesOf(m_roles.appliers.Destinations().StockRoutes());
 }
 
-std::vector<CrossRoute> FrameCrossTickets::OptionRoutes() {
+std::vector<CrossRoute> CrossTicketWindowStation::OptionRoutes() {
   return CrossRoutesOf(m_roles.appliers.Destinations().OptionRoutes());
 }
 
-std::string FrameCrossTickets::ResolveDestination(const std::string &route, const std::string &symbol, bool option) {
+std::string CrossTicketWindowStation::ResolveDestination(const std::string &route, const std::string &symbol,
+                                                         bool option) {
   return option ? m_links.spreads.TicketChecks().ResolveDestination(route, symbol)
                 : m_links.entry.routes.ResolveDestination(route, symbol);
 }
 
 // Kind 0 lets the collection tell a stock from an option by its symbol.
-Security *FrameCrossTickets::FindOrAddSecurity(const std::string &symbol, bool /*option*/,
-                                               const std::string &requester) {
+Security *CrossTicketWindowStation::FindOrAddSecurity(const std::string &symbol, bool /*option*/,
+                                                      const std::string &requester) {
   Securities *securities = m_roles.quotes.GetSecurities();
   return securities ? securities->FindOrAdd(symbol, requester.c_str(), 0, false) : nullptr;
 }
 
-Security *FrameCrossTickets::SecurityAt(int64_t index) {
+Security *CrossTicketWindowStation::SecurityAt(int64_t index) {
   Securities *securities = m_roles.quotes.GetSecurities();
   if (!securities || index < 0 || static_cast<size_t>(index) >= securities->MainList().size())
     return nullptr;
   return securities->MainList()[static_cast<size_t>(index)];
 }
 
-CrossQuote FrameCrossTickets::QuoteOf(Security &security) {
+CrossQuote CrossTicketWindowStation::QuoteOf(Security &security) {
   const SecurityFacts facts = QuoteFactsOf(security);
   CrossQuote quote{.stock = security.IsStock(),
                    .bid = facts.bid,
@@ -122,48 +128,48 @@ CrossQuote FrameCrossTickets::QuoteOf(Security &security) {
   return quote;
 }
 
-bool FrameCrossTickets::IsStockFeedConnected() {
+bool CrossTicketWindowStation::IsStockFeedConnected() {
   CStockQuoteProcessor *stock = m_roles.quotes.Stock();
   return stock && stock->IsConnected();
 }
 
-void FrameCrossTickets::SetCurrentSecurity(const std::string &symbol) {
+void CrossTicketWindowStation::SetCurrentSecurity(const std::string &symbol) {
   m_links.entry.accounts.SetCurrentSecurity(symbol);
 }
 
-void FrameCrossTickets::AddToSymbolHistory(const std::string &symbol) {
+void CrossTicketWindowStation::AddToSymbolHistory(const std::string &symbol) {
   m_links.entry.accounts.AddToSymbolHistory(symbol);
 }
 
-bool FrameCrossTickets::CheckAccountStopped(const std::string &account) {
+bool CrossTicketWindowStation::CheckAccountStopped(const std::string &account) {
   return m_links.spreads.TicketChecks().CheckAccountStopped(account);
 }
 
-std::optional<CrossCustomer> FrameCrossTickets::FindOrAddCustomer(const std::string &account) {
+std::optional<CrossCustomer> CrossTicketWindowStation::FindOrAddCustomer(const std::string &account) {
   const auto facts = m_links.spreads.TicketChecks().FindOrAddKtwCustomer(account);
   if (!facts)
     return std::nullopt;
   return CrossCustomer{.rule80a = facts->rule80a, .firm = facts->firm, .selfLocate = facts->needsLocate};
 }
 
-char FrameCrossTickets::CheckClientCreditLimit(const std::string &account, const std::string &side, int32_t quantity,
-                                               const std::string &symbol) {
+char CrossTicketWindowStation::CheckClientCreditLimit(const std::string &account, const std::string &side,
+                                                      int32_t quantity, const std::string &symbol) {
   return m_links.spreads.TicketEngine().GetAutoOpenClose(account, side, quantity, symbol);
 }
 
-SpreadLocalCredit &FrameCrossTickets::LocalCredit() { return m_links.spreads.TicketLocalCredit(); }
+SpreadLocalCredit &CrossTicketWindowStation::LocalCredit() { return m_links.spreads.TicketLocalCredit(); }
 
-bool FrameCrossTickets::IsTarv6Available() { return m_links.spreads.TicketSends().IsTarv6Available(); }
+bool CrossTicketWindowStation::IsTarv6Available() { return m_links.spreads.TicketSends().IsTarv6Available(); }
 
-void FrameCrossTickets::ReportTarv6Down() { m_links.spreads.TicketSends().ReportTarv6Down(kCrossTarv6DownText); }
+void CrossTicketWindowStation::ReportTarv6Down() { m_links.spreads.TicketSends().ReportTarv6Down(kCrossTarv6DownText); }
 
-void FrameCrossTickets::SendNotice(const NoticeArgs &notice) { m_links.spreads.SendTicketNotice(notice); }
+void CrossTicketWindowStation::SendNotice(const NoticeArgs &notice) { m_links.spreads.SendTicketNotice(notice); }
 
-bool FrameCrossTickets::AskQvrInformation(NewOrderRequest &request, std::string &source, std::string &time) {
+bool CrossTicketWindowStation::AskQvrInformation(NewOrderRequest &request, std::string &source, std::string &time) {
   return m_links.entry.handOff.AskQvrInformation(request, source, time);
 }
 
-bool FrameCrossTickets::SendLeg(NewOrderRequest &request, const CrossLegSend &leg) {
+bool CrossTicketWindowStation::SendLeg(NewOrderRequest &request, const CrossLegSend &leg) {
   if (!leg.parent)
     return m_links.entry.handOff.SendNewOrder(
         request, {.route = leg.destination, .infoTime = leg.infoTime, .infoSource = leg.infoSource});
@@ -179,7 +185,7 @@ bool FrameCrossTickets::SendLeg(NewOrderRequest &request, const CrossLegSend &le
   return leg.parent->SendNewSlaveOrder(params) != nullptr;
 }
 
-std::optional<std::string> FrameCrossTickets::AskOptionSymbol(plat::WindowId owner) {
+std::optional<std::string> CrossTicketWindowStation::AskOptionSymbol(plat::WindowId owner) {
   COptionSymbolEntry entry(m_services, m_links.kit, false);
   if (entry.DoModal(owner) != plat::kIdOk)
     return std::nullopt;

@@ -1,7 +1,8 @@
 #pragma once
-// The cross import window's station answered by the document: the checks'
-// facts, the securities' quotes, the credit-limit server and the desk's own
-// check, the legs through the order bar's send path, the notices and boxes.
+// The cross import window's station, built by the cross windows' area from
+// the document's roles: the checks' facts, the securities' quotes, the
+// credit-limit server and the desk's own check, the legs through the order
+// bar's send path, the notices and the station's boxes.
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,21 +10,39 @@
 
 #include "app/tools/crosses/CrossImportView.h"
 #include "app/ui/context/OrderEntryView.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
-class CBarDoc;
-class SpreadTicketWindowView;
+class AccountChecks;
+class ApplierRole;
+class CreditServerState;
+class DeskNoticeSender;
+class OrderAppliers;
+class QuoteSources;
+class SendRole;
 class Security;
-class UserNotifier;
+class SpreadTicketWindowView;
+class StationFactsRole;
 
-class FrameCrossImport final : public CrossImportStation {
+class CrossImportWindowStation final : public CrossImportStation {
 public:
-  // notifier: the frame's boxes and questions (null: none shown, no file
-  // chosen).
-  FrameCrossImport(CBarDoc &doc, const FrameDocumentRoles &roles, SpreadTicketWindowView &spreads,
-                   OrderEntryRoles entry, UserNotifier *notifier);
+  // The document's roles it reads.
+  struct Roles {
+    QuoteSources &quotes;
+    // The route tables and the destinations.
+    OrderAppliers &appliers;
+    // The customer records.
+    ApplierRole &customers;
+    // The branch, the firm and the station's boxes (none shown, no file
+    // chosen while the station has no notifier).
+    StationFactsRole &station;
+    // The default customer.
+    SendRole &send;
+    AccountChecks &checks;
+    CreditServerState &creditServer;
+    DeskNoticeSender &notices;
+  };
+  CrossImportWindowStation(Roles roles, SpreadTicketWindowView &spreads, OrderEntryRoles entry);
 
   // CrossImportFacts
   std::string DefaultCustomer() override;
@@ -56,11 +75,9 @@ private:
   Security *Find(const std::string &symbol);
   std::optional<std::string> AskPath(const std::string &caption, const std::string &prompt, std::string path);
 
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
+  Roles m_roles;
   SpreadTicketWindowView &m_spreads;
   OrderEntryRoles m_entry;
-  UserNotifier *m_notifier;
 };
 
 } // namespace qel

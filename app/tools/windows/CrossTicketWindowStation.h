@@ -1,9 +1,10 @@
 #pragma once
-// The cross tickets' view of the station: the document through the roles the
-// spread ticket and the order bar already answer (settings, customers,
-// credit, the send path and its QVR question), the route tables, the
-// securities, and the crosses module's view for ids and the whole-cross send.
-#include <functional>
+// The cross tickets' view of the station, built by the cross windows' area
+// from the document's roles (the settings, the branch, the trading rights,
+// the route tables, the securities and the customer list), the roles the
+// spread ticket and the order bar already answer (customers, credit, the
+// send path and its QVR question), and the crosses module's view for ids and
+// the whole-cross send.
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,30 +12,46 @@
 #include "app/tools/windows/CrossTicketViews.h"
 #include "app/tools/windows/CrossTickets.h"
 #include "app/ui/context/OrderEntryView.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 
 namespace qel {
 
-class CBarDoc;
 class ControlKitView;
+class CrossView;
+class CustomerChoices;
+class CustomerTradingRights;
+class OrderAppliers;
+class OrderBarSwitch;
+class QuoteSources;
 class SpreadTicketWindowView;
+class StationFactsRole;
 
-class FrameCrossTickets final : public CrossTicketView,
-                                public CrossTicketStation,
-                                public CrossTicketMarket,
-                                public CrossTicketAccounts,
-                                public CrossTicketSends {
+class CrossTicketWindowStation final : public CrossTicketView,
+                                       public CrossTicketStation,
+                                       public CrossTicketMarket,
+                                       public CrossTicketAccounts,
+                                       public CrossTicketSends {
 public:
+  // The document's roles it reads.
+  struct Roles {
+    QuoteSources &quotes;
+    // The route tables.
+    OrderAppliers &appliers;
+    // The branch and the settings.
+    StationFactsRole &station;
+    CustomerTradingRights &rights;
+    // The accounts the boxes offer; null: none.
+    CustomerChoices *choices = nullptr;
+  };
   struct Links {
     SpreadTicketWindowView &spreads;
     OrderEntryRoles entry;
     CrossView &crosses;
     ControlKitView *kit = nullptr;
-    // The main window's order bar on or off.
-    std::function<void(bool)> enableOrderBar{};
+    // The main window's order bar, off while a ticket is open; null: none.
+    OrderBarSwitch *bar = nullptr;
   };
 
-  FrameCrossTickets(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles, Links links);
+  CrossTicketWindowStation(plat::WindowServices &services, Roles roles, Links links);
 
   // CrossTicketView
   CrossTicketStation &TicketStation() override { return *this; }
@@ -84,8 +101,7 @@ public:
 
 private:
   plat::WindowServices &m_services;
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
+  Roles m_roles;
   Links m_links;
 };
 
