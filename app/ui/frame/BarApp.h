@@ -33,6 +33,8 @@ class CBarDoc;
 struct ProgramPort;
 class FrameOrderDialogs;
 class RouteBoxes;
+class FrameAreaHost;
+class WindowAreas;
 
 // One copy of the station per user: other copies and other programs reach
 // the running one through a channel carrying (message, wparam, lparam).
