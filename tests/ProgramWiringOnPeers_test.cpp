@@ -72,8 +72,6 @@ using Probe = testkit::PortProbe;
 const std::set<std::string> &NotProbedYet() {
   static const std::set<std::string> ports = {
       "DocumentBlotterRows::SetStartupEndedListener",
-      "OptionHitBidFollowerSlot::SetOptionHitBidFollower",
-      "OptionWindowsRefreshSlot::SetOptionWindowsRefresh",
   };
   return ports;
 }
@@ -294,8 +292,8 @@ TEST_F(ProgramWiringOnPeers, EachPortAnswersWithWhatThePeersToldTheStation) {
   ASSERT_NO_FATAL_FAILURE(Start());
   // Each family's probes; a port probed twice is refused.
   std::map<std::string, Probe> probes = Probes();
-  for (const testkit::PortProbes *family :
-       {&testkit::OrderFollowerProbes(), &testkit::WindowPortProbes(), &testkit::RefreshProbes()})
+  for (const testkit::PortProbes *family : {&testkit::OrderFollowerProbes(), &testkit::WindowPortProbes(),
+                                            &testkit::RefreshProbes(), &testkit::OptionProbes()})
     for (const auto &[port, probe] : *family)
       EXPECT_TRUE(probes.emplace(port, probe).second) << port << ": probed twice";
   std::set<std::string> table;
