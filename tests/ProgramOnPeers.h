@@ -5,7 +5,10 @@
 // time-and-sales server and the local credit-limit server: logged on, the
 // trader's account, routes and quote grant (stock and option quotes)
 // announced, the router's replay over and the stock and option feeds
-// connected. The credit server is up as at the desk: with
+// connected. The router's day is not empty at the logon: it holds an order
+// of this station booked before the program started ("WDAY"), and the start
+// records what the blotter showed of it while the day was replayed and as
+// start-up ended. The credit server is up as at the desk: with
 // none to reach, the credit link's worker retries its connect every second
 // of the test clock, which moves the program's virtual time minutes ahead
 // of its peers in a blink, and the quote logon times out before it is done.
@@ -32,8 +35,18 @@
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
 #include "app/marketdata/securities/Security.h"
+// The main window's headers before the blotter rows': its tab bar names its
+// tabs as the rows name theirs.
 #include "app/ui/frame/BarApp.h"
+#include "app/ui/frame/MainFrame.h"
+
+#include "app/blotter/windows/OrderListView.h"
+#include "app/orders/DotOrder.h"
+#include "app/orders/DotOrderCollection.h"
+#include "app/orders/OrderDesk.h"
 #include "app/ui/frame/testing/FakeFramePlatform.h"
+#include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/Tags.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeSurface.h"
@@ -117,8 +130,40 @@ protected:
     void Destroy() override {}
   };
 
+  // What the blotter showed of the order of the day booked before the
+  // logon: once the replay brought it while start-up went on, and when
+  // start-up had ended.
+  struct StartupBlotter {
+    bool replayedInStartup = false;
+    bool shownInStartup = false;
+    bool shownAtEnd = false;
+  };
+
   void Start() {
     ASSERT_TRUE(m_peers.Start(m_env));
+    // An order of this station's day, booked before the program starts: a
+    // day limit order to buy 300 WDAY at 12.5 for ACC1.
+    {
+      dov::CDovFix fields;
+      // The router gives the order its own id.
+      fields.SetField(dov::tag::kClOrdID, TodayInNewYork().letters + "-BQZ-!SEQ!");
+      fields.SetField(dov::tag::kMsgType, "D");
+      fields.SetField(dov::tag::kSide, "1");
+      fields.SetField(dov::tag::kSymbol, "WDAY");
+      fields.SetField(dov::tag::kOrderQty, "300");
+      fields.SetField(dov::tag::kOrdType, "2");
+      fields.SetField(dov::tag::kPrice, "12.5");
+      fields.SetField(dov::tag::kTimeInForce, "0");
+      fields.SetField(dov::tag::kOnBehalfOfCompID, "ACC1");
+      fields.SetField(dov::tag::kOnBehalfOfSubID, "TR1");
+      fields.SetField(dov::tag::kTargetLocationID, "INET");
+      fields.SetField(dov::tag::kCustomerExtra, "S-ST1");
+      std::string order;
+      ASSERT_GT(fields.Format(order, false), 0);
+      const int32_t number = m_peers.Router().BookOrder("ORDERS", order);
+      ASSERT_NE(number, 0);
+      m_dayOrderId = m_peers.Router().Orders().at(number).id;
+    }
     // The desk book's queue is served on its own: the station's book link
     // takes none of the router's day.
     const std::string bookDay = m_env.File("book-day.txt");
@@ -164,9 +209,20 @@ protected:
     m_doc = m_app->Document();
     ASSERT_NE(m_doc, nullptr);
     m_peers.Announce("0SO");
+    // The replay brings the day's order while start-up goes on.
+    const auto blotterShowsDayOrder = [&] {
+      return m_app->Frame()->Blotter().GetShownOrdersText().find("WDAY") != std::string::npos;
+    };
+    RunUntil([&] {
+      qel::DotOrder *order = m_doc->Desk().MainOrders().FindOrder(m_dayOrderId.c_str());
+      return (order && order->IsFromReport()) || !m_doc->Router().IsStartupMode();
+    });
+    m_startupBlotter.replayedInStartup = m_doc->Router().IsStartupMode();
+    m_startupBlotter.shownInStartup = blotterShowsDayOrder();
+    ASSERT_TRUE(RunUntil([&] { return !m_doc->Router().IsStartupMode(); })) << "start-up never ended";
+    m_startupBlotter.shownAtEnd = blotterShowsDayOrder();
     ASSERT_TRUE(RunUntil([&] {
-      return m_doc->ResolveDestination("ARCA", "IBM", false, false, false, false, false) == "ARCA" &&
-             !m_doc->Router().IsStartupMode();
+      return m_doc->ResolveDestination("ARCA", "IBM", false, false, false, false, false) == "ARCA";
     })) << m_peers.Router().SessionCount()
         << " router sessions";
     auto *quotes = qel::FindWindowView<qel::QuoteLinksView>(m_doc->Ports().windows);
@@ -212,6 +268,8 @@ protected:
   std::unique_ptr<plat::FakeSurface> m_surface;
   std::unique_ptr<qel::CBarApp> m_app;
   qel::CBarDoc *m_doc = nullptr;
+  std::string m_dayOrderId;
+  StartupBlotter m_startupBlotter;
 };
 
 // The started program as the probes of its ports read it: one probe calls
@@ -227,6 +285,7 @@ public:
   using ProgramOnPeers::m_fakes;
   using ProgramOnPeers::m_optionQuotes;
   using ProgramOnPeers::m_peers;
+  using ProgramOnPeers::m_startupBlotter;
   using ProgramOnPeers::m_timeAndSales;
   using ProgramOnPeers::RunUntil;
   using ProgramOnPeers::ServerHolds;

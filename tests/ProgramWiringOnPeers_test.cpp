@@ -71,6 +71,10 @@ using Probe = testkit::PortProbe;
 // filled by the frame's own wiring test.
 const std::set<std::string> &NotProbedYet() {
   static const std::set<std::string> ports = {
+      // What the blotter shows at start-up's end does not tell whether its
+      // view refreshed its rows: the item manager lays out every row on the
+      // same router beat that ends start-up, right after it
+      // (TheBlotterLaysOutTheDaysRowsWhenStartUpEndsAndNotBefore).
       "DocumentBlotterRows::SetStartupEndedListener",
   };
   return ports;
@@ -312,6 +316,16 @@ TEST_F(ProgramWiringOnPeers, EachPortAnswersWithWhatThePeersToldTheStation) {
     EXPECT_TRUE(table.contains(port)) << port << ": a probe for a port the table does not know";
   for (const std::string &port : NotProbedYet())
     EXPECT_TRUE(table.contains(port)) << port << ": listed, but not in the table";
+}
+
+// The order of the day the router booked before the logon comes with the
+// replay while start-up goes on; the blotter lays out no row of it until
+// start-up has ended, and shows it as soon as it has.
+TEST_F(ProgramWiringOnPeers, TheBlotterLaysOutTheDaysRowsWhenStartUpEndsAndNotBefore) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(m_startupBlotter.replayedInStartup) << "the day's order came after start-up";
+  EXPECT_FALSE(m_startupBlotter.shownInStartup);
+  EXPECT_TRUE(m_startupBlotter.shownAtEnd);
 }
 
 } // namespace program_wiring_on_peers_test
