@@ -96,8 +96,9 @@ std::vector<int32_t> BookedOfGroup(T &t, const std::string &group) {
 PortProbes OptionWindowProbes() {
   return {
       // A tracked take-offer of 41 of the 50 call at 1.11 or better goes to
-      // CBOE (20 at 1.10) and ISE (21 at 1.11); once the router filled both,
-      // the window shows the sweep done and its maximum used up.
+      // CBOE (20 at 1.10) and ISE (21 at 1.11). Booked, the window shows both
+      // children open; once the router filled both, it shows the sweep done
+      // and its maximum used up.
       {"OptionHitBidFollowerSlot::SetOptionHitBidFollower",
        [](T &t) {
          if (auto announced = AnnounceOptionDay(t); !announced)
@@ -136,7 +137,14 @@ PortProbes OptionWindowProbes() {
              }))
            return closed(Answer(false, "sweep '" + sweep + "' booked " + std::to_string(booked.size()) +
                                            " orders; last box: " + t.m_fakes.prompt.last().text));
-         const std::string sent = surface->GetText(COptionPointNClick::kSweepStatus);
+         // Booked, both children show open in the window.
+         std::string sent;
+         const bool open = t.RunUntil([&] {
+           sent = surface->GetText(COptionPointNClick::kSweepStatus);
+           return sent == "Targ:41  Comm:41  Exec:0  Open:41";
+         });
+         if (!open)
+           return closed(Answer(false, "booked, the window shows '" + sent + "'"));
          // The router fills each child whole at its limit.
          for (const int32_t number : booked) {
            const auto &order = t.m_peers.Router().Orders().at(number);
@@ -150,12 +158,11 @@ PortProbes OptionWindowProbes() {
          });
          const std::string left = surface->GetText(COptionPointNClick::kMaxContracts);
          return closed(Answer(done && left == "0" && surface->IsEnabled(COptionPointNClick::kTakeOffer),
-                              "booked, the window showed '" + sent + "'; filled, it shows '" + shown + "' with " +
-                                  left + " left"));
+                              "filled, the window shows '" + shown + "' with " + left + " left"));
        }},
       // When the option quote machine goes, the feed logs on to the backup
       // machine, which quotes the series 0.40 higher. The open chain window
-      // asks it for XYZ again: its sweep panel starts afresh (the Max
+      // asks it for XYZ again and its sweep panel starts afresh (the Max
       // Contracts the trader typed gives way to the default 100) and its
       // bids are the backup's.
       {"OptionWindowsRefreshSlot::SetOptionWindowsRefresh",
@@ -200,7 +207,10 @@ PortProbes OptionWindowProbes() {
            maximum = surface->GetText(COptionPointNClick::kMaxContracts);
            return maximum == "100";
          });
-         return closed(Answer(afresh, "Max Contracts still shows " + maximum));
+         const std::vector<std::string> held = t.m_backupOptionQuotes->HeldTopics();
+         return closed(
+             Answer(afresh && std::find(held.begin(), held.end(), "XYZ") != held.end(),
+                    "Max Contracts shows " + maximum + "; the backup holds " + ::testing::PrintToString(held)));
        }},
   };
 }
