@@ -4,14 +4,15 @@
 // (ProgramPeers), the local option quote server (generation 4), the local
 // time-and-sales server and the local credit-limit server: logged on, the
 // trader's account, routes and quote grant (stock and option quotes)
-// announced, the router's replay over and the stock and option feeds
-// connected. The router's day is not empty at the logon: it holds an order
-// of this station booked before the program started ("WDAY"), and the start
-// records what the blotter showed of it while the day was replayed and as
-// start-up ended. The credit server is up as at the desk: with
-// none to reach, the credit link's worker retries its connect every second
-// of the test clock, which moves the program's virtual time minutes ahead
-// of its peers in a blink, and the quote logon times out before it is done.
+// announced, start-up over and the stock and option feeds connected.
+// The router's day is not empty at the logon: it holds an order of this
+// station booked before the program started ("WDAY"). Once the replay has
+// brought it the trader ends start-up from the Help menu, and the start
+// records what the blotter showed of it before and right after.
+// The credit server is up as at the desk: with none to reach, the credit
+// link's worker retries its connect every second of the test clock, which
+// moves the program's virtual time minutes ahead of its peers in a blink,
+// and the quote logon times out before it is done.
 // Header only: the executables that use it link the frame, the test router
 // and the quote, option quote, time-and-sales and credit servers themselves.
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentWindows.h"
+#include "app/document/commands/HelpCommands.h"
 #include "app/marketdata/QuoteLinksView.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/OptionQuoteProcessor.h"
@@ -49,6 +51,7 @@
 #include "libdov/dialect/Tags.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
+#include "platform/ui/kernel/WndModel.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/TimeAndSalesOnServer5.h"
@@ -131,11 +134,14 @@ protected:
   };
 
   // What the blotter showed of the order of the day booked before the
-  // logon: once the replay brought it while start-up went on, and when
-  // start-up had ended.
+  // logon: once the replay brought it while start-up went on, and right
+  // after the trader ended start-up from the Help menu.
   struct StartupBlotter {
     bool replayedInStartup = false;
     bool shownInStartup = false;
+    // Help's "End Startup Mode" offered before it was chosen, and after.
+    bool endOffered = false;
+    bool endOfferedAfter = false;
     bool shownAtEnd = false;
   };
 
@@ -219,8 +225,14 @@ protected:
     });
     m_startupBlotter.replayedInStartup = m_doc->Router().IsStartupMode();
     m_startupBlotter.shownInStartup = blotterShowsDayOrder();
-    ASSERT_TRUE(RunUntil([&] { return !m_doc->Router().IsStartupMode(); })) << "start-up never ended";
+    // The trader does not wait for the replay to be over: Help's "End
+    // Startup Mode" ends start-up there and then, between two beats of the
+    // program's timers.
+    m_startupBlotter.endOffered = m_app->Frame()->IsCommandEnabled(qel::kCmdEndStartupMode);
+    m_app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(qel::kCmdEndStartupMode, 0), 0);
+    ASSERT_FALSE(m_doc->Router().IsStartupMode()) << "End Startup Mode left start-up on";
     m_startupBlotter.shownAtEnd = blotterShowsDayOrder();
+    m_startupBlotter.endOfferedAfter = m_app->Frame()->IsCommandEnabled(qel::kCmdEndStartupMode);
     ASSERT_TRUE(RunUntil([&] {
       return m_doc->ResolveDestination("ARCA", "IBM", false, false, false, false, false) == "ARCA";
     })) << m_peers.Router().SessionCount()
@@ -290,6 +302,7 @@ public:
   using ProgramOnPeers::RunUntil;
   using ProgramOnPeers::ServerHolds;
   using ProgramOnPeers::StartTimeAndSales;
+  using ProgramOnPeers::StartupBlotter;
   template <class View> View *PortView() { return qel::FindWindowView<View>(m_doc->Ports().windows); }
 };
 

@@ -70,13 +70,7 @@ using Probe = testkit::PortProbe;
 // The ports whose answers no probe checks yet; each is still checked to be
 // filled by the frame's own wiring test.
 const std::set<std::string> &NotProbedYet() {
-  static const std::set<std::string> ports = {
-      // What the blotter shows at start-up's end does not tell whether its
-      // view refreshed its rows: the item manager lays out every row on the
-      // same router beat that ends start-up, right after it
-      // (TheBlotterLaysOutTheDaysRowsWhenStartUpEndsAndNotBefore).
-      "DocumentBlotterRows::SetStartupEndedListener",
-  };
+  static const std::set<std::string> ports = {};
   return ports;
 }
 
@@ -269,6 +263,21 @@ const std::map<std::string, Probe> &Probes() {
          const std::vector<std::string> &routes = t.m_app->Frame()->OrderBar().Routes();
          return Answer(Has(routes, "INET") && Has(routes, "ARCA"), ::testing::PrintToString(routes));
        }},
+      // The order of the day the router booked before the logon came with
+      // the replay while start-up went on, and the blotter laid out no row
+      // of it; the trader ended start-up from the Help menu, and the blotter
+      // showed it at once, before the next beat of the program's timers.
+      {"DocumentBlotterRows::SetStartupEndedListener",
+       [](T &t) {
+         const T::StartupBlotter &seen = t.m_startupBlotter;
+         return Answer(seen.replayedInStartup && !seen.shownInStartup && seen.endOffered && seen.shownAtEnd &&
+                           !seen.endOfferedAfter,
+                       std::string(seen.replayedInStartup ? "replayed in start-up" : "replayed after start-up") +
+                           (seen.shownInStartup ? ", shown before its end" : ", not shown before its end") +
+                           (seen.endOffered ? ", its end offered" : ", its end not offered") +
+                           (seen.shownAtEnd ? ", shown at its end" : ", not shown at its end") +
+                           (seen.endOfferedAfter ? ", its end still offered" : ""));
+       }},
       // The station's document is the one the program's windows find.
       {"SetActiveDocumentSource",
        [](T &t) { return Answer(GetActiveRegisteredDocument() == t.m_doc, "another document is active"); }},
@@ -316,16 +325,6 @@ TEST_F(ProgramWiringOnPeers, EachPortAnswersWithWhatThePeersToldTheStation) {
     EXPECT_TRUE(table.contains(port)) << port << ": a probe for a port the table does not know";
   for (const std::string &port : NotProbedYet())
     EXPECT_TRUE(table.contains(port)) << port << ": listed, but not in the table";
-}
-
-// The order of the day the router booked before the logon comes with the
-// replay while start-up goes on; the blotter lays out no row of it until
-// start-up has ended, and shows it as soon as it has.
-TEST_F(ProgramWiringOnPeers, TheBlotterLaysOutTheDaysRowsWhenStartUpEndsAndNotBefore) {
-  ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_TRUE(m_startupBlotter.replayedInStartup) << "the day's order came after start-up";
-  EXPECT_FALSE(m_startupBlotter.shownInStartup);
-  EXPECT_TRUE(m_startupBlotter.shownAtEnd);
 }
 
 } // namespace program_wiring_on_peers_test
