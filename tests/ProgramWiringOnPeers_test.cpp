@@ -70,11 +70,7 @@ using Probe = testkit::PortProbe;
 // The ports whose answers no probe checks yet; each is still checked to be
 // filled by the frame's own wiring test.
 const std::set<std::string> &NotProbedYet() {
-  static const std::set<std::string> ports = {
-      "DocumentBlotterRows::SetStartupEndedListener",
-      "OptionHitBidFollowerSlot::SetOptionHitBidFollower",
-      "OptionWindowsRefreshSlot::SetOptionWindowsRefresh",
-  };
+  static const std::set<std::string> ports = {};
   return ports;
 }
 
@@ -267,6 +263,21 @@ const std::map<std::string, Probe> &Probes() {
          const std::vector<std::string> &routes = t.m_app->Frame()->OrderBar().Routes();
          return Answer(Has(routes, "INET") && Has(routes, "ARCA"), ::testing::PrintToString(routes));
        }},
+      // The order of the day the router booked before the logon came with
+      // the replay while start-up went on, and the blotter laid out no row
+      // of it; the trader ended start-up from the Help menu, and the blotter
+      // showed it at once, before the next beat of the program's timers.
+      {"DocumentBlotterRows::SetStartupEndedListener",
+       [](T &t) {
+         const T::StartupBlotter &seen = t.m_startupBlotter;
+         return Answer(seen.replayedInStartup && !seen.shownInStartup && seen.endOffered && seen.shownAtEnd &&
+                           !seen.endOfferedAfter,
+                       std::string(seen.replayedInStartup ? "replayed in start-up" : "replayed after start-up") +
+                           (seen.shownInStartup ? ", shown before its end" : ", not shown before its end") +
+                           (seen.endOffered ? ", its end offered" : ", its end not offered") +
+                           (seen.shownAtEnd ? ", shown at its end" : ", not shown at its end") +
+                           (seen.endOfferedAfter ? ", its end still offered" : ""));
+       }},
       // The station's document is the one the program's windows find.
       {"SetActiveDocumentSource",
        [](T &t) { return Answer(GetActiveRegisteredDocument() == t.m_doc, "another document is active"); }},
@@ -294,8 +305,8 @@ TEST_F(ProgramWiringOnPeers, EachPortAnswersWithWhatThePeersToldTheStation) {
   ASSERT_NO_FATAL_FAILURE(Start());
   // Each family's probes; a port probed twice is refused.
   std::map<std::string, Probe> probes = Probes();
-  for (const testkit::PortProbes *family :
-       {&testkit::OrderFollowerProbes(), &testkit::WindowPortProbes(), &testkit::RefreshProbes()})
+  for (const testkit::PortProbes *family : {&testkit::OrderFollowerProbes(), &testkit::WindowPortProbes(),
+                                            &testkit::RefreshProbes(), &testkit::OptionProbes()})
     for (const auto &[port, probe] : *family)
       EXPECT_TRUE(probes.emplace(port, probe).second) << port << ": probed twice";
   std::set<std::string> table;

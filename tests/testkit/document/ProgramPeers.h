@@ -60,13 +60,13 @@ public:
   }
   // The router's messages of the day's start: the trader's account, the
   // routes DEFAULT (to INET), INET and ARCA, and the quote grant (stock
-  // level 1).
-  void Announce() {
+  // level 1, unless other letters are given).
+  void Announce(const std::string &quoteLetters = "0S") {
     for (const char *line : {"TC_LCL_MSG BQZ TR1 ACC1", "OUTQ_LCL_MSG BQZ DEFAULT INET S",
                              "OUTQ_LCL_MSG BQZ INET INET S", "OUTQ_LCL_MSG BQZ ARCA ARCA S"})
       m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'L', line));
-    m_router->Publish(
-        m_router->MakeMessage("ORDERS", "RTR", 'X', "<QuoteAuth><User Br=\"BQZ\" Tr=\"TR1\" QF=\"0S\"/></QuoteAuth>"));
+    m_router->Publish(m_router->MakeMessage(
+        "ORDERS", "RTR", 'X', "<QuoteAuth><User Br=\"BQZ\" Tr=\"TR1\" QF=\"" + quoteLetters + "\"/></QuoteAuth>"));
   }
   // The peers go after the program.
   void Stop() {
