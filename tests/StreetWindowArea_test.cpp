@@ -252,6 +252,7 @@ TEST_F(StreetWindowAreaTest, ADroppedViewAnswersNoneAndSendsNothing) {
   FakeStockOrderBar bar;
   StreetBookingStation station(
       StreetBookingStation::Roles{.station = *modules.Find<StationRole>(),
+                                  .lists = *modules.Find<StationRole>(),
                                   .appliers = *modules.Find<ApplierRole>(),
                                   .quotes = *modules.Find<QuoteSources>(),
                                   .choices = modules.Find<CustomerChoices>(),

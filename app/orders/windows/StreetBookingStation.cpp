@@ -166,7 +166,7 @@ void StreetBookingStation::AddCustomerToLists(const std::string &account) {
 
 void StreetBookingStation::AddCustomerChoice(const std::string &account) {
   if (m_roles)
-    m_roles->station.AddCustomerChoice(account, false);
+    m_roles->lists.AddCustomerChoice(account, false);
 }
 
 void StreetBookingStation::AddToSymbolHistory(const std::string &symbol) {

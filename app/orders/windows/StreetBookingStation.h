@@ -24,15 +24,18 @@ class Security;
 class SettingsPageTables;
 class SpreadTicketCreditEngine;
 class SpreadTicketStation;
-class StationRole;
+class StationFactsRole;
+class StationListsRole;
 class SymbolAccounts;
 
 class StreetBookingStation final : public StreetBookingView {
 public:
   // The document's roles it reads.
   struct Roles {
-    // The branch, the customer settings and the customer choices it adds to.
-    StationRole &station;
+    // The branch and the customer settings.
+    StationFactsRole &station;
+    // The customer choices it adds to.
+    StationListsRole &lists;
     // The customer records (their capacity letter).
     ApplierRole &appliers;
     QuoteSources &quotes;

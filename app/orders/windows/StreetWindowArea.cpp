@@ -40,6 +40,7 @@ void StreetWindowArea::Connect(WindowAreaContext &context) {
   }
   m_station = std::make_unique<StreetBookingStation>(
       StreetBookingStation::Roles{.station = context.NeedRole<StationRole>(kStreetAreaWindows),
+                                  .lists = context.NeedRole<StationRole>(kStreetAreaWindows),
                                   .appliers = context.NeedRole<ApplierRole>(kStreetAreaWindows),
                                   .quotes = context.NeedRole<QuoteSources>(kStreetAreaWindows),
                                   .choices = context.FindRole<CustomerChoices>(),

@@ -19,13 +19,13 @@ class MainOrderBook;
 class QuoteSources;
 class SendRole;
 class SpreadTicketWindowView;
-class StationRole;
+class StationFactsRole;
 
 class AllocationWindowsStation final : public AllocationImportStation, public AllocationManagerView {
 public:
   struct Roles {
     // The branch, the settings and the station's questions (a file to load).
-    StationRole &station;
+    StationFactsRole &station;
     CustomerTradingRights &rights;
     MainOrderBook &orders;
     QuoteSources &quotes;
