@@ -2,8 +2,10 @@
 #include <string>
 #include <typeinfo>
 
+#include "app/blotter/ExecutionExports.h"
 #include "app/blotter/document/BlotterAutoMoves.h"
 #include "app/blotter/document/BlotterCurrentGroups.h"
+#include "app/blotter/document/BlotterRowsListeners.h"
 #include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
@@ -32,6 +34,7 @@
 #include "app/foundation/SymbolMarkets.h"
 #include "app/foundation/SymbolQuantityOverrides.h"
 #include "app/foundation/TraderRights.h"
+#include "app/foundation/WindowTimerSlots.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
 #include "app/marketdata/CurrentSecuritySwitch.h"
 #include "app/marketdata/IntegratedQuoteWatchMenu.h"
@@ -54,6 +57,7 @@
 #include "app/orders/transmission/BlotterOperations.h"
 #include "app/orders/transmission/DeskNotices.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/transmission/OrderMessages.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PositionAdjustments.h"
 #include "app/orders/transmission/TransmissionHost.h"
@@ -256,7 +260,13 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<ParentOrderManagerSource>(modules.Find<ParentOrderManagerSource>())
       .Offer<LinkedTicketRelease>(modules.Find<LinkedCompanions>())
       .Offer<OrderEntryLookups>(modules.Find<OrderEntryLookups>())
-      .Offer<OrderEntrySends>(modules.Find<OrderEntrySends>());
+      .Offer<OrderEntrySends>(modules.Find<OrderEntrySends>())
+      .Offer<BlotterCurrentGroups>(modules.Find<BlotterCurrentGroups>())
+      .Offer<BlotterRowsListeners>(modules.Find<BlotterRowsListeners>())
+      .Offer<BlotterLogicSource>(modules.Find<BlotterLogicSource>())
+      .Offer<ExecutionExports>(modules.Find<ExecutionExports>())
+      .Offer<OrderMessages>(modules.Find<OrderMessages>())
+      .Offer<WindowTimerSlots>(modules.Find<WindowTimerSlots>());
   return roles;
 }
 

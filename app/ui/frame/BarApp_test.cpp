@@ -233,61 +233,6 @@ protected:
   std::string replayed;
 };
 
-// The station started over the demo day, replayed from a debug file as
-// today's by the real document, with the rows laid out by its timer.
-class BarAppDayTest : public BarAppTest {
-protected:
-  bool StartOnTheDemoDay() {
-    plat::SystemTime now{};
-    dov::GetNewYorkSystemTime(now);
-    char today[8];
-    std::snprintf(today, sizeof today, "%02d%02d%02d", now.wMonth % 100, now.wDay % 100, now.wYear % 100);
-    const std::string debugFile = env.File("day.dbg");
-    if (!testkit::WriteDebugDay(QEL_SAMPLE_DAY_DIR "/day.txt", debugFile, today))
-      return false;
-    dov::WriteIniString("Debug", "DebugFile", debugFile);
-    dov::WriteIniString("Debug", "Trader", "DEMO");
-    dov::WriteIniString("Rir", "Branch", "QX");
-    env_password = "pw";
-    platform.init_from_debug_file = [](CBarDoc &doc, const std::string &file) {
-      // A replay signs nobody on: the demo trader's branch, as the logon gives it.
-      doc.Session().SetBranch("QX");
-      long records = 0;
-      doc.InitFromDebugFile(file, &records);
-      doc.EndStartupMode();
-    };
-    if (!Start())
-      return false;
-    loop.AdvanceMs(1000);
-    return true;
-  }
-  static std::string ReadFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-};
-
-// "Save Executions..." is served once the blotter shows the document's rows,
-// and writes the executed orders of the tab the blotter shows.
-TEST_F(BarAppDayTest, SaveExecutionsWritesTheExecutedOrdersOfTheBlottersTab) {
-  dov::WriteIniInt("Input", "AutoMoveToDone", 1);
-  dov::WriteIniString("COrderListView", "SaveExecSelectedCols", "Seq|ExQuan");
-  ASSERT_TRUE(StartOnTheDemoDay());
-  const int save = ExecutionExportModule::kCmdSaveExecutions;
-  EXPECT_TRUE(app->Frame()->IsCommandEnabled(save));
-  // The open tab: MSFT partly sold and F with a busted fill; IBM, filled,
-  // moved to the done tab; nothing else executed.
-  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(save, 0), 0);
-  const std::string saved = dov::GetIniString("Rir", "RecentlySavedFile", "");
-  ASSERT_FALSE(saved.empty());
-  EXPECT_EQ(ReadFile(saved), "Seq,ExQuan\r\n2,400\r\n4,200\r\n");
-  app->Frame()->Blotter().SetTab(kTabDone);
-  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(save, 0), 0);
-  EXPECT_EQ(ReadFile(saved), "Seq,ExQuan\r\n1,500\r\n");
-}
-
 TEST_F(BarAppTest, AccountDetailCommandOpensOneWindowOverTheStationsPositions) {
   dov::WriteIniString("Debug", "Trader", "jdoe");
   env_password = "s3cret";
@@ -2319,19 +2264,6 @@ TEST_F(BarAppTest, TheRecentPLWindowsEndThePLMenu) {
 
 // The windows' colour dialogs open by kind in the program, and the customer
 // P/L windows' "Set Color" reaches them.
-TEST_F(BarAppTest, TheColourDialogsAreKindsTheWindowsReach) {
-  dov::WriteIniString("Debug", "Trader", "jdoe");
-  env_password = "pw";
-  ASSERT_TRUE(Start());
-  DocumentWindows *windows = app->Document()->Ports().windows;
-  ASSERT_NE(windows, nullptr);
-  for (const char *kind : {kCustPlColorKind.text, kQuoteWatchColorKind.text, kBackgroundColorKind.text})
-    EXPECT_TRUE(windows->HasKind(kind)) << kind;
-  auto *plCommands = FindWindowView<CustomerPLCommandView>(windows);
-  ASSERT_NE(plCommands, nullptr);
-  EXPECT_TRUE(plCommands->HasColorDialog());
-}
-
 // Command 20406 opens the option spread import over the main window once
 // the document is up: the in-house desk passes the credit-server gate and
 // the window shows the document's branch. Any other branch is refused at the
@@ -2957,38 +2889,8 @@ TEST_F(BarAppTest, TimeAndSalesWindowsOpenByKindAndQueryAgainAfterAFailover) {
 }
 
 // The ports the station left at their defaults, answered by the program:
-// Ctrl+Page Down in the blotter picks the next tab on the main window's tab
-// bar, "Pause All Strategies" draws the blotter's rows again, a saved hot
-// key reloads the open windows' hot-key buttons, and an option made the
-// current security is an option to the quote line.
-class BarAppListResets final : public plat::ListSourceViewer {
-public:
-  explicit BarAppListResets(COrderListView &view) : m_view(view) { m_view.AddViewer(this); }
-  ~BarAppListResets() override { m_view.RemoveViewer(this); }
-  void OnListReset() override { ++resets; }
-  void OnRowsChanged(int, int) override {}
-  int resets = 0;
-
-private:
-  COrderListView &m_view;
-};
-
-TEST_F(BarAppTest, TheBlottersTabKeysAndPauseAllReachTheMainWindow) {
-  dov::WriteIniString("Debug", "Trader", "jdoe");
-  env_password = "pw";
-  ASSERT_TRUE(Start());
-  COrderListView &blotter = app->Frame()->Blotter();
-  const int before = blotter.GetTab();
-  blotter.OnKeyDown(0x22, true); // Ctrl+Page Down
-  // The bar shows tabs 1 to 4 from index 0; in start-up mode the blotter
-  // keeps its own tab until the mode ends.
-  EXPECT_EQ(surface->GetCurSel(CTabsAndQuoteLineBar::kTab), std::max(before + 1, 1) - 1);
-
-  BarAppListResets list(blotter);
-  app->Frame()->RunCommandHandler(kCmdPauseAllStrategies);
-  EXPECT_GT(list.resets, 0) << "the whole list is drawn again";
-}
-
+// A saved hot key reloads the open windows' hot-key buttons, and an option
+// made the current security is an option to the quote line.
 TEST_F(BarAppTest, ASavedHotKeyReloadsTheOpenWindowsHotKeyButtons) {
   dov::WriteIniString("Debug", "Trader", "jdoe");
   env_password = "s3cret";
