@@ -101,6 +101,7 @@
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/ProgramWiring.h"
+#include "app/ui/windows/ColorDialogs.h"
 #include "app/ui/windows/QELLogon.h"
 #include "app/ui/windows/StationSettingRows.h"
 #include "libdov/log/BugOut.h"
