@@ -14,11 +14,15 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/blotter/document/BlotterRowsListeners.h"
 #include "app/blotter/olvItem.h"
+#include "app/blotter/windows/BlotterMainWindow.h"
 #include "app/blotter/windows/BlotterOrderColors.h"
+#include "app/blotter/windows/MainBlotterStation.h"
 #include "app/blotter/windows/NoticesListView.h"
 #include "app/blotter/windows/OrderListView.h"
 #include "app/blotter/windows/ReporterFrame.h"
@@ -31,6 +35,7 @@
 #include "app/document/UserSession.h"
 #include "app/document/commands/ExecutionExportModule.h"
 #include "app/document/commands/StrategyCommands.h"
+#include "app/document/testing/FakeDocumentPorts.h"
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/positions/windows/CustomerPLViews.h"
 #include "app/ui/context/BlotterOrderFilters.h"
@@ -38,6 +43,8 @@
 #include "app/ui/context/ColorChoiceRequests.h"
 #include "app/ui/context/MainWindowLists.h"
 #include "app/ui/frame/BarDocFrame.h"
+#include "app/ui/frame/ProgramWindowAreas.h"
+#include "app/ui/frame/testing/AreaHostOverPort.h"
 #include "app/ui/frame/testing/FakeFramePlatform.h"
 #include "app/ui/windows/TabsAndQuoteLineBar.h"
 #include "libdov/settings/IniSettings.h"
@@ -259,6 +266,134 @@ TEST_F(BlotterWindowAreaTest, ClosingTheAreaTakesBackTheReportWindowAndTheTimers
   const DocumentTimerClients &timers = app->Document()->Modules().Find<DocumentTimersModule>()->Clients();
   EXPECT_FALSE(timers.reporterTitle);
   EXPECT_FALSE(timers.refreshVisibleRows);
+}
+
+// The main window as a test stands for it: its panes, its flags and what it
+// was asked.
+class BlotterAreaMainWindow final : public BlotterMainWindow {
+public:
+  BlotterAreaMainWindow(COrderListView &blotter, CNoticesListView &notices) : m_blotter(blotter), m_notices(notices) {}
+  plat::WindowId MainWindowId() const override { return 0; }
+  bool IsMainWindowMinimized() const override { return false; }
+  COrderListView &Blotter() override { return m_blotter; }
+  CNoticesListView &NoticesView() override { return m_notices; }
+  bool IsNoticesPaneActive() const override { return noticesActive; }
+  bool ReporterHidden() const override { return hidden; }
+  bool ReporterOnTop() const override { return onTop; }
+  void SetReporterFlags(bool hiddenNow, bool onTopNow) override {
+    hidden = hiddenNow;
+    onTop = onTopNow;
+  }
+  void FlashMainWindow() override {}
+  void ShowReportNotifier(const std::string &, plat::ColorRef) override {}
+  ReporterSound ReportSound(bool, bool) override { return {}; }
+  bool RunCommandHandler(int id) override {
+    commands.push_back(id);
+    return true;
+  }
+  void SelectTab(int tab) override { tabs.push_back(tab); }
+
+  bool noticesActive = false;
+  bool hidden = false;
+  bool onTop = false;
+  std::vector<int> commands;
+  std::vector<int> tabs;
+
+private:
+  COrderListView &m_blotter;
+  CNoticesListView &m_notices;
+};
+
+// The builder of the main blotter refuses a composition without the
+// document's core roles, naming what it missed.
+TEST(BlotterWindowAreaWiring, TheMainBlotterIsNotBuiltWithoutTheDocumentsRoles) {
+  plat::FakeWindowServices fakes;
+  try {
+    BuildMainBlotter(fakes.services, ViewSet{});
+    FAIL() << "built without roles";
+  } catch (const std::logic_error &error) {
+    EXPECT_NE(std::string(error.what()).find("the main blotter finds no"), std::string::npos) << error.what();
+  }
+}
+
+// Without the main blotter or the main window (a miswired program) the area
+// wires nothing, offers nothing and adds no command.
+TEST(BlotterWindowAreaWiring, WithoutTheMainBlotterTheAreaOffersNothing) {
+  testkit::StationEnv env;
+  CBarDoc doc;
+  FakeDocumentWindows port;
+  AreaHostOverPort host(FindWindowAreaRoles(doc), port);
+  WindowAreas areas;
+  areas.Add(std::make_unique<BlotterWindowArea>());
+  ASSERT_TRUE(areas.Connect(host)) << areas.Fault();
+  EXPECT_EQ(host.views.Find<OrderBlotter>(), nullptr);
+  EXPECT_EQ(host.views.Find<ReporterStation>(), nullptr);
+  EXPECT_EQ(host.views.Find<ExecutionReportsPort>(), nullptr);
+  EXPECT_TRUE(host.commands.empty());
+  EXPECT_FALSE(doc.Modules().Find<BlotterRowsListeners>()->HasRegistryListener());
+  areas.Close();
+}
+
+// Over the document's roles and a main window of the test's, the area hands
+// the blotter the document's rows and timers and the main window's commands
+// and tabs, adds the four report commands and offers the lists; the report
+// window's list is found only once its window is made. Closed, it takes the
+// rows' listeners, the timers and its offers back, and the blotter passes
+// nothing on (the blotter may then go before the document).
+TEST(BlotterWindowAreaWiring, TheAreaWiresTheMainBlotterAndTakesItBackAsItCloses) {
+  testkit::StationEnv env;
+  CBarDoc doc;
+  FakeDocumentWindows port;
+  const ViewSet roles = FindWindowAreaRoles(doc);
+  AreaHostOverPort host(roles, port);
+  std::unique_ptr<MainBlotter> blotter = BuildMainBlotter(host.fakes.services, roles);
+  CNoticesListView notices(host.fakes.services, nullptr);
+  BlotterAreaMainWindow main(blotter->View(), notices);
+  host.views.Offer<MainBlotter>(blotter.get()).Offer<BlotterMainWindow>(&main);
+  WindowAreas areas;
+  areas.Add(std::make_unique<BlotterWindowArea>());
+  ASSERT_TRUE(areas.Connect(host)) << areas.Fault();
+
+  EXPECT_EQ(host.views.Find<OrderBlotter>(), static_cast<OrderBlotter *>(&blotter->View()));
+  for (int command : {kCmdReporterTypeface, kCmdReporterAlwaysOnTop, kCmdReporterHide, kCmdReporterFilter})
+    EXPECT_TRUE(host.commands[command]) << command;
+  auto *rows = doc.Modules().Find<BlotterRowsListeners>();
+  EXPECT_TRUE(rows->HasRegistryListener());
+  EXPECT_TRUE(rows->HasStartupEndedListener());
+  const DocumentTimerClients &timers = doc.Modules().Find<DocumentTimersModule>()->Clients();
+  EXPECT_TRUE(timers.reporterTitle);
+  EXPECT_TRUE(timers.refreshVisibleRows);
+  // The report window's list answers only while the window is open.
+  auto *reports = host.views.Find<ReporterListPort>();
+  ASSERT_NE(reports, nullptr);
+  EXPECT_FALSE(reports->HasList());
+  EXPECT_EQ(reports->GetRowCount(), 0);
+  auto *noticesList = host.views.Find<NoticesListPort>();
+  ASSERT_NE(noticesList, nullptr);
+  main.noticesActive = true;
+  EXPECT_TRUE(noticesList->IsActiveView());
+  // The report window's hidden flag is the main window's.
+  ReporterStation *reporter = host.views.Find<ReporterStation>();
+  ASSERT_NE(reporter, nullptr);
+  reporter->SetReporterHidden(true);
+  EXPECT_TRUE(main.hidden);
+  // The blotter's commands and tab keys reach the main window.
+  blotter->Station().RouteCommand(21052);
+  blotter->Station().SelectTab(2);
+  EXPECT_EQ(main.commands, std::vector<int>{21052});
+  EXPECT_EQ(main.tabs, std::vector<int>{2});
+
+  areas.Close();
+  EXPECT_EQ(host.views.Find<ReporterStation>(), nullptr);
+  EXPECT_EQ(host.views.Find<OrderBlotter>(), nullptr);
+  EXPECT_FALSE(rows->HasRegistryListener());
+  EXPECT_FALSE(rows->HasStartupEndedListener());
+  EXPECT_FALSE(timers.reporterTitle);
+  EXPECT_FALSE(timers.refreshVisibleRows);
+  blotter->Station().RouteCommand(21057);
+  blotter->Station().SelectTab(3);
+  EXPECT_EQ(main.commands, std::vector<int>{21052});
+  EXPECT_EQ(main.tabs, std::vector<int>{2});
 }
 
 } // namespace

@@ -98,12 +98,14 @@ void BlotterWindowArea::Connect(WindowAreaContext &context) {
   station.SetOrderDetailsOpener([windows](COrderDetails *order) { windows->Open(kOrderDetailsKind, order); });
   view.SetSelectionHost(&station);
   // The blotter shows the rows of the document's registry: it takes each
-  // registry the rows build and lets go of it before it goes (the rows tell
-  // it so as the document goes, after the area). While it shows the rows,
-  // "Save Executions..." chooses its orders by the blotter's current tab.
-  // Its window receives the rows' quote notices.
-  if (auto *rows = context.FindRole<BlotterRowsListeners>()) {
-    auto *exporter = context.FindRole<ExecutionExports>();
+  // registry the rows build and lets go of it before it goes (and when the
+  // area closes). While it shows the rows, "Save Executions..." chooses its
+  // orders by the blotter's current tab. Its window receives the rows'
+  // quote notices.
+  m_rows = context.FindRole<BlotterRowsListeners>();
+  m_exporter = context.FindRole<ExecutionExports>();
+  if (BlotterRowsListeners *rows = m_rows) {
+    ExecutionExports *exporter = m_exporter;
     auto *logic = context.FindRole<BlotterLogicSource>();
     rows->SetRegistryListener([&view, exporter, logic](olvItemManager *manager) {
       if (exporter)
@@ -137,6 +139,15 @@ void BlotterWindowArea::Close() {
     m_timers->SetReporterTitleClient(nullptr);
     m_timers->SetVisibleRowsClient(nullptr);
   }
+  // The blotter lets go of the document's registry: the document may drop
+  // it after the area, while the blotter stays with the main window.
+  if (m_rows) {
+    m_rows->SetRegistryListener(nullptr);
+    m_rows->SetStartupEndedListener(nullptr);
+  }
+  if (m_exporter)
+    m_exporter->SetBlotter(nullptr);
+  m_blotter->View().ReleaseRegistry();
   MainBlotterStation &station = m_blotter->Station();
   station.SetReporter(nullptr);
   station.SetCustomerPLOpening(nullptr);

@@ -15,6 +15,7 @@ namespace qel {
 class BlotterMainWindow;
 class BlotterOrderColors;
 class BlotterRowsListeners;
+class ExecutionExports;
 class MainBlotter;
 class MainNoticesList;
 class ReporterStation;
@@ -31,14 +32,17 @@ public:
   // Without the main blotter or the main window the station offers (a
   // miswired program), nothing is wired and nothing offered.
   void Connect(WindowAreaContext &context) override;
-  // The timers let go of the report window, the blotter of what the area
-  // handed it; the report window closes as the area is freed.
+  // The timers let go of the report window and the blotter, the blotter of
+  // the document's registry and of what the area handed it; the report
+  // window closes as the area is freed.
   void Close() override;
 
 private:
   MainBlotter *m_blotter = nullptr;
   BlotterMainWindow *m_main = nullptr;
   WindowTimerSlots *m_timers = nullptr;
+  BlotterRowsListeners *m_rows = nullptr;
+  ExecutionExports *m_exporter = nullptr;
   std::unique_ptr<ReporterStation> m_reporter;
   std::unique_ptr<ReporterWindowList> m_reporterList;
   std::unique_ptr<MainNoticesList> m_noticesList;
