@@ -29,6 +29,7 @@
 #include "app/blotter/windows/OrderListView.h"
 #include "app/blotter/windows/ReporterFrame.h"
 #include "app/blotter/windows/ReporterListView.h"
+#include "app/blotter/windows/ReporterStation.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"

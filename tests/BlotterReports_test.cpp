@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/windows/MainWindowListPorts.h"
 #include "app/blotter/windows/NoticesListView.h"
 #include "app/blotter/windows/OrderListView.h"
 #include "app/blotter/windows/ReporterFrame.h"
+#include "app/blotter/windows/ReporterStation.h"
 #include "app/blotter/windows/testing/FakeOrderListViewHost.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
@@ -24,13 +26,15 @@
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/commands/LayoutCommands.h"
 #include "app/document/testing/FakeDocumentPorts.h"
+#include "app/foundation/CustomerTradingRights.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/ui/frame/BarDocFrame.h"
-#include "app/ui/frame/FrameReporter.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/testing/FakeFrame.h"
 #include "app/ui/windows/ToolBars.h"
@@ -87,8 +91,13 @@ protected:
     m_fakes.services.SetLoop(&m_loop);
   }
   ~BlotterReportsDayTest() override {
-    if (m_ports)
-      m_ports->SetReporter(nullptr);
+    if (m_ports) {
+      m_ports->Offer<ExecutionReportsPort>(nullptr);
+      m_ports->Offer<ReporterFilterPost>(nullptr);
+      m_ports->Offer<NoticesListPort>(nullptr);
+      m_ports->Offer<ReporterListPort>(nullptr);
+    }
+    m_reporterList.reset();
     m_reporter.reset();
     if (m_frame)
       m_frame->SetDocument(nullptr);
@@ -139,8 +148,21 @@ protected:
     if (!m_frame->OnCreate())
       return false;
     m_ports = std::make_unique<FramePorts>(m_fakes.services, *m_frame);
-    m_reporter = std::make_unique<FrameReporter>(m_fakes.services, *m_doc, FindFrameDocumentRoles(*m_doc), *m_frame);
-    m_ports->SetReporter(m_reporter.get());
+    DocumentModules &modules = m_doc->Modules();
+    m_reporter =
+        std::make_unique<ReporterStation>(m_fakes.services,
+                                          ReporterStation::Roles{.router = *modules.Find<RouterRole>(),
+                                                                 .station = *modules.Find<StationRole>(),
+                                                                 .appliers = *modules.Find<OrderAppliers>(),
+                                                                 .rights = *modules.Find<CustomerTradingRights>()},
+                                          *m_frame);
+    m_ports->Offer<ExecutionReportsPort>(m_reporter.get());
+    m_ports->Offer<ReporterFilterPost>(m_reporter.get());
+    // The main window's lists, as the blotter's window area offers them.
+    m_noticesList = std::make_unique<MainNoticesList>(*m_frame);
+    m_reporterList = std::make_unique<ReporterWindowList>(*m_reporter);
+    m_ports->Offer<NoticesListPort>(m_noticesList.get());
+    m_ports->Offer<ReporterListPort>(m_reporterList.get());
     DocumentTimerClients timerClients;
     timerClients.reporterTitle = [this] { m_reporter->OnTitleTimer(); };
     m_doc->Side().SetTimerClients(std::move(timerClients));
@@ -200,7 +222,9 @@ protected:
   std::unique_ptr<CMainFrame> m_frame;
   std::unique_ptr<plat::FakeSurface> m_surface;
   std::unique_ptr<FramePorts> m_ports;
-  std::unique_ptr<FrameReporter> m_reporter;
+  std::unique_ptr<ReporterStation> m_reporter;
+  std::unique_ptr<MainNoticesList> m_noticesList;
+  std::unique_ptr<ReporterWindowList> m_reporterList;
   int m_date = 0;
 };
 

@@ -24,6 +24,7 @@
 #include "app/blotter/windows/OrderListView.h"
 #include "app/blotter/windows/ReporterFrame.h"
 #include "app/blotter/windows/ReporterListView.h"
+#include "app/blotter/windows/ReporterStation.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSettings.h"
@@ -48,7 +49,6 @@
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/ui/context/CustomerPLRequest.h"
 #include "app/ui/context/ToolWindowKinds.h"
-#include "app/ui/frame/FrameReporter.h"
 #include "libdov/dialect/Tags.h"
 #include "tests/ProgramOnPeers.h"
 #include "tools/peers/quote5/QuoteServer5.h"
@@ -108,7 +108,7 @@ PortProbes TimerProbes() {
       // the fill on the document's half-second tick.
       {"DocumentTimerClients.reporterTitle",
        [](T &t) {
-         FrameReporter *reporter = t.m_app->Reporter();
+         ReporterStation *reporter = t.m_app->Reporter();
          CReporterFrame *window = reporter ? reporter->Window() : nullptr;
          if (!window || !window->HasSurface())
            return Answer(false, "no report window");

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/blotter/BlotterPorts.h"
+#include "app/blotter/ExecutionExports.h"
 #include "app/blotter/document/BlotterRegistry.h"
 #include "app/blotter/document/BlotterRowsListeners.h"
 #include "app/blotter/logic/BlotterActionDialogs.h"
@@ -32,7 +33,6 @@
 #include "app/document/DocumentSide.h"
 #include "app/document/DocumentWindows.h"
 #include "app/document/StartupTables.h"
-#include "app/document/commands/ExecutionExports.h"
 #include "app/document/commands/OptionExercise.h"
 #include "app/foundation/DialogServices.h"
 #include "app/foundation/NewOrderRequest.h"

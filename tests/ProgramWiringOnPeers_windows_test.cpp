@@ -128,7 +128,7 @@ PortProbes FrameProbes() {
          return Ran(DialogsOf(t, [&] { cancel->RunCancelSpreadOrder(); }), "Cancel A Spread");
        }},
       // A fill the router reports reaches the execution reports window.
-      {"FramePorts::SetReporter",
+      {"FramePorts view ExecutionReportsPort",
        [](T &t) {
          if (!Book(t, {.symbol = "WREP", .extra = ""}))
            return Answer(false, "the order never came");

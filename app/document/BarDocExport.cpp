@@ -1,7 +1,7 @@
 // The document's exports: one-line forwarders to the export modules.
+#include "app/blotter/ExecutionExports.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
-#include "app/document/commands/ExecutionExports.h"
 
 namespace qel {
 

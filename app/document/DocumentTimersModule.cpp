@@ -16,7 +16,7 @@ namespace qel {
 ModuleDeclaration DocumentTimersModule::Declare() const {
   return {.needs = Interfaces<RouterRole, SendRole, ApplierRole, StationRole>(),
           .optional = {},
-          .offers = Interfaces<DocumentTimersModule, VisibleRowsRefresh>()};
+          .offers = Interfaces<DocumentTimersModule, VisibleRowsRefresh, WindowTimerSlots>()};
 }
 
 void DocumentTimersModule::Connect(ModuleContext &context) {
@@ -30,6 +30,7 @@ void DocumentTimersModule::Connect(ModuleContext &context) {
   context.AddTimer(DocumentTimers::kUnackedOrderTimer, [this] { OnUnackedOrders(); });
   context.Provide<DocumentTimersModule>(*this);
   context.Provide<VisibleRowsRefresh>(*this);
+  context.Provide<WindowTimerSlots>(*this);
 }
 
 void DocumentTimersModule::OnTimedCancels() {

@@ -7,9 +7,11 @@
 // empty.
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "app/foundation/DocumentModule.h"
 #include "app/foundation/VisibleRowsRefresh.h"
+#include "app/foundation/WindowTimerSlots.h"
 
 namespace qel {
 
@@ -26,7 +28,7 @@ struct DocumentTimerClients {
   std::function<void()> refreshVisibleRows;
 };
 
-class DocumentTimersModule final : public DocumentModule, public VisibleRowsRefresh {
+class DocumentTimersModule final : public DocumentModule, public VisibleRowsRefresh, public WindowTimerSlots {
 public:
   const char *Name() const override { return "Document timers"; }
   ModuleDeclaration Declare() const override;
@@ -34,6 +36,8 @@ public:
 
   void SetClients(DocumentTimerClients clients) { m_clients = std::move(clients); }
   const DocumentTimerClients &Clients() const { return m_clients; }
+  void SetReporterTitleClient(std::function<void()> client) override { m_clients.reporterTitle = std::move(client); }
+  void SetVisibleRowsClient(std::function<void()> client) override { m_clients.refreshVisibleRows = std::move(client); }
   void RefreshVisibleRows() override {
     if (m_clients.refreshVisibleRows)
       m_clients.refreshVisibleRows();

@@ -18,6 +18,7 @@
 #include "app/orders/appliers/ApplierPorts.h"
 #include "app/tools/strategy/StrategyApplyChoice.h"
 #include "app/ui/context/DialogKinds.h"
+#include "app/ui/context/MainWindowLists.h"
 #include "app/ui/context/WindowRequest.h"
 
 namespace dov {
@@ -63,42 +64,6 @@ inline const char *DialogKind(DocumentDialog dialog) {
 // The dialog as a kind opened with nothing (all but the strategy template
 // apply, which takes its drivers: kStrategyTemplateApplyKind).
 inline PlainWindowKind PlainDialogKind(DocumentDialog dialog) { return PlainWindowKind(DialogKind(dialog)); }
-
-// The main window's message list (CNoticesListView) as the document's
-// commands reach it.
-class NoticesListPort {
-public:
-  virtual ~NoticesListPort() = default;
-  virtual bool IsActiveView() const = 0;
-  virtual bool HasSelection() const = 0;
-  virtual int GetRowCount() const = 0;
-  // The selected notices' lines, each ended by "\r\n".
-  virtual std::string CopySelectedText() = 0;
-  // The shown notices' lines, each ended by "\n".
-  virtual std::string CopyShownText() = 0;
-  virtual void OnSortOrders() = 0;
-  // The header clears the filters of every column; the list refreshes.
-  virtual void ClearFilters() = 0;
-};
-
-// The main window's execution reporter (CReporterListView).
-class ReporterListPort {
-public:
-  virtual ~ReporterListPort() = default;
-  virtual int GetRowCount() const = 0;
-  virtual void CopyToClipboard() = 0;
-  virtual void PrintReports() = 0;
-};
-
-class DotOrder;
-
-// The execution reporter as the appliers' reports reach it: the report,
-// its order, the caller's number and the report's dialect text.
-class ExecutionReportsPort {
-public:
-  virtual ~ExecutionReportsPort() = default;
-  virtual void AddReport(const dov::ZovevReport &report, DotOrder *order, int32_t number, std::string_view text) = 0;
-};
 
 // How the window sweep treats each visible top-level window.
 enum class WindowSweepMode : int { kMinimize = 1, kRestore = 2, kClose = 3 };

@@ -5,7 +5,7 @@
 // greyed until the blotter's window hands its view in.
 #include <memory>
 
-#include "app/document/commands/ExecutionExports.h"
+#include "app/blotter/ExecutionExports.h"
 #include "app/foundation/DocumentModule.h"
 
 namespace qel {

@@ -178,6 +178,7 @@ public:
 
 class FakeReporterList : public ReporterListPort {
 public:
+  bool HasList() const override { return true; }
   int GetRowCount() const override { return rows; }
   void CopyToClipboard() override { calls.push_back("copy"); }
   void PrintReports() override { calls.push_back("print"); }

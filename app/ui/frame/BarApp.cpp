@@ -18,11 +18,12 @@
 
 #include "app/automation/bridge/RtdSocketServe.h"
 #include "app/blotter/document/BlotterAutoMoves.h"
-#include "app/blotter/document/BlotterCurrentGroups.h"
-#include "app/blotter/document/BlotterRowsListeners.h"
 #include "app/blotter/document/BlotterWindowSlots.h"
 #include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
+#include "app/blotter/windows/BlotterMainWindow.h"
+#include "app/blotter/windows/MainBlotterStation.h"
+#include "app/blotter/windows/ReporterStation.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
@@ -31,7 +32,6 @@
 #include "app/document/DocumentTimersModule.h"
 #include "app/document/RouterIntake.h"
 #include "app/document/UserSession.h"
-#include "app/document/commands/ExecutionExports.h"
 #include "app/document/commands/LinkedCompanions.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/PointNClickOpeners.h"
@@ -68,7 +68,6 @@
 #include "app/positions/windows/MoneyBalancesDlg.h"
 #include "app/tools/baskets/StreamingDeskSource.h"
 #include "app/tools/lists/ListBooks.h"
-#include "app/tools/strategy/StrategySelectionFacts.h"
 #include "app/tools/windows/BasketOrderBar.h"
 #include "app/tools/windows/QuickBasketOrder.h"
 #include "app/trading/RSPManager.h"
@@ -79,8 +78,6 @@
 #include "app/trading/windows/StockPncTicketPane.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/TradingWindowKinds.h"
-#include "app/ui/context/BlotterOrderFilters.h"
-#include "app/ui/context/BlotterOrderOperations.h"
 #include "app/ui/context/MainMenuTail.h"
 #include "app/ui/context/OrderBarSwitch.h"
 #include "app/ui/context/OrderEntryView.h"
@@ -91,6 +88,7 @@
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/ProgramWiring.h"
+#include "app/ui/windows/ColorDialogs.h"
 #include "app/ui/windows/QELLogon.h"
 #include "app/ui/windows/StationSettingRows.h"
 #include "libdov/log/BugOut.h"
@@ -247,18 +245,13 @@ CBarApp::~CBarApp() {
     m_areas->Close();
   DropCustomerPL();
   DropStockPointNClick();
-  if (m_blotterHost)
-    m_blotterHost->SetCurrentGroups(nullptr);
   m_doc.reset();
-  if (m_ports)
-    m_ports->SetReporter(nullptr);
-  if (m_blotterHost)
-    m_blotterHost->SetReporter(nullptr);
-  m_reporter.reset();
   m_ports.reset();
   m_orderDialogs.reset();
   m_frame.reset();
 }
+
+ReporterStation *CBarApp::Reporter() { return m_ports ? m_ports->Find<ReporterStation>() : nullptr; }
 
 bool CBarApp::IsComSwitch(const std::string &arg) {
   if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-'))
@@ -390,7 +383,8 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
   dov::WriteIniInt("Reporter", "Hide", hide > 0 ? 1 : 0);
   dov::WriteIniInt("Reporter", "AlwaysOnTop", on_top > 0 ? 1 : 0);
   // The report window, beside the main window, with the flags just read.
-  m_reporter->Create();
+  if (ReporterStation *reporter = Reporter())
+    reporter->Create();
 
   const int new_user_shown = ReadSetting(kNewUserSettingsShownRow);
 
@@ -495,31 +489,10 @@ bool CBarApp::CreateFrame() {
     m_frameDoc->SetRestoreWindowsHook([this] { m_platform.restore_windows(*m_doc); });
   m_orderBar = std::make_unique<COrderBar>();
   m_rebar = std::make_unique<MemoryRebar>();
-  // The blotter shows the rows of the document's registry: it takes each
-  // registry the rows build and lets go of it before it goes. Its window
-  // receives the rows' quote notices and the orders' change notices.
-  m_blotterHost = std::make_unique<FrameBlotterHost>(*m_doc, roles, services);
-  m_blotterHost->SetCurrentGroups(m_doc->Modules().Find<BlotterCurrentGroups>());
-  m_blotter = std::make_unique<COrderListView>(*m_blotterHost);
-  if (BlotterRowsListeners *rows = m_doc->Modules().Find<BlotterRowsListeners>()) {
-    COrderListView *blotter = m_blotter.get();
-    CBarDoc *document = m_doc.get();
-    // While it shows the rows, "Save Executions..." chooses its orders by
-    // the blotter's current tab.
-    rows->SetRegistryListener([blotter, document](olvItemManager *manager) {
-      ExecutionExports *exporter = document->Modules().Find<ExecutionExports>();
-      if (exporter)
-        exporter->SetBlotter(nullptr);
-      blotter->ReleaseRegistry();
-      BlotterLogicSource *logic = document->Modules().Find<BlotterLogicSource>();
-      if (!manager)
-        return;
-      blotter->OnInitialUpdate(manager, logic ? logic->Logic() : nullptr);
-      if (exporter)
-        exporter->SetBlotter(blotter);
-    });
-    rows->SetStartupEndedListener([blotter] { blotter->RefreshAllRows(); });
-  }
+  // The blotter's view and its station, built on the roles the window areas
+  // find, before the main window that shows the view; the blotter's area
+  // wires them at connect.
+  m_mainBlotter = BuildMainBlotter(services, FindWindowAreaRoles(*m_doc));
   m_notices = std::make_unique<CNoticesListView>(services, nullptr);
   CMainFrame::Parts parts;
   parts.document = m_frameDoc.get();
@@ -527,7 +500,7 @@ bool CBarApp::CreateFrame() {
   parts.rebar = m_platform.rebar ? m_platform.rebar : m_rebar.get();
   parts.chrome = m_platform.chrome;
   parts.skin = m_platform.skin;
-  parts.blotter = m_blotter.get();
+  parts.blotter = &m_mainBlotter->View();
   parts.notices = m_notices.get();
   parts.notice_collection = &m_doc->Desk().Notices();
   parts.fallback_styles_folder = m_platform.fallback_styles_folder;
@@ -551,10 +524,6 @@ bool CBarApp::CreateFrame() {
     BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the main frame could not be created");
     return false;
   }
-  // The blotter has its window once the frame is made: the rows' quote
-  // notices go there.
-  if (BlotterRowsListeners *rows = m_doc->Modules().Find<BlotterRowsListeners>())
-    rows->SetQuoteWindow(m_blotter->GetSafeHwnd());
   m_frame->SetOnClosed([this] {
     if (m_platform.loop)
       m_platform.loop->Quit(0);
@@ -571,10 +540,10 @@ bool CBarApp::CreateFrame() {
     m_frame->SetCommandHandler(
         command,
         [this, prefill = prefill] {
-          if (m_blotter)
-            m_blotter->OpenSelectedOrderInPointNClick(prefill);
+          if (m_mainBlotter)
+            m_mainBlotter->View().OpenSelectedOrderInPointNClick(prefill);
         },
-        [this, command = command] { return m_blotter && m_blotter->IsCommandEnabled(command); });
+        [this, command = command] { return m_mainBlotter && m_mainBlotter->View().IsCommandEnabled(command); });
   m_frame->SetCommandHandler(kCmdServerConnectionDetail, [this] { m_ports->Open(kServerConnectionDetailKind); });
   m_frame->SetCommandHandler(kCmdWindowLayoutSave, [this] { m_doc->OnWindowLayoutSave(); });
   m_frame->SetCommandHandler(kCmdWindowManager, [this] { m_ports->Open(kWindowManagerKind); });
@@ -594,35 +563,23 @@ bool CBarApp::CreateFrame() {
   m_notifier = std::make_unique<WindowNotifier>(services);
   m_notifier->SetOwner(m_frame->GetSafeHwnd());
   m_ports = std::make_unique<FramePorts>(services, *m_frame);
-  // The strategy apply dialog reads the main blotter's selection.
-  m_ports->Offer<StrategySelectionFacts>(&m_frame->Blotter());
   m_ports->OfferModuleViews(m_doc->Modules());
-  m_reporter = std::make_unique<FrameReporter>(services, *m_doc, roles, *m_frame);
-  m_ports->SetReporter(m_reporter.get());
-  m_blotterHost->SetReporter(m_reporter.get());
-  // Timer 121 titles the report window after a selection change.
-  DocumentTimerClients timerClients;
-  timerClients.reporterTitle = [this] {
-    if (m_reporter)
-      m_reporter->OnTitleTimer();
-  };
+  // The blotter's window area wires the blotter and the report window to
+  // the main window.
+  m_ports->Offer<MainBlotter>(m_mainBlotter.get());
+  m_ports->Offer<BlotterMainWindow>(m_frame.get());
   // Timer 112 cancels the orders whose cancel time has come, as the user's
-  // cancel does but without asking; timer 127 redraws the blotter's rows.
+  // cancel does but without asking.
+  DocumentTimerClients timerClients;
   timerClients.cancelOrder = [this](DotOrder &order) {
     // Sent or not, as the send path answered (a refused or failed cancel is
     // logged by the timer).
     return m_doc->Commands().CancelOrderOutcome(&order, false) == CancelOutcome::kSent;
   };
-  timerClients.refreshVisibleRows = [this] { m_blotter->RefreshVisibleRows(); };
   m_doc->Side().SetTimerClients(std::move(timerClients));
   // The blotter actions' windows: the order details and chains.
   if (BlotterWindowSlots *blotterHost = m_doc->Modules().Find<BlotterWindowSlots>())
     blotterHost->SetOrderDetailsSlot([this](COrderDetails *order) { m_ports->ShowOrderDetails(order); });
-  // The blotter's own order details (its command and a row's double click).
-  m_blotterHost->SetOrderDetailsOpener([this](COrderDetails *order) {
-    if (m_ports)
-      m_ports->ShowOrderDetails(order);
-  });
   m_ports->Offer<LogonIdentity>(&m_doc->Foundation());
   m_ports->Offer<NetworkProbe>(m_probe.get());
   m_doc->Side().SetPorts(DocumentPorts{m_notifier.get(), m_ports.get(), m_ports.get()});
@@ -656,27 +613,14 @@ bool CBarApp::CreateFrame() {
   // The trading dialogs the order entry's area and the tickets reach.
   m_ports->Offer<OrderEntryDialogs>(m_orderDialogs.get());
   m_ports->Offer<OrderCommandDialogs>(m_orderDialogs.get());
-  // The desk book's window area filters the blotter and takes its selected
-  // orders, forwards and books currency through the order bar's send path
-  // and checks (the bar off while the booking window is open) and asks
-  // through the action dialogs' views of the station.
-  m_ports->Offer<BlotterOrderFilters>(m_blotter.get());
-  // The pairs manager and List Analysis narrow the blotter to a group's
-  // rows; List Analysis works the strategies of its orders through the
-  // blotter's verbs and links a list's orders through the bar's strategy
-  // links.
-  m_ports->Offer<BlotterColumnFilters>(m_blotter.get());
-  m_ports->Offer<OrderBlotter>(m_blotter.get());
-  // The stock point-and-click windows work their own orders through the
-  // blotter's operations.
-  m_ports->Offer<BlotterOrderOperations>(m_blotter.get());
   m_ports->Offer<OrderBarSwitch>(&bar);
   m_ports->Offer<CancelDialogView>(&m_orderDialogs->ActionViews());
   m_ports->Offer<CustomerDialogView>(&m_orderDialogs->ActionViews());
   // The settings pages change the main window, its order bar and its
   // blotter through the main window's own views.
   m_mainWindowSettings = std::make_unique<MainWindowSettings>(
-      services, [this] { return m_frame.get(); }, [this] { return m_reporter.get(); },
+      services, [this] { return m_frame.get(); },
+      [this]() -> OrderColorsView * { return m_ports ? m_ports->Find<OrderColorsView>() : nullptr; },
       [this] {
         if (auto *entry = m_ports ? m_ports->Find<OrderEntryAccounts>() : nullptr)
           entry->SettingsChanged();
@@ -733,7 +677,6 @@ bool CBarApp::CreateFrame() {
     if (plOpener)
       plOpener->FillPLMenu();
   });
-  m_blotterHost->SetCustomerPLOpening(plOpener);
   // The start-up's menu and colour steps reach the document's saved quote
   // watches' menu and colour tables, which the point-and-click windows read.
   if (auto *fill = m_doc->Modules().Find<IntegratedQuoteWatchMenuFill>())
@@ -756,9 +699,6 @@ bool CBarApp::CreateFrame() {
   });
   bar.AddRoute("DEFAULT");
   bar.OnInitDialog();
-  m_blotterHost->SetOwner(m_frame->GetSafeHwnd());
-  m_blotterHost->SetFrame(m_frame.get());
-  m_blotter->SetSelectionHost(m_blotterHost.get());
   m_routeBoxes = std::make_unique<FrameRouteBoxes>(
       [this]() -> RouteBoxes * { return m_ports ? m_ports->Find<RouteBoxes>() : nullptr; },
       [this]() -> CBasketOrderBarVector * { return m_ports ? m_ports->Find<CBasketOrderBarVector>() : nullptr; },
@@ -768,8 +708,8 @@ bool CBarApp::CreateFrame() {
         return m_ports ? m_ports->Find<COptionPointNClickLiteSet>() : nullptr;
       },
       [this]() -> COptionPointNClickVector * { return m_ports ? m_ports->Find<COptionPointNClickVector>() : nullptr; });
-  m_doc->Side().SetOrderCommandPorts(
-      OrderCommandPorts{.dialogs = m_orderDialogs.get(), .blotter = m_blotter.get(), .routeBoxes = m_routeBoxes.get()});
+  m_doc->Side().SetOrderCommandPorts(OrderCommandPorts{
+      .dialogs = m_orderDialogs.get(), .blotter = m_ports->Find<OrderBlotter>(), .routeBoxes = m_routeBoxes.get()});
   CBarDoc *doc = m_doc.get();
   CMainFrame *frame = m_frame.get();
   // The document is reached through the main frame while its window lives.
@@ -844,12 +784,10 @@ void CBarApp::DropDocumentMenuSteps() {
   }
 }
 
-// The "&P/L" menu and the blotter let go of the document's P/L opener.
+// The "&P/L" menu lets go of the document's P/L opener.
 void CBarApp::DropCustomerPL() {
   if (m_ports)
     m_ports->SetPLMenuFill(nullptr);
-  if (m_blotterHost)
-    m_blotterHost->SetCustomerPLOpening(nullptr);
 }
 
 std::string CBarApp::ShownStockQuoteWatchTitle() const {
@@ -954,14 +892,7 @@ int CBarApp::ExitInstance() {
   DropStockPointNClick();
   DropDocumentMenuSteps();
   DropSettingsPages();
-  if (m_blotterHost)
-    m_blotterHost->SetCurrentGroups(nullptr);
   m_doc.reset();
-  if (m_ports)
-    m_ports->SetReporter(nullptr);
-  if (m_blotterHost)
-    m_blotterHost->SetReporter(nullptr);
-  m_reporter.reset();
   m_ports.reset();
   m_orderDialogs.reset();
   m_frame.reset();

@@ -10,9 +10,7 @@
 
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/ConditionalOrderExit.h"
-#include "app/ui/frame/FrameBlotterHost.h"
 #include "app/ui/frame/FrameChrome.h"
-#include "app/ui/frame/FrameReporter.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/PairsExit.h"
 #include "app/ui/frame/PriceAlertsExit.h"
@@ -27,7 +25,9 @@
 
 namespace qel {
 
+class MainBlotter;
 class MainWindowSettings;
+class ReporterStation;
 
 class CBarDoc;
 struct ProgramPort;
@@ -132,7 +132,8 @@ public:
   // Whether every open stock point-and-click window with a symbol shows a
   // row of its book (none open: true).
   bool StockPointNClickWindowsHaveBook() const;
-  FrameReporter *Reporter() { return m_reporter.get(); }
+  // The report window's station (null before the areas connect).
+  ReporterStation *Reporter();
   BarDocFrame *FrameDocumentOf() { return m_frameDoc.get(); }
   bool OptionsOnly() const { return m_optionsOnly; }
   bool SplashShowing() const { return m_splashShowing; }
@@ -176,8 +177,8 @@ private:
   // The route boxes the document's order commands add the router's routes to.
   std::unique_ptr<RouteBoxes> m_routeBoxes;
   std::unique_ptr<MemoryRebar> m_rebar;
-  std::unique_ptr<FrameBlotterHost> m_blotterHost;
-  std::unique_ptr<COrderListView> m_blotter;
+  // The main window's blotter, built before the main window that shows it.
+  std::unique_ptr<MainBlotter> m_mainBlotter;
   std::unique_ptr<CNoticesListView> m_notices;
   std::unique_ptr<CMainFrame> m_frame;
   // The close command's view of the document's conditional orders.
@@ -188,7 +189,6 @@ private:
   std::unique_ptr<PriceAlertsExit> m_priceAlertsExit;
   std::unique_ptr<RtdExit> m_rtdExit;
   std::unique_ptr<FramePorts> m_ports;
-  std::unique_ptr<FrameReporter> m_reporter;
   std::unique_ptr<FrameOrderDialogs> m_orderDialogs;
   // The list editor's and the list price change's station.
   // The option exercise dialog's station and the window port's slot.

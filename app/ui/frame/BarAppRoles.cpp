@@ -2,8 +2,10 @@
 #include <string>
 #include <typeinfo>
 
+#include "app/blotter/ExecutionExports.h"
 #include "app/blotter/document/BlotterAutoMoves.h"
 #include "app/blotter/document/BlotterCurrentGroups.h"
+#include "app/blotter/document/BlotterRowsListeners.h"
 #include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
@@ -33,6 +35,7 @@
 #include "app/foundation/SymbolMarkets.h"
 #include "app/foundation/SymbolQuantityOverrides.h"
 #include "app/foundation/TraderRights.h"
+#include "app/foundation/WindowTimerSlots.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
 #include "app/marketdata/CurrentSecuritySwitch.h"
 #include "app/marketdata/IntegratedQuoteWatchMenu.h"
@@ -55,6 +58,7 @@
 #include "app/orders/transmission/BlotterOperations.h"
 #include "app/orders/transmission/DeskNotices.h"
 #include "app/orders/transmission/OrderCommands.h"
+#include "app/orders/transmission/OrderMessages.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PositionAdjustments.h"
 #include "app/orders/transmission/TransmissionHost.h"
@@ -260,7 +264,12 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<OrderEntrySends>(modules.Find<OrderEntrySends>())
       .Offer<SymbolAccounts>(modules.Find<SymbolAccounts>())
       .Offer<BlotterLogicSource>(modules.Find<BlotterLogicSource>())
-      .Offer<AllocationStoreSource>(modules.Find<AllocationStoreSource>());
+      .Offer<AllocationStoreSource>(modules.Find<AllocationStoreSource>())
+      .Offer<BlotterCurrentGroups>(modules.Find<BlotterCurrentGroups>())
+      .Offer<BlotterRowsListeners>(modules.Find<BlotterRowsListeners>())
+      .Offer<ExecutionExports>(modules.Find<ExecutionExports>())
+      .Offer<OrderMessages>(modules.Find<OrderMessages>())
+      .Offer<WindowTimerSlots>(modules.Find<WindowTimerSlots>());
   return roles;
 }
 

@@ -105,25 +105,6 @@
 namespace qel {
 namespace {
 
-// "Save Executions..." is served once the blotter shows the document's rows,
-// and writes the executed orders of the tab the blotter shows.
-TEST_F(BarAppDayTest, SaveExecutionsWritesTheExecutedOrdersOfTheBlottersTab) {
-  dov::WriteIniInt("Input", "AutoMoveToDone", 1);
-  dov::WriteIniString("COrderListView", "SaveExecSelectedCols", "Seq|ExQuan");
-  ASSERT_TRUE(StartOnTheDemoDay());
-  const int save = ExecutionExportModule::kCmdSaveExecutions;
-  EXPECT_TRUE(app->Frame()->IsCommandEnabled(save));
-  // The open tab: MSFT partly sold and F with a busted fill; IBM, filled,
-  // moved to the done tab; nothing else executed.
-  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(save, 0), 0);
-  const std::string saved = dov::GetIniString("Rir", "RecentlySavedFile", "");
-  ASSERT_FALSE(saved.empty());
-  EXPECT_EQ(ReadFile(saved), "Seq,ExQuan\r\n2,400\r\n4,200\r\n");
-  app->Frame()->Blotter().SetTab(kTabDone);
-  app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(save, 0), 0);
-  EXPECT_EQ(ReadFile(saved), "Seq,ExQuan\r\n1,500\r\n");
-}
-
 TEST_F(BarAppTest, UnattendedStartTakesTraderFromSettingsAndPasswordFromTheEnvironment) {
   dov::WriteIniString("Debug", "Trader", "jdoe");
   dov::WriteIniString("Debug", "Password", "in-the-clear");
@@ -997,21 +978,6 @@ TEST_F(BarAppTest, TheRecentPLWindowsEndThePLMenu) {
   EXPECT_NE(fakes.dialogs.OpenSurface(CCustomerPL2::kIdd), nullptr);
 }
 
-// The windows' colour dialogs open by kind in the program, and the customer
-// P/L windows' "Set Color" reaches them.
-TEST_F(BarAppTest, TheColourDialogsAreKindsTheWindowsReach) {
-  dov::WriteIniString("Debug", "Trader", "jdoe");
-  env_password = "pw";
-  ASSERT_TRUE(Start());
-  DocumentWindows *windows = app->Document()->Ports().windows;
-  ASSERT_NE(windows, nullptr);
-  for (const char *kind : {kCustPlColorKind.text, kQuoteWatchColorKind.text, kBackgroundColorKind.text})
-    EXPECT_TRUE(windows->HasKind(kind)) << kind;
-  auto *plCommands = FindWindowView<CustomerPLCommandView>(windows);
-  ASSERT_NE(plCommands, nullptr);
-  EXPECT_TRUE(plCommands->HasColorDialog());
-}
-
 // The book window's actions are the desk's over the program: a branch's
 // request reaches the book, and the window's reject asks the station's reason
 // dialog and its free form out the station's cancel dialog.
@@ -1232,38 +1198,8 @@ TEST_F(BarAppTest, TheFramesTicketsReadTheSpreadsAreasViews) {
   EXPECT_EQ(option->OptionRouteNames(), spreads->OptionRouteNames());
 }
 
-// The ports the station left at their defaults, answered by the program:
-// Ctrl+Page Down in the blotter picks the next tab on the main window's tab
-// bar, "Pause All Strategies" draws the blotter's rows again, and an option
-// made the current security is an option to the quote line.
-class BarAppListResets final : public plat::ListSourceViewer {
-public:
-  explicit BarAppListResets(COrderListView &view) : m_view(view) { m_view.AddViewer(this); }
-  ~BarAppListResets() override { m_view.RemoveViewer(this); }
-  void OnListReset() override { ++resets; }
-  void OnRowsChanged(int, int) override {}
-  int resets = 0;
-
-private:
-  COrderListView &m_view;
-};
-
-TEST_F(BarAppTest, TheBlottersTabKeysAndPauseAllReachTheMainWindow) {
-  dov::WriteIniString("Debug", "Trader", "jdoe");
-  env_password = "pw";
-  ASSERT_TRUE(Start());
-  COrderListView &blotter = app->Frame()->Blotter();
-  const int before = blotter.GetTab();
-  blotter.OnKeyDown(0x22, true); // Ctrl+Page Down
-  // The bar shows tabs 1 to 4 from index 0; in start-up mode the blotter
-  // keeps its own tab until the mode ends.
-  EXPECT_EQ(surface->GetCurSel(CTabsAndQuoteLineBar::kTab), std::max(before + 1, 1) - 1);
-
-  BarAppListResets list(blotter);
-  app->Frame()->RunCommandHandler(kCmdPauseAllStrategies);
-  EXPECT_GT(list.resets, 0) << "the whole list is drawn again";
-}
-
+// The quote line, answered by the program: an option made the current
+// security is an option to the quote line.
 TEST_F(BarAppTest, TheQuoteLineTakesTheCurrentSecurityByItsKind) {
   dov::WriteIniString("Debug", "Trader", "jdoe");
   env_password = "pw";

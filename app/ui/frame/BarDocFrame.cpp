@@ -61,7 +61,6 @@
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TradingWindowKinds.h"
-#include "app/ui/frame/FrameReporter.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/StationWindowKinds.h"
@@ -252,16 +251,17 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   // settings.
   m_views.Offer<SupportDesktop>(this);
   m_views.Offer<OrderDetailsWindows>(&m_orderDetailsWindows);
-  m_views.Offer<NoticesListPort>(&m_noticesList);
-  m_views.Offer<ReporterListPort>(&m_reporterList);
   // The order-entry dialogs' windows the document's commands run.
   m_views.Offer<LiztChangeCustWindow>(this);
   m_views.Offer<CellRangePrompt>(&m_rangePrompt);
 }
 
 void *FramePorts::FindView(std::type_index view) {
-  if (view == typeid(ReporterListPort) && !m_reporterList.HasList())
-    return nullptr;
+  // The report window's list, while the window is open.
+  if (view == typeid(ReporterListPort)) {
+    auto *list = static_cast<ReporterListPort *>(m_views.Get(view));
+    return list && list->HasList() ? list : nullptr;
+  }
   if (view == typeid(CancelSpreadWindow))
     return m_orderDialogs && m_orderDialogs->HasSpreads() ? static_cast<CancelSpreadWindow *>(this) : nullptr;
   if (view == typeid(StreetFillWindow))
@@ -282,12 +282,6 @@ void *FramePorts::FindView(std::type_index view) {
 WindowShown FramePorts::RunChangeLizt() {
   const auto result = Open(kChangeLiztKind, ChangeLiztRequest{});
   return {.shown = result.opened};
-}
-
-void FramePorts::SetReporter(FrameReporter *reporter) {
-  m_reporter = reporter;
-  m_reporterList.SetReporter(reporter);
-  m_views.Offer<ExecutionReportsPort>(reporter);
 }
 
 DialogResult FramePorts::RunFillOrderOnTheStreet(const StreetFillTicket &ticket) {
@@ -360,10 +354,11 @@ bool FramePorts::PostToFrame(uint32_t message, plat::WParam wparam, plat::LParam
   if (m_frame.GetSafeHwnd() == 0)
     return false;
   // The rebuild of the execution reporter goes on to the report window.
-  if (message == kMsgNewExecutionReport && m_reporter) {
+  auto *reporter = static_cast<ReporterFilterPost *>(m_views.Get(typeid(ReporterFilterPost)));
+  if (message == kMsgNewExecutionReport && reporter) {
     const auto *account = reinterpret_cast<const char *>(lparam);
-    m_reporter->PostFilterOrPermissionChange(reinterpret_cast<DotOrder *>(wparam),
-                                             account ? std::string(account) : std::string());
+    reporter->PostFilterOrPermissionChange(reinterpret_cast<DotOrder *>(wparam),
+                                           account ? std::string(account) : std::string());
     return true;
   }
   return m_frame.PostMessage(message, wparam, lparam);

@@ -25,7 +25,6 @@
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/controls/ControlKitView.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameListPorts.h"
 #include "app/ui/frame/FrameServices.h"
 #include "app/ui/windows/Diagnostics.h"
 #include "app/ui/windows/QELLogon.h"
@@ -39,7 +38,6 @@ class CBarDoc;
 class CMainFrame;
 class DocumentModules;
 class FrameOrderDialogs;
-class FrameReporter;
 class SpreadImportStation;
 
 // The document as the kit's controls read it (quote panels, symbol and
@@ -179,9 +177,6 @@ public:
   // document; until set, those kinds do not open and no reject pop-up is
   // shown.
   void SetOrderDialogs(FrameOrderDialogs *dialogs);
-  // The report window the execution reports and 0x802D go to (not owned;
-  // null: none).
-  void SetReporter(FrameReporter *reporter);
   WindowContext Context();
   const WindowKinds &Kinds() const { return m_kinds; }
   // The workbook imports' range question over the main window.
@@ -293,15 +288,12 @@ public:
 
 private:
   FrameOrderDialogs *m_orderDialogs = nullptr;
-  FrameReporter *m_reporter = nullptr;
   ViewSet m_views;
   WindowKinds m_kinds;
   std::map<std::string, std::function<int()>> m_kindClosers;
-  FrameReporterList m_reporterList;
   OrderDetailsWindows m_orderDetailsWindows;
   plat::WindowServices &m_services;
   CMainFrame &m_frame;
-  FrameNoticesList m_noticesList{m_frame};
   // The workbook imports' range question, over the main window.
   WorkbookRangePrompt m_rangePrompt;
   std::function<void()> m_fillPLMenu;

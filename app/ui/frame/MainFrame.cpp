@@ -1,9 +1,11 @@
 #include "app/ui/frame/MainFrame.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <filesystem>
 #include <utility>
 
+#include "app/blotter/windows/ReporterListView.h"
 #include "app/orders/DotNoticeCollection.h"
 #include "app/trading/windows/ConfirmExitMsgBox.h"
 #include "app/ui/controls/ControlSettings.h"
@@ -367,6 +369,18 @@ bool CMainFrame::IsMainWindowMinimized() const {
 }
 
 void CMainFrame::FlashMainWindow() { Services().windows().Flash(GetSafeHwnd()); }
+
+ReporterSound CMainFrame::ReportSound(bool buy, bool foreign) {
+  const ExecutionSound &sound =
+      foreign ? (buy ? m_sounds.BuyForeign() : m_sounds.SellForeign()) : (buy ? m_sounds.Buy() : m_sounds.Sell());
+  if (sound.beep != kBeepWaveFile)
+    return ReporterSound{"", static_cast<uint32_t>(sound.beep)};
+  // The settings pages write Windows paths; the file is looked for under its
+  // Linux spelling.
+  std::string path = sound.wave;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return ReporterSound{path, 0};
+}
 
 void CMainFrame::ShowReportNotifier(const std::string &text, plat::ColorRef color) {
   if (!m_wndTaskbarNotifier)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/windows/BlotterMainWindow.h"
 #include "app/blotter/windows/NoticesListView.h"
 #include "app/blotter/windows/OrderListView.h"
 #include "app/orders/appliers/NoticeFiler.h"
@@ -101,7 +102,11 @@ enum : int {
   kCmdOptionPncSettings = kOptionPncSettingsCommand,
 };
 
-class CMainFrame : public plat::CWndModel, public FrameViews, public NoticesPaneHost, public OrderBarView {
+class CMainFrame : public plat::CWndModel,
+                   public FrameViews,
+                   public NoticesPaneHost,
+                   public OrderBarView,
+                   public BlotterMainWindow {
 public:
   // Control ids of the frame's surface besides the panes and the tab bar.
   enum : int { kBlotterPane = 59648, kNoticesPane = 59649 };
@@ -156,13 +161,13 @@ public:
   }
   // Runs the handler a subsystem set for the command (not the blotter's
   // own); false when none is set.
-  bool RunCommandHandler(int id);
+  bool RunCommandHandler(int id) override;
 
   // ---- Services other code calls.
   void StartTimers();
   // The order's row is painted again when it is on the page.
   void UpdateOrderItem(DotOrder *order);
-  COrderListView &Blotter() { return m_blotter; }
+  COrderListView &Blotter() override { return m_blotter; }
   void ShowOrderView(int filter) override;
   void ShowNoticesView() override;
   void AddComboString(const std::string &text);
@@ -214,13 +219,17 @@ public:
   void RefreshQuoteLine();
   // The execution reporter's alerts while the main window is minimised: the
   // window flashes once, and the taskbar pop-up shows the text in the colour.
-  bool IsMainWindowMinimized() const;
-  void FlashMainWindow();
-  void ShowReportNotifier(const std::string &text, plat::ColorRef color);
+  bool IsMainWindowMinimized() const override;
+  void FlashMainWindow() override;
+  void ShowReportNotifier(const std::string &text, plat::ColorRef color) override;
+  plat::WindowId MainWindowId() const override { return GetSafeHwnd(); }
+  // The order sounds' wave file (its Windows path under its Linux spelling)
+  // or beep of an execution.
+  ReporterSound ReportSound(bool buy, bool foreign) override;
   // The taskbar pop-up, made hidden with the frame; null before and after.
   CTaskbarNotifier *TaskbarNotifier() const { return m_wndTaskbarNotifier; }
   // The messages pane.
-  CNoticesListView &NoticesView() { return m_notices; }
+  CNoticesListView &NoticesView() override { return m_notices; }
   bool IsNoticesPaneActive() const override { return !m_blotterActive; }
   bool ShowNoticeTexts() const override;
   void SelectTab(int tab) override;
@@ -252,9 +261,9 @@ public:
   const std::vector<StyleInfo> &Styles() const { return m_styles; }
   bool BlotterActive() const { return m_blotterActive; }
   bool QuoteRefreshPending() const { return m_quotePending; }
-  bool ReporterHidden() const { return m_reporterHidden; }
-  bool ReporterOnTop() const { return m_reporterOnTop; }
-  void SetReporterFlags(bool hidden, bool on_top) {
+  bool ReporterHidden() const override { return m_reporterHidden; }
+  bool ReporterOnTop() const override { return m_reporterOnTop; }
+  void SetReporterFlags(bool hidden, bool on_top) override {
     m_reporterHidden = hidden;
     m_reporterOnTop = on_top;
   }

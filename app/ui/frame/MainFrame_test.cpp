@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
+#include "app/blotter/windows/BlotterOrderColors.h"
 #include "app/orders/DotOrderImpl.h"
 #include "app/orders/OrderData.h"
 #include "app/trading/windows/ConfirmExitMsgBox.h"
 #include "app/ui/frame/BarDocFrame.h"
-#include "app/ui/frame/FrameOrderColors.h"
 #include "app/ui/frame/testing/FakeFrame.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/session/RouterClient.h"
@@ -146,11 +146,11 @@ TEST_F(MainFrameTest, BackgroundColourOutsideThirtyTwoBitsIsRefused) {
 TEST_F(MainFrameTest, OrderColoursReachTheBlotterAndTheNoticesList) {
   const auto &rows = COrderColorDlg::Rows();
   for (size_t i = 0; i < rows.size(); ++i)
-    EXPECT_EQ(FrameOrderColors::ColorClassOfKey(rows[i].key) >= 0, i != COrderColorDlg::kReporterRow) << rows[i].key;
-  EXPECT_EQ(FrameOrderColors::ColorClassOfKey(""), -1);
+    EXPECT_EQ(BlotterOrderColors::ColorClassOfKey(rows[i].key) >= 0, i != COrderColorDlg::kReporterRow) << rows[i].key;
+  EXPECT_EQ(BlotterOrderColors::ColorClassOfKey(""), -1);
 
   CMainFrame &f = Make();
-  FrameOrderColors colours([&f] { return &f; }, [] { return nullptr; });
+  BlotterOrderColors colours(&f, nullptr);
   ASSERT_TRUE(colours.HasBlotterView());
   colours.SetBlotterBackground(0x00123456);
   EXPECT_EQ(blotter.GetBackgroundColor(), 0x00123456u);
@@ -160,7 +160,7 @@ TEST_F(MainFrameTest, OrderColoursReachTheBlotterAndTheNoticesList) {
   // Out of the text rows: nothing, and nothing breaks.
   colours.SetOrderColor(16, 0);
   colours.SetOrderColor(-1, 0);
-  FrameOrderColors none([] { return nullptr; }, [] { return nullptr; });
+  BlotterOrderColors none(nullptr, nullptr);
   EXPECT_FALSE(none.HasBlotterView());
 }
 

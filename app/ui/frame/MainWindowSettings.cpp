@@ -1,8 +1,8 @@
 #include "app/ui/frame/MainWindowSettings.h"
 
+#include "app/blotter/windows/BlotterOrderColors.h"
 #include "app/trading/windows/UserInputDlg.h"
 #include "app/ui/frame/ExecutionSounds.h"
-#include "app/ui/frame/FrameOrderColors.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/StationSettingRows.h"
@@ -162,8 +162,9 @@ std::optional<std::vector<std::string>> MainWindowSettings::PickToolBars(const s
 void MainWindowSettings::ShowOrderColours(plat::WindowId owner) {
   // The dialog stores and applies the colours itself on OK; without the main
   // window's blotter it stores nothing.
-  FrameOrderColors view(m_frame, m_reporter);
-  COrderColorDlg dialog(m_services, view);
+  BlotterOrderColors none(nullptr, nullptr);
+  OrderColorsView *view = m_colours ? m_colours() : nullptr;
+  COrderColorDlg dialog(m_services, view ? *view : none);
   dialog.DoModal(owner);
 }
 

@@ -16,15 +16,15 @@
 namespace qel {
 
 class CMainFrame;
-class FrameReporter;
+class OrderColorsView;
 
 class MainWindowSettings final : public DisplayPageFrame, public DisplayPageTools, public SettingsMainWindow {
 public:
-  // Each answers null once its part is gone; the reporter's list takes the
-  // order colours dialog's reporter background.
+  // Each answers null once its part is gone; the order colours dialog
+  // changes the blotter and the lists through the blotter area's view.
   MainWindowSettings(plat::WindowServices &services, std::function<CMainFrame *()> frame,
-                     std::function<FrameReporter *()> reporter, std::function<void()> orderEntryChanged)
-      : m_services(services), m_frame(std::move(frame)), m_reporter(std::move(reporter)),
+                     std::function<OrderColorsView *()> colours, std::function<void()> orderEntryChanged)
+      : m_services(services), m_frame(std::move(frame)), m_colours(std::move(colours)),
         m_orderEntryChanged(std::move(orderEntryChanged)) {}
 
   // DisplayPageFrame
@@ -77,7 +77,7 @@ private:
 
   plat::WindowServices &m_services;
   std::function<CMainFrame *()> m_frame;
-  std::function<FrameReporter *()> m_reporter;
+  std::function<OrderColorsView *()> m_colours;
   // The order bar's view reads the document's values again.
   std::function<void()> m_orderEntryChanged;
 };

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/blotter/windows/BlotterWindowArea.h"
 #include "app/marketdata/windows/QuoteWatchWindowArea.h"
 #include "app/orders/windows/StreetWindowArea.h"
 #include "app/positions/windows/PositionsWindowArea.h"
@@ -32,6 +33,9 @@ void AddProgramWindowAreas(WindowAreas &areas) {
   areas.Add(std::make_unique<OrderEntryWindowArea>());
   areas.Add(std::make_unique<PositionsWindowArea>());
   areas.Add(std::make_unique<QuoteWatchWindowArea>());
+  // The main window's blotter and report window: the areas after it filter
+  // the blotter and work its orders.
+  areas.Add(std::make_unique<BlotterWindowArea>());
   areas.Add(std::make_unique<SpreadWindowArea>());
   areas.Add(std::make_unique<StrategyWindowArea>());
   areas.Add(std::make_unique<DeskBookWindowArea>());

@@ -6,6 +6,7 @@
 #include <set>
 #include <type_traits>
 
+#include "app/blotter/ExecutionExports.h"
 #include "app/blotter/document/BlotterRowsListeners.h"
 #include "app/blotter/document/BlotterWindowSlots.h"
 #include "app/blotter/logic/BlotterLogicSource.h"
@@ -15,7 +16,6 @@
 #include "app/document/DocumentPorts.h"
 #include "app/document/DocumentSide.h"
 #include "app/document/commands/CancelGroupCommands.h"
-#include "app/document/commands/ExecutionExports.h"
 #include "app/document/commands/ImportSpreadsCommand.h"
 #include "app/document/commands/ListCommands.h"
 #include "app/document/commands/OptionExercise.h"
@@ -67,7 +67,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"FramePorts view QuoteLinksView", "QuoteProcessorsModule: the quote processors (ProcessorQuoteLinks)", kNeeded},
       {"FramePorts view CreditLinkView", "CreditSessionModule: the credit-limit session (SessionCreditLinkView)",
        kNeeded},
-      {"FramePorts::SetReporter", "CBarApp: FrameReporter", kNeeded},
+      {"FramePorts view ExecutionReportsPort", "BlotterWindowArea: ReporterStation", kNeeded},
       {"FramePorts::SetIdentity", "CBarApp: the document's foundation host", kNeeded},
       {"FramePorts::SetNetworkProbe", "CBarApp: PlatformNetworkProbe", kNeeded},
       {"FramePorts::SetOrderDialogs", "CBarApp: FrameOrderDialogs", kNeeded},
@@ -85,14 +85,14 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentPorts.frame", "CBarApp: FramePorts", kNeeded},
       {"DocumentPorts.windows",
        "CBarApp: FramePorts (the window kinds; the window layout opens its tool windows by kind)", kNeeded},
-      {"DocumentTimerClients.reporterTitle", "CBarApp: FrameReporter::OnTitleTimer", kNeeded},
+      {"DocumentTimerClients.reporterTitle", "BlotterWindowArea: ReporterStation::OnTitleTimer", kNeeded},
       {"DocumentTimerClients.cancelOrder", "CBarApp: CBarDoc::CancelOrder without confirmation", kNeeded},
-      {"DocumentTimerClients.refreshVisibleRows", "CBarApp: COrderListView::RefreshVisibleRows", kNeeded},
+      {"DocumentTimerClients.refreshVisibleRows", "BlotterWindowArea: COrderListView::RefreshVisibleRows", kNeeded},
       {"DocumentTimerClients.blotterStep", "none: DocumentBlotterRows steps the item manager on the document's timer",
        kOwnDefault},
-      {"DocumentBlotterRows::SetQuoteWindow", "CBarApp: the blotter's window, once the frame is made", kNeeded},
-      {"DocumentBlotterRows::SetRegistryListener", "CBarApp: COrderListView takes each registry", kNeeded},
-      {"DocumentBlotterRows::SetStartupEndedListener", "CBarApp: COrderListView::RefreshAllRows", kNeeded},
+      {"DocumentBlotterRows::SetQuoteWindow", "BlotterWindowArea: the blotter's window", kNeeded},
+      {"DocumentBlotterRows::SetRegistryListener", "BlotterWindowArea: COrderListView takes each registry", kNeeded},
+      {"DocumentBlotterRows::SetStartupEndedListener", "BlotterWindowArea: COrderListView::RefreshAllRows", kNeeded},
       {"ExecutionExportModule::SetBlotter", "the registry listener: COrderListView", kNeeded},
       {"DocumentBlotterLogic::SetOrderDetailsSlot", "CBarApp: FramePorts::ShowOrderDetails", kNeeded},
       {"DocumentBlotterLogic::SetSpreadPriceSlot", "CBarApp: FrameOrderDialogs::RunChangeSpreadPrice", kNeeded},
@@ -220,7 +220,7 @@ HandedPorts FramePorts::Handed() const {
           {"FramePorts view HotKeyTemplateTable", m_views.Find<HotKeyTemplateTable>() != nullptr},
           {"FramePorts view HotKeyRouteChoices", m_views.Find<HotKeyRouteChoices>() != nullptr},
           {"FramePorts view StrategyTemplateChoices", m_views.Find<StrategyTemplateChoices>() != nullptr},
-          {"FramePorts::SetReporter", m_reporter != nullptr},
+          {"FramePorts view ExecutionReportsPort", m_views.Find<ExecutionReportsPort>() != nullptr},
           {"FramePorts::SetIdentity", m_views.Find<LogonIdentity>() != nullptr},
           {"FramePorts::SetNetworkProbe", m_views.Find<NetworkProbe>() != nullptr},
           {"FramePorts::SetOrderDialogs", m_orderDialogs != nullptr},

@@ -1,38 +1,60 @@
 #pragma once
-// The blotter view's questions about the station, answered over the real
-// document: its start-up mode and settings, the securities of the quote
-// cells and tips, the day's orders, and the dialogs the column commands
-// run, owned by the main window.
+// The blotter view's questions about the station, answered over the
+// document's roles: its start-up mode and settings, the securities of the
+// quote cells and tips, the day's orders, and the dialogs the column commands
+// run, owned by the main window. The view and its station are built before
+// the main window that shows the view (MainBlotter); the blotter's window
+// area hands the station the rest at connect.
 #include <functional>
+#include <memory>
 
 #include "app/blotter/windows/OrderListView.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 
-class CBarDoc;
-class CMainFrame;
 class BlotterCurrentGroups;
+class BlotterMainWindow;
 class COrderDetails;
+class CurrentSecuritySwitch;
 class CustomerPLOpening;
-class FrameReporter;
+class MainOrderBook;
+class OrderCommands;
+class OrderMessages;
+class QuoteSources;
+class ReporterStation;
+class RouterOutbox;
+class RouterRole;
+class ViewSet;
+struct DocumentSettings;
 
-class FrameBlotterHost final : public OrderListViewHost, public COrderListView::SelectionHost {
+class MainBlotterStation final : public OrderListViewHost, public COrderListView::SelectionHost {
 public:
-  // owner: the window the dialogs belong to (0 until the frame exists).
-  // doc: the operations it hands on; roles: what it reads.
-  FrameBlotterHost(CBarDoc &doc, const FrameDocumentRoles &roles, plat::WindowServices &services)
-      : m_doc(doc), m_router(roles.router), m_quotes(roles.quotes), m_settings(roles.settings),
-        m_orders(roles.mainOrders), m_services(services) {}
+  // What it reads of the document and the operations it hands on.
+  struct Roles {
+    RouterRole &router;
+    // The order router's session, as the customer changes need it.
+    RouterOutbox &outbox;
+    QuoteSources &quotes;
+    const DocumentSettings &settings;
+    MainOrderBook &orders;
+    CurrentSecuritySwitch &currentSecurity;
+    // The quantity and details changes.
+    OrderCommands &commands;
+    // The street bust (null: none is sent).
+    OrderMessages *messages = nullptr;
+  };
+  MainBlotterStation(plat::WindowServices &services, Roles roles) : m_services(services), m_roles(roles) {}
+  // The window the dialogs belong to (0 until the main window exists).
   void SetOwner(plat::WindowId owner) { m_owner = owner; }
-  // The frame whose command handlers take the commands the view passes on.
-  void SetFrame(CMainFrame *frame) { m_frame = frame; }
+  // The main window whose command handlers and tab bar take what the view
+  // passes on (null: nothing).
+  void SetMainWindow(BlotterMainWindow *main) { m_main = main; }
   // The customer P/L windows' opener (null: the account opens nothing).
   void SetCustomerPLOpening(CustomerPLOpening *opener) { m_plOpener = opener; }
   // The report window's owner, told when the blotter's filter or an
   // account's permission changes (null: no report window).
-  void SetReporter(FrameReporter *reporter) { m_reporter = reporter; }
+  void SetReporter(ReporterStation *reporter) { m_reporter = reporter; }
   // The document's current groups the selection sets (null: none is kept).
   void SetCurrentGroups(BlotterCurrentGroups *groups) { m_groups = groups; }
   // The order details window (none: nothing opens).
@@ -89,19 +111,33 @@ public:
   const std::vector<DotOrder *> &CopiedOrders() const { return m_copied; }
 
 private:
-  CBarDoc &m_doc;
-  RouterLinks &m_router;
-  QuoteSources &m_quotes;
-  const DocumentSettings &m_settings;
-  DotOrderCollection &m_orders;
   plat::WindowServices &m_services;
+  Roles m_roles;
   plat::WindowId m_owner = 0;
-  CMainFrame *m_frame = nullptr;
+  BlotterMainWindow *m_main = nullptr;
   CustomerPLOpening *m_plOpener = nullptr;
-  FrameReporter *m_reporter = nullptr;
+  ReporterStation *m_reporter = nullptr;
   BlotterCurrentGroups *m_groups = nullptr;
   std::function<void(COrderDetails *)> m_orderDetails;
   std::vector<DotOrder *> m_copied;
 };
+
+// The main window's blotter: the view and the station that answers it.
+class MainBlotter {
+public:
+  MainBlotter(plat::WindowServices &services, MainBlotterStation::Roles roles)
+      : m_station(services, roles), m_view(m_station) {}
+  MainBlotterStation &Station() { return m_station; }
+  COrderListView &View() { return m_view; }
+
+private:
+  MainBlotterStation m_station;
+  COrderListView m_view;
+};
+
+// What the program's start-up calls before it makes the main window: the
+// blotter built from the roles the window areas find (the document's core
+// roles missing: std::logic_error).
+std::unique_ptr<MainBlotter> BuildMainBlotter(plat::WindowServices &services, const ViewSet &roles);
 
 } // namespace qel

@@ -3,16 +3,16 @@
 // document's layout and clipboard commands reach them.
 #include <string>
 
-#include "app/document/DocumentWindows.h"
+#include "app/ui/context/MainWindowLists.h"
 
 namespace qel {
 
-class CMainFrame;
-class FrameReporter;
+class BlotterMainWindow;
+class ReporterStation;
 
-class FrameNoticesList final : public NoticesListPort {
+class MainNoticesList final : public NoticesListPort {
 public:
-  explicit FrameNoticesList(CMainFrame &frame) : m_frame(frame) {}
+  explicit MainNoticesList(BlotterMainWindow &main) : m_main(main) {}
   bool IsActiveView() const override;
   bool HasSelection() const override;
   int GetRowCount() const override;
@@ -22,21 +22,21 @@ public:
   void ClearFilters() override;
 
 private:
-  CMainFrame &m_frame;
+  BlotterMainWindow &m_main;
 };
 
-// Answers while the report window exists; the frame's port hands out null
+// Answers while the report window exists; the window port hands out null
 // otherwise.
-class FrameReporterList final : public ReporterListPort {
+class ReporterWindowList final : public ReporterListPort {
 public:
-  void SetReporter(FrameReporter *reporter) { m_reporter = reporter; }
-  bool HasList() const;
+  explicit ReporterWindowList(ReporterStation &reporter) : m_reporter(reporter) {}
+  bool HasList() const override;
   int GetRowCount() const override;
   void CopyToClipboard() override;
   void PrintReports() override;
 
 private:
-  FrameReporter *m_reporter = nullptr;
+  ReporterStation &m_reporter;
 };
 
 } // namespace qel

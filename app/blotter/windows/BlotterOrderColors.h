@@ -3,21 +3,17 @@
 // colours (its item manager's colour classes, by their settings key) and
 // background, the execution reporter's list (when its window is open) and
 // the notices list.
-#include <functional>
-#include <utility>
-
 #include "app/ui/windows/ColorDialogs.h"
 
 namespace qel {
 
-class CMainFrame;
-class FrameReporter;
+class BlotterMainWindow;
+class ReporterStation;
 
-class FrameOrderColors final : public OrderColorsView {
+class BlotterOrderColors final : public OrderColorsView {
 public:
-  // Each answers null once its part is gone.
-  FrameOrderColors(std::function<CMainFrame *()> frame, std::function<FrameReporter *()> reporter)
-      : m_frame(std::move(frame)), m_reporter(std::move(reporter)) {}
+  // main: null once the main window is gone; reporter: null without one.
+  BlotterOrderColors(BlotterMainWindow *main, ReporterStation *reporter) : m_main(main), m_reporter(reporter) {}
 
   bool HasBlotterView() override;
   void SetOrderColor(int index, plat::ColorRef color) override;
@@ -28,11 +24,10 @@ public:
   static int ColorClassOfKey(const char *key);
 
 private:
-  CMainFrame *Frame() const { return m_frame ? m_frame() : nullptr; }
   void SetColorClass(const char *key, plat::ColorRef color);
 
-  std::function<CMainFrame *()> m_frame;
-  std::function<FrameReporter *()> m_reporter;
+  BlotterMainWindow *m_main;
+  ReporterStation *m_reporter;
 };
 
 } // namespace qel

@@ -1,18 +1,17 @@
 #pragma once
-// The report window as the main frame owns it: made at start-up beside the
-// main window, hidden or shown and kept on top by the frame's flags, fed the
-// document's execution reports through the window port, titled on the
-// document's 500 ms tick, and served by the frame's four report commands
-// (typeface, always on top, hide, filter). It answers the reporter's
-// questions from the document.
+// The report window beside the main window: made at start-up, hidden or
+// shown and kept on top by the main window's flags, fed the document's
+// execution reports, titled on the document's 500 ms tick, and served by the
+// four report commands (typeface, always on top, hide, filter) the blotter's
+// window area adds. It answers the reporter's questions from the document's
+// roles and the main window.
 #include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "app/blotter/windows/ReporterFrame.h"
-#include "app/document/DocumentWindows.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
+#include "app/ui/context/MainWindowLists.h"
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace dov {
@@ -21,10 +20,13 @@ struct ZovevReport;
 
 namespace qel {
 
-class CBarDoc;
-class CMainFrame;
+class BlotterMainWindow;
+class CustomerTradingRights;
+class OrderAppliers;
+class RouterRole;
+class StationFactsRole;
 
-// The frame's report commands.
+// The report commands.
 enum : int {
   kCmdReporterTypeface = 20161,
   kCmdReporterAlwaysOnTop = 20008,
@@ -32,18 +34,27 @@ enum : int {
   kCmdReporterFilter = 20123,
 };
 
-class FrameReporter : public ReporterHost, public ReporterFrameOwner, public ExecutionReportsPort {
+class ReporterStation final : public ReporterHost,
+                              public ReporterFrameOwner,
+                              public ExecutionReportsPort,
+                              public ReporterFilterPost {
 public:
-  // doc: the operations it hands on; roles: what it reads.
-  FrameReporter(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles, CMainFrame &frame);
-  ~FrameReporter() override;
-  FrameReporter(const FrameReporter &) = delete;
-  FrameReporter &operator=(const FrameReporter &) = delete;
+  // What it reads of the document.
+  struct Roles {
+    RouterRole &router;
+    StationFactsRole &station;
+    OrderAppliers &appliers;
+    CustomerTradingRights &rights;
+  };
+  ReporterStation(plat::WindowServices &services, Roles roles, BlotterMainWindow &main);
+  ~ReporterStation() override;
+  ReporterStation(const ReporterStation &) = delete;
+  ReporterStation &operator=(const ReporterStation &) = delete;
 
   // Makes the window (placement from the settings, hidden when the flag
-  // says so) and gives the frame its commands; false when it cannot.
+  // says so); false when it cannot.
   bool Create();
-  // The frame's close routine: the window goes (and saves its placement).
+  // The window goes (and saves its placement).
   void Destroy();
   CReporterFrame *Window() const { return m_window; }
 
@@ -53,7 +64,7 @@ public:
   // 0x802D to the report window (posted: handled after the current
   // message): an order's filter mark changed, an account's permission (an
   // empty account: none), or with neither the blotter's whole filter.
-  void PostFilterOrPermissionChange(DotOrder *order, const std::string &account = {});
+  void PostFilterOrPermissionChange(DotOrder *order, const std::string &account = {}) override;
 
   void OnReporterTypeface();
   void OnReporterAlwaysOnTop();
@@ -90,18 +101,17 @@ public:
   bool ReportFlash() const override;
   ReporterSound ReportSound(bool buy, bool foreign) const override;
   bool IsMainWindowMinimized() const override;
-  // The main window's own flash (CMainFrame::FlashMainWindow).
+  // The main window's own flash.
   void FlashMainWindow() override;
-  // The main frame's taskbar pop-up.
+  // The main window's taskbar pop-up.
   void ShowReportNotifier(const std::string &text, plat::ColorRef color, DotOrder *order) override;
 
 private:
+  plat::WindowId Owner() const;
+
   plat::WindowServices &m_services;
-  CBarDoc &m_doc;
-  RouterLinks &m_router;
-  OrderAppliers &m_appliers;
-  const DocumentSettings &m_settings;
-  CMainFrame &m_frame;
+  Roles m_roles;
+  BlotterMainWindow &m_main;
   CReporterFrame *m_window = nullptr; // deletes itself with its window
   // Every account text posted to the report window (see
   // PostFilterOrPermissionChange).
