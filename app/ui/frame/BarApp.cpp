@@ -101,7 +101,6 @@
 #include "app/ui/frame/FrameTradeInForeignCurrency.h"
 #include "app/ui/frame/MainWindowSettings.h"
 #include "app/ui/frame/NewsLink.h"
-#include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/ProgramWiring.h"
 #include "app/ui/windows/QELLogon.h"
@@ -293,7 +292,6 @@ CBarApp::~CBarApp() {
     m_blotterHost->SetReporter(nullptr);
   m_reporter.reset();
   m_ports.reset();
-  m_orderDialogs.reset();
   m_frame.reset();
 }
 
@@ -666,33 +664,10 @@ bool CBarApp::CreateFrame() {
   // The document's initialisation ran before the main window existed, so
   // the start-up tip it asks for opens now, over the main window.
   m_ports->ShowStartupTip();
-  // The dialogs the send path, the order commands and the foundation's
-  // services run are the trading windows, owned by the main window.
-  m_orderDialogs = std::make_unique<FrameOrderDialogs>(services, *m_doc, roles, *m_frame);
-  m_doc->Side().SetOrderEntryDialogs(m_orderDialogs.get());
-  m_doc->Side().SetDialogs(m_orderDialogs.get());
-  m_ports->SetOrderDialogs(m_orderDialogs.get());
-  m_doc->Messages().SetDialogs(m_orderDialogs.get());
-  // The blotter's customer changes ask through the same dialogs.
-  if (BlotterLogicSource *blotterLogic = m_doc->Modules().Find<BlotterLogicSource>())
-    if (olvBusinessLogic *logic = blotterLogic->Logic())
-      logic->SetActionDialogs(&m_orderDialogs->BlotterDialogs());
-  if (BlotterWindowSlots *blotterHost = m_doc->Modules().Find<BlotterWindowSlots>())
-    blotterHost->SetSpreadPriceSlot(
-        [this](const SpreadRowFacts &spread) { return m_orderDialogs->RunChangeSpreadPrice(spread); });
-  if (BlotterWindowSlots *blotterHost = m_doc->Modules().Find<BlotterWindowSlots>())
-    blotterHost->SetOrderPriceSlot(
-        [this](DotOrder &order, const std::string &current) { return m_orderDialogs->RunChangePrice(order, current); });
-  if (BlotterWindowSlots *blotterHost = m_doc->Modules().Find<BlotterWindowSlots>())
-    blotterHost->SetChangePriceExSlot(
-        [this](const std::vector<DotOrder *> &orders) { m_orderDialogs->OpenChangePriceEx(orders); });
   // The order bar sends through the order entry's area, which reaches the
   // bar's route box, its clear and the main window through the bar's view.
   COrderBar &bar = m_frame->OrderBar();
   m_ports->Offer<OrderBarView>(m_frame.get());
-  // The trading dialogs the order entry's area and the tickets reach.
-  m_ports->Offer<OrderEntryDialogs>(m_orderDialogs.get());
-  m_ports->Offer<OrderCommandDialogs>(m_orderDialogs.get());
   // The desk book's window area filters the blotter and takes its selected
   // orders, forwards and books currency through the order bar's send path
   // and checks (the bar off while the booking window is open) and asks
@@ -708,8 +683,6 @@ bool CBarApp::CreateFrame() {
   // blotter's operations.
   m_ports->Offer<BlotterOrderOperations>(m_blotter.get());
   m_ports->Offer<OrderBarSwitch>(&bar);
-  m_ports->Offer<CancelDialogView>(&m_orderDialogs->ActionViews());
-  m_ports->Offer<CustomerDialogView>(&m_orderDialogs->ActionViews());
   // The settings pages change the main window, its order bar and its
   // blotter through the main window's own views.
   m_mainWindowSettings = std::make_unique<MainWindowSettings>(
@@ -752,8 +725,9 @@ bool CBarApp::CreateFrame() {
     return false;
   }
   // The street booking tickets read the station through the bar's view and
-  // the trading dialogs; the areas find them when a ticket asks.
-  m_streetBookings = std::make_unique<FrameStreetBookings>(*m_doc, roles, RolesOf(*orderEntry), m_orderDialogs.get());
+  // the trading dialogs' area's dialogs; the areas find them when a ticket asks.
+  m_streetBookings =
+      std::make_unique<FrameStreetBookings>(*m_doc, roles, RolesOf(*orderEntry), m_ports->Find<OrderEntryDialogs>());
   m_streetBookings->SetSpreads(spreads);
   m_ports->Offer<StreetBookingView>(m_streetBookings.get());
   // The cross tickets, opened by kind, send through the crosses module's
@@ -782,7 +756,8 @@ bool CBarApp::CreateFrame() {
       FrameFxTrade::Links{.spreads = *spreads,
                           .confirm =
                               [this](const NewOrderRequest &request) {
-                                return m_orderDialogs && m_orderDialogs->RunTransmitOrderEx(request).Ok();
+                                OrderCommandDialogs *dialogs = m_ports ? m_ports->Find<OrderCommandDialogs>() : nullptr;
+                                return dialogs && dialogs->RunTransmitOrderEx(request).Ok();
                               },
                           .enableOrderBar = [&bar](bool enable) { bar.Enable(enable); }});
   m_fxTradeWindows = std::make_unique<CFxTradeVector>();
@@ -876,8 +851,9 @@ bool CBarApp::CreateFrame() {
         return m_ports ? m_ports->Find<COptionPointNClickLiteSet>() : nullptr;
       },
       [this]() -> COptionPointNClickVector * { return m_ports ? m_ports->Find<COptionPointNClickVector>() : nullptr; });
-  m_doc->Side().SetOrderCommandPorts(
-      OrderCommandPorts{.dialogs = m_orderDialogs.get(), .blotter = m_blotter.get(), .routeBoxes = m_routeBoxes.get()});
+  // The commands' dialogs are the trading dialogs' area's, handed as it
+  // connected.
+  m_doc->Side().SetOrderCommandPorts(OrderCommandPorts{.blotter = m_blotter.get(), .routeBoxes = m_routeBoxes.get()});
   CBarDoc *doc = m_doc.get();
   CMainFrame *frame = m_frame.get();
   // The document is reached through the main frame while its window lives.
@@ -1093,7 +1069,6 @@ int CBarApp::ExitInstance() {
     m_blotterHost->SetReporter(nullptr);
   m_reporter.reset();
   m_ports.reset();
-  m_orderDialogs.reset();
   m_frame.reset();
   m_streetBookings.reset();
   return m_exitCode;

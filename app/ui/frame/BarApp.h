@@ -31,7 +31,6 @@ class MainWindowSettings;
 
 class CBarDoc;
 struct ProgramPort;
-class FrameOrderDialogs;
 class RouteBoxes;
 class CrossTicketWindows;
 class FrameCrossTickets;
@@ -203,7 +202,6 @@ private:
   std::unique_ptr<RtdExit> m_rtdExit;
   std::unique_ptr<FramePorts> m_ports;
   std::unique_ptr<FrameReporter> m_reporter;
-  std::unique_ptr<FrameOrderDialogs> m_orderDialogs;
   // The cross import window's station, over the spreads' views and the bar's.
   std::unique_ptr<FrameCrossImport> m_crossImport;
   std::unique_ptr<FrameFxTrade> m_fxTrade;

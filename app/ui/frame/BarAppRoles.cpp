@@ -4,6 +4,7 @@
 
 #include "app/blotter/document/BlotterAutoMoves.h"
 #include "app/blotter/document/BlotterCurrentGroups.h"
+#include "app/blotter/document/BlotterWindowSlots.h"
 #include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
@@ -56,6 +57,7 @@
 #include "app/orders/transmission/OrderCommands.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PositionAdjustments.h"
+#include "app/orders/transmission/TradingDialogsDocument.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/BatchCreditChecker.h"
@@ -256,7 +258,13 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<ParentOrderManagerSource>(modules.Find<ParentOrderManagerSource>())
       .Offer<LinkedTicketRelease>(modules.Find<LinkedCompanions>())
       .Offer<OrderEntryLookups>(modules.Find<OrderEntryLookups>())
-      .Offer<OrderEntrySends>(modules.Find<OrderEntrySends>());
+      .Offer<OrderEntrySends>(modules.Find<OrderEntrySends>())
+      .Offer<TradingDialogsDocument>(modules.Find<TradingDialogsDocument>())
+      .Offer<BlotterLogicSource>(modules.Find<BlotterLogicSource>())
+      .Offer<BlotterWindowSlots>(modules.Find<BlotterWindowSlots>())
+      .Offer<CrossSelection>(modules.Find<CrossSelection>())
+      .Offer<CrossAccountChangeSource>(modules.Find<CrossAccountChangeSource>())
+      .Offer<AllocationStoreSource>(modules.Find<AllocationStoreSource>());
   return roles;
 }
 

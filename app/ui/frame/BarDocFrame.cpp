@@ -63,7 +63,6 @@
 #include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/frame/FrameReporter.h"
 #include "app/ui/frame/MainFrame.h"
-#include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/StationWindowKinds.h"
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/SettingsSheet.h"
@@ -254,24 +253,12 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   m_views.Offer<OrderDetailsWindows>(&m_orderDetailsWindows);
   m_views.Offer<NoticesListPort>(&m_noticesList);
   m_views.Offer<ReporterListPort>(&m_reporterList);
-  // The order-entry dialogs' windows the document's commands run.
-  m_views.Offer<LiztChangeCustWindow>(this);
   m_views.Offer<CellRangePrompt>(&m_rangePrompt);
 }
 
 void *FramePorts::FindView(std::type_index view) {
   if (view == typeid(ReporterListPort) && !m_reporterList.HasList())
     return nullptr;
-  if (view == typeid(CancelSpreadWindow))
-    return m_orderDialogs && m_orderDialogs->HasSpreads() ? static_cast<CancelSpreadWindow *>(this) : nullptr;
-  if (view == typeid(StreetFillWindow))
-    return m_orderDialogs ? static_cast<StreetFillWindow *>(this) : nullptr;
-  // The order dialogs' questions the window areas' stations ask (a price, a
-  // send confirmation), while the dialogs are there.
-  if (view == typeid(OrderEntryDialogs))
-    return static_cast<OrderEntryDialogs *>(m_orderDialogs);
-  if (view == typeid(OrderCommandDialogs))
-    return static_cast<OrderCommandDialogs *>(m_orderDialogs);
   if (view == typeid(ImportOptionSpreadsWindow))
     return m_views.Get(typeid(SpreadImportStation)) ? static_cast<ImportOptionSpreadsWindow *>(this) : nullptr;
   if (view == typeid(ChangeLiztWindow))
@@ -288,10 +275,6 @@ void FramePorts::SetReporter(FrameReporter *reporter) {
   m_reporter = reporter;
   m_reporterList.SetReporter(reporter);
   m_views.Offer<ExecutionReportsPort>(reporter);
-}
-
-DialogResult FramePorts::RunFillOrderOnTheStreet(const StreetFillTicket &ticket) {
-  return m_orderDialogs ? m_orderDialogs->RunFillOrderOnTheStreet(ticket) : DialogResult{};
 }
 
 void FramePorts::RunImportOptionSpreads() {
