@@ -17,6 +17,8 @@
 
 #include "app/blotter/document/DocumentBlotterLogic.h"
 #include "app/blotter/logic/BlotterGroups.h"
+#include "app/blotter/logic/BlotterLogicSource.h"
+#include "app/blotter/logic/OlvBusinessLogic.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentSide.h"
@@ -121,12 +123,22 @@ TEST_F(TradingDialogsWindowAreaTest, TheAreaConnectsBeforeTheOrderEntrysAndHands
         EXPECT_TRUE(wired.filled) << port;
   for (const std::string &fault : WiringFaults(app->Wiring()))
     EXPECT_EQ(fault.find("TradingDialogs"), std::string::npos) << fault;
-  // At the close the document lets go of them.
+  // At the close the document and the blotter let go of them: nothing
+  // keeps a dialog the area frees.
   app->Areas()->Close();
   EXPECT_EQ(doc.Commands().Ports().dialogs, nullptr);
   EXPECT_EQ(doc.Messages().Dialogs(), nullptr);
   EXPECT_EQ(doc.Side().GetDialogs(), nullptr);
   EXPECT_EQ(Offered<OrderEntryDialogs>(), nullptr);
+  DocumentBlotterLogic *blotter = doc.Modules().Find<DocumentBlotterLogic>();
+  ASSERT_NE(blotter, nullptr);
+  EXPECT_FALSE(blotter->HasSpreadPriceSlot());
+  EXPECT_FALSE(blotter->HasOrderPriceSlot());
+  EXPECT_FALSE(blotter->HasChangePriceExSlot());
+  BlotterLogicSource *logic = doc.Modules().Find<BlotterLogicSource>();
+  ASSERT_NE(logic, nullptr);
+  ASSERT_NE(logic->Logic(), nullptr);
+  EXPECT_EQ(logic->Logic()->ActionDialogs(), nullptr);
 }
 
 // The send path's questions are the trading windows, over the station's own
