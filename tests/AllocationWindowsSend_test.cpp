@@ -1,5 +1,5 @@
-// An allocation made in the allocation dialogs as the frame runs them for
-// the blotter's allocate action, on the local test router and credit
+// An allocation made in the allocation dialogs as the tool dialogs' area
+// runs them for the blotter's allocate action, on the local test router and credit
 // server: the chooser and the allocate-orders dialog are driven as a trader
 // would, and what reaches the router is read back: the "Allocation"
 // element in its Append parts to "ALLOC", then the order and share records
@@ -12,21 +12,22 @@
 
 #include "app/tools/windows/AllocateOrders.h"
 #include "app/tools/windows/ChooseAllocate.h"
-#include "app/ui/frame/FrameAllocateOrders.h"
-#include "app/ui/frame/OrderEntryPorts.h"
 #include "libdov/text/XmlElement.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/BlotterActionsStation.h"
+#include "tests/TradingDialogRolesOf.h"
 
 namespace {
 
 class AllocationWindowsSend : public testkit::BlotterActionsOnRouterTest {
 protected:
-  // The frame's dialogs over the document, in the blotter logic's slots.
+  // The allocation dialogs over the document's roles, in the blotter logic's
+  // slots.
   void UseFrameDialogs() {
-    m_roles = std::make_unique<qel::FrameDocumentRoles>(qel::FindFrameDocumentRoles(*m_doc));
-    m_customers = std::make_unique<qel::DocActionDialogViews>(*m_doc, *m_roles);
-    m_frame = std::make_unique<qel::FrameAllocateOrders>(m_fakes.services, *m_doc, *m_roles, m_owner, *m_customers);
+    m_roles = std::make_unique<qel::TradingDialogRoles>(qel::TradingDialogRolesOf(*m_doc));
+    m_customers = std::make_unique<qel::StationActionDialogViews>(*m_roles);
+    m_frame = std::make_unique<qel::AllocateOrdersDialogs>(m_fakes.services, qel::AllocateOrdersRolesOf(*m_doc),
+                                                           m_owner.GetSafeHwnd(), *m_customers);
     m_frame->Fill(m_dialogs);
   }
   // The chooser taken as the blotter filled it; then every order selected
@@ -73,9 +74,9 @@ protected:
 
   plat::FakeWindowServices m_fakes;
   plat::CWndModel m_owner{m_fakes.services};
-  std::unique_ptr<qel::FrameDocumentRoles> m_roles;
-  std::unique_ptr<qel::DocActionDialogViews> m_customers;
-  std::unique_ptr<qel::FrameAllocateOrders> m_frame;
+  std::unique_ptr<qel::TradingDialogRoles> m_roles;
+  std::unique_ptr<qel::StationActionDialogViews> m_customers;
+  std::unique_ptr<qel::AllocateOrdersDialogs> m_frame;
 };
 
 TEST_F(AllocationWindowsSend, DialogAllocationGoesAsElementPartsThenRecordsCutAt176) {

@@ -29,10 +29,10 @@
 #include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/context/OrderDialogRequests.h"
 #include "app/ui/context/WindowKinds.h"
-#include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
+#include "tests/TradingDialogRolesOf.h"
 #include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/router/TestRouter.h"
 
@@ -59,7 +59,7 @@ public:
   qel::ListManagerChoice RunLiztManager() override {
     return manager ? manager->RunLiztManager() : qel::ListManagerChoice{};
   }
-  qel::FrameOrderDialogs *dialogs = nullptr;
+  qel::TradingDialogs *dialogs = nullptr;
   qel::LiztManagerViews *manager = nullptr;
   plat::WindowServices *services = nullptr;
 
@@ -87,7 +87,7 @@ public:
                             .portOffset = m_router.GetPortOffset()});
     fakes.services.SetLoop(&m_loop);
     m_dialogs =
-        std::make_unique<qel::FrameOrderDialogs>(fakes.services, *m_doc, qel::FindFrameDocumentRoles(*m_doc), m_owner);
+        std::make_unique<qel::TradingDialogs>(fakes.services, qel::TradingDialogRolesOf(*m_doc), m_owner.GetSafeHwnd());
     windows.dialogs = m_dialogs.get();
     windows.services = &fakes.services;
     // The list manager over the roles the program's start-up finds, modal
@@ -171,7 +171,7 @@ private:
   std::string m_folder;
   qel::FakeMainFrameSink m_frame;
   plat::CWndModel m_owner{fakes.services};
-  std::unique_ptr<qel::FrameOrderDialogs> m_dialogs;
+  std::unique_ptr<qel::TradingDialogs> m_dialogs;
   std::unique_ptr<qel::LiztManagerViews> m_manager;
 };
 

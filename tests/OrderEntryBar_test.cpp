@@ -29,7 +29,6 @@
 #include "app/trading/windows/testing/OrderBarViewOver.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/MainFrame.h"
-#include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/testing/FakeFrame.h"
 #include "app/ui/windows/OrderBar.h"
@@ -40,6 +39,7 @@
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/TradingDialogRolesOf.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tools/peers/quote3/QuoteServer.h"
 #include "tools/peers/router/TestRouter.h"
@@ -355,7 +355,7 @@ TEST_F(OrderEntryBarTest, QvrBranchOrdersCarryTheAnswersOfTheQuestion) {
   plat::FakeWindowServices fakes;
   fakes.services.SetLoop(&m_loop);
   plat::CWndModel owner(fakes.services);
-  FrameOrderDialogs frameDialogs(fakes.services, *m_doc, FindFrameDocumentRoles(*m_doc), owner);
+  TradingDialogs frameDialogs(fakes.services, TradingDialogRolesOf(*m_doc), owner.GetSafeHwnd());
   m_doc->Side().SetDialogs(&frameDialogs);
   m_doc->Session().SetBranch("QVR");
   m_bar.SetView(nullptr);

@@ -33,11 +33,11 @@
 #include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/context/OrderDialogRequests.h"
 #include "app/ui/context/WindowKinds.h"
-#include "app/ui/frame/OrderEntryPorts.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/TradingDialogRolesOf.h"
 #include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/router/TestRouter.h"
 
@@ -53,7 +53,7 @@ public:
     Through(qel::kCancelBasketKind);
     Through(qel::kCancelLiztKind);
   }
-  qel::FrameOrderDialogs *dialogs = nullptr;
+  qel::TradingDialogs *dialogs = nullptr;
   plat::WindowServices *services = nullptr;
 
 private:
@@ -91,8 +91,8 @@ protected:
                             .password = "pw",
                             .portOffset = m_router->GetPortOffset()});
     m_fakes.services.SetLoop(&m_loop);
-    m_dialogs = std::make_unique<qel::FrameOrderDialogs>(m_fakes.services, *m_doc, qel::FindFrameDocumentRoles(*m_doc),
-                                                         m_owner);
+    m_dialogs = std::make_unique<qel::TradingDialogs>(m_fakes.services, qel::TradingDialogRolesOf(*m_doc),
+                                                      m_owner.GetSafeHwnd());
     m_windows.dialogs = m_dialogs.get();
     m_windows.services = &m_fakes.services;
     m_doc->Messages().SetDialogs(m_dialogs.get());
@@ -193,7 +193,7 @@ protected:
   plat::ScriptedPromptService m_prompt;
   plat::ScopedPromptService m_scopedPrompt{m_prompt};
   plat::CWndModel m_owner{m_fakes.services};
-  std::unique_ptr<qel::FrameOrderDialogs> m_dialogs;
+  std::unique_ptr<qel::TradingDialogs> m_dialogs;
   qel::olvBusinessLogic *m_logic = nullptr;
 };
 
@@ -379,7 +379,7 @@ TEST_F(OrderEntryDialogsCustomerTest, ChangeCustomerOnAnOptionOrderSendsItsCustC
 
 // The day's one spread over leg orders of the test, as the frame's spread
 // source would list it from the spread engine.
-class OrderEntryDlgTestSpreads : public qel::FrameSpreadSource, public qel::AccountChangeSpread {
+class OrderEntryDlgTestSpreads : public qel::SpreadDialogSource, public qel::AccountChangeSpread {
 public:
   std::vector<qel::SpreadListing> ListSpreads() override {
     qel::SpreadListing spread{.key = "ST1_BAAA",

@@ -30,7 +30,6 @@
 #include "app/ui/context/OrderEntryDocument.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/testing/AreaHostOverPort.h"
 #include "app/ui/windows/OrderBar.h"
@@ -63,11 +62,7 @@ protected:
 TEST_F(OrderEntryWindowAreaOnRouter, TheBarsOrderOpensTheTransmitConfirmationAndReachesTheRouter) {
   AreaHostOverPort host(FindWindowAreaRoles(*m_doc), m_ports.windows);
   host.fakes.services.SetLoop(&m_loop);
-  // The trading dialogs over a main window of the test.
-  plat::CWndModel owner(host.fakes.services);
-  FrameOrderDialogs dialogs(host.fakes.services, *m_doc, FindFrameDocumentRoles(*m_doc), owner);
-  host.views.Offer<OrderEntryDialogs>(&dialogs);
-  host.views.Offer<OrderCommandDialogs>(&dialogs);
+  // The trading dialogs are the program's trading dialogs' area's.
   COrderBar bar;
   OrderBarViewOver barView(bar);
   host.views.Offer<OrderBarView>(&barView);

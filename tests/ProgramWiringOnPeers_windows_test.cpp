@@ -20,6 +20,7 @@
 #include "app/document/commands/PairCommands.h"
 #include "app/document/commands/StreetFills.h"
 #include "app/orders/transmission/HotKeyOrderChoices.h"
+#include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/BasketTemplate.h"
 #include "app/tools/baskets/DocumentBaskets.h"
@@ -118,13 +119,14 @@ PortProbes DialogWindowProbes() {
 // The frame's own windows over the program's services.
 PortProbes FrameProbes() {
   return {
-      // The windows the frame runs over the order dialogs are offered, and
-      // one runs.
-      {"FramePorts::SetOrderDialogs",
+      // The trading dialogs' area offers its dialogs and the windows the
+      // document's commands run over them through the window port, and one
+      // runs.
+      {"FramePorts view OrderEntryDialogs",
        [](T &t) {
          auto *cancel = t.PortView<CancelSpreadWindow>();
-         if (!cancel || !t.PortView<StreetFillWindow>())
-           return Answer(false, "the frame offers no order dialog window");
+         if (!t.PortView<OrderEntryDialogs>() || !cancel || !t.PortView<StreetFillWindow>())
+           return Answer(false, "the window port offers no trading dialogs");
          return Ran(DialogsOf(t, [&] { cancel->RunCancelSpreadOrder(); }), "Cancel A Spread");
        }},
       // A fill the router reports reaches the execution reports window.

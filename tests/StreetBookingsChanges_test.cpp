@@ -28,12 +28,12 @@
 #include "app/orders/windows/ChangeDialogs.h"
 #include "app/orders/windows/ChangePriceEx.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
-#include "app/ui/frame/OrderEntryPorts.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
+#include "tests/TradingDialogRolesOf.h"
 #include "tests/testkit/document/RouterDayTest.h"
 #include "tools/peers/router/TestRouter.h"
 
@@ -70,8 +70,8 @@ protected:
     credit->connected = true;
     m_doc->Credit().AdoptSession(std::move(credit));
     m_fakes.services.SetLoop(&m_loop);
-    m_dialogs = std::make_unique<qel::FrameOrderDialogs>(m_fakes.services, *m_doc, qel::FindFrameDocumentRoles(*m_doc),
-                                                         m_owner);
+    m_dialogs = std::make_unique<qel::TradingDialogs>(m_fakes.services, qel::TradingDialogRolesOf(*m_doc),
+                                                      m_owner.GetSafeHwnd());
     m_doc->Side().SetOrderCommandPorts(qel::OrderCommandPorts{.dialogs = m_dialogs.get()});
     qel::BlotterLogicModule *module = m_doc->Modules().Find<qel::BlotterLogicModule>();
     m_logic = module ? module->Logic() : nullptr;
@@ -148,7 +148,7 @@ protected:
   plat::ScriptedPromptService m_prompt;
   plat::ScopedPromptService m_scopedPrompt{m_prompt};
   plat::CWndModel m_owner{m_fakes.services};
-  std::unique_ptr<qel::FrameOrderDialogs> m_dialogs;
+  std::unique_ptr<qel::TradingDialogs> m_dialogs;
   qel::olvBusinessLogic *m_logic = nullptr;
 };
 

@@ -20,7 +20,7 @@
 #include "app/orders/transmission/OrderMessages.h"
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/windows/StreetFillDialogs.h"
-#include "app/ui/frame/FrameStreetFills.h"
+#include "app/trading/windows/StreetFillViews.h"
 #include "libdov/dialect/AdminFix.h"
 #include "libdov/dialect/ReportFix.h"
 #include "libdov/dialect/Tags.h"

@@ -67,7 +67,7 @@ ModuleDeclaration DocumentSide::Declare() const {
                          NewAllocationsSwitch, PositionWindowSlots, BaseCurrencyListeners, LogonBranchSource,
                          SettingsPageTables, SettingsPageServers, SettingsPageSwitches, OtcSymbols,
                          CustomerTradingRights, SymbolQuantityOverrides, DeskNoticeSender, PendingCrossBook,
-                         BasketDeskDocument, OrderEntryLookups, OrderEntrySends>()};
+                         BasketDeskDocument, OrderEntryLookups, OrderEntrySends, TradingDialogsDocument>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -86,6 +86,7 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<SymbolMarkets>(*m_doc.m_classification);
   context.Provide<OtcSymbols>(*m_doc.m_classification);
   context.Provide<CustomerTradingRights>(*this);
+  context.Provide<TradingDialogsDocument>(*this);
   context.Provide<SymbolQuantityOverrides>(*this);
   context.Provide<DeskNoticeSender>(*this);
   context.Provide<PendingCrossBook>(m_sources.pendingCrosses);
@@ -155,7 +156,23 @@ void DocumentSide::SetLiztCollection(LiztCollectionPort *lists) {
 void DocumentSide::SetBatchCreditChecker(BatchCreditChecker *checker) {
   m_doc.m_baskets->SetBatchCreditChecker(checker);
 }
-void DocumentSide::SetOrderCommandPorts(const OrderCommandPorts &ports) { m_doc.m_commands->SetPorts(ports); }
+void DocumentSide::SetOrderCommandPorts(const OrderCommandPorts &ports) {
+  OrderCommandPorts kept = ports;
+  if (!kept.dialogs)
+    kept.dialogs = m_commandDialogs;
+  m_doc.m_commands->SetPorts(kept);
+}
+void DocumentSide::SetCommandDialogs(OrderCommandDialogs *dialogs) {
+  m_commandDialogs = dialogs;
+  OrderCommandPorts ports = m_doc.m_commands->Commands().Ports();
+  ports.dialogs = dialogs;
+  m_doc.m_commands->SetPorts(ports);
+}
+void DocumentSide::SetMessageDialogs(OrderMessageDialogs *dialogs) {
+  if (m_doc.m_orderMessages)
+    m_doc.m_orderMessages->Messages().SetDialogs(dialogs);
+}
+const SendPathState &DocumentSide::SendState() const { return m_doc.m_sendPathAnswers->State(); }
 bool DocumentSide::IsClosing() const { return m_doc.IsClosing(); }
 MyWindowClass &DocumentSide::HiddenWindowClass() { return m_doc.HiddenWindowClass(); }
 COptionPositions *DocumentSide::Rates() { return m_doc.Rates(); }

@@ -36,6 +36,7 @@
 #include "app/orders/appliers/CustomerDisplay.h"
 #include "app/orders/appliers/PositionWindowSlots.h"
 #include "app/orders/transmission/DeskNotices.h"
+#include "app/orders/transmission/TradingDialogsDocument.h"
 #include "app/positions/NewAllocationsSwitch.h"
 #include "app/tools/baskets/BasketDeskDocument.h"
 #include "platform/core/Types.h"
@@ -109,6 +110,7 @@ class DocumentSide final : public DocumentModule,
                            SymbolQuantityOverrides,
                            DeskNoticeSender,
                            BasketDeskDocument,
+                           TradingDialogsDocument,
                            public PositionOutlets,
                            public StationMode {
 public:
@@ -163,7 +165,7 @@ public:
   void SetOrderGroupHooks(const OrderGroupHooks &hooks);
   void SetGroupAccounts(const GroupAccounts &groups);
   void SetOrderRouter(OrderRouterLink *router);
-  void SetOrderEntryDialogs(OrderEntryDialogs *dialogs);
+  void SetOrderEntryDialogs(OrderEntryDialogs *dialogs) override;
   void SetSecurityFacts(SecurityFactsSource *facts);
   void SetPositionWindows(PositionWindows *windows) override;
   // LogonBranchSource: the session's.
@@ -177,7 +179,13 @@ public:
   void SetBasketCollection(BasketCollectionPort *baskets);
   void SetLiztCollection(LiztCollectionPort *lists);
   void SetBatchCreditChecker(BatchCreditChecker *checker);
+  // Ports without dialogs keep the dialogs handed by SetCommandDialogs.
   void SetOrderCommandPorts(const OrderCommandPorts &ports);
+  // TradingDialogsDocument (the trading dialogs' window area)
+  void SetServiceDialogs(DialogServices *dialogs) override { SetDialogs(dialogs); }
+  void SetMessageDialogs(OrderMessageDialogs *dialogs) override;
+  void SetCommandDialogs(OrderCommandDialogs *dialogs) override;
+  const SendPathState &SendState() const override;
   // What was handed above (and the slots the document fills from its own
   // modules), port by port.
   HandedPorts Handed() const;
@@ -344,6 +352,7 @@ private:
   std::unique_ptr<OrderDocumentHooks> m_orderHooks;
   ParentOrderAccess *m_parentAccess = nullptr;
   DialogServices *m_dialogs = nullptr;
+  OrderCommandDialogs *m_commandDialogs = nullptr;
   std::unique_ptr<QelIniUpdater> m_qelIniUpdater;
   // The hot-key table as the hot-key window edits it, made at connect.
   std::unique_ptr<DocumentHotKeyTemplates> m_hotKeyTemplates;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/foundation/DocumentModule.h"
+#include "app/ui/context/CommandWindows.h"
 #include "app/ui/context/OrderDialogRequests.h"
 
 namespace qel {
@@ -21,24 +22,6 @@ class UserNotifier;
 enum : int {
   kCmdCancelSpreadOrder = 20350,
   kCmdCancelBasket = 20044,
-};
-
-// The spread the user chose in CCancelSpreadOrder; ok false: cancelled.
-struct CancelSpreadChoice {
-  bool ok = false;
-  std::string branch;
-  std::string station;
-  std::string groupId;
-};
-
-// The cancel-spread window (CCancelSpreadOrder), a slot of the frame's window
-// port: a frame whose DocumentWindows also implements this interface fills
-// it. It lists the open spreads the station may cancel, preselects the
-// document's current one and insists on a choice before OK.
-class CancelSpreadWindow {
-public:
-  virtual ~CancelSpreadWindow() = default;
-  virtual CancelSpreadChoice RunCancelSpreadOrder() = 0;
 };
 
 // What the basket cancel reads of one order of the collection.

@@ -39,26 +39,6 @@ enum : int {
   kCmdBasketManager = 20091,
 };
 
-// The list and the new customer chosen in CLiztChangeCust; ok false:
-// cancelled.
-struct ListCustomerChoice {
-  bool ok = false;
-  std::string branch;
-  std::string station;
-  std::string listId;
-  std::string customer;
-};
-
-// The change-list-account window (CLiztChangeCust). It lists the station's
-// lists (those of the user's branches, or all when the trader may trade any
-// account) and the customers, and insists on a list before OK.
-class LiztChangeCustWindow {
-public:
-  virtual ~LiztChangeCustWindow() = default;
-  // current: the document's current list (none: nothing preselected).
-  virtual ListCustomerChoice RunLiztChangeCust(const std::optional<ListKey> &current) = 0;
-};
-
 // The list change window (CChangeLizt), modal, with no list given.
 class ChangeLiztWindow {
 public:

@@ -15,39 +15,12 @@
 #include "app/orders/transmission/BlotterOperations.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/tools/allocations/WindowAllocation.h"
+#include "app/ui/context/CommandWindows.h"
 
 namespace qel {
 
 class DocumentWindows;
 class DotOrder;
-
-// What the fill ticket opens with. For one order every field is the order's;
-// for several only the branch-and-sequence text, "<MULTIPLE>", and the
-// orders.
-struct StreetFillTicket {
-  std::string branchSeq;           // "%s %d" of branch and sequence
-  std::string side;                // execution form (BOT, SLD...); not stock: a blank and the kind's word
-  std::string quantity;            // open: quantity less executed less cancelled
-  std::string symbol;              // not stock: a blank and the option description
-  std::string price;               // "CAB" as "0.01", "MKT" as "0"
-  std::string commission;          // empty when the order carries no commission basis
-  bool commissionPerShare = false; // basis '1'
-  bool commissionTotal = false;    // basis '0'
-  // Kept for the fill the ticket sends.
-  std::string account;
-  std::vector<DotOrder *> orders;
-  bool operator==(const StreetFillTicket &) const = default;
-};
-void PrintTo(const StreetFillTicket &ticket, std::ostream *out);
-
-// The fill ticket (CFillOrderOnTheStreet), a slot of the frame's window port:
-// a frame whose DocumentWindows also implements this interface fills it. It
-// runs modally and sends the fill itself; the result is the button.
-class StreetFillWindow {
-public:
-  virtual ~StreetFillWindow() = default;
-  virtual DialogResult RunFillOrderOnTheStreet(const StreetFillTicket &ticket) = 0;
-};
 
 // What the commands read, each asked afresh.
 struct StreetFillReads {
@@ -61,7 +34,7 @@ class StreetFills final : public StreetFillDesk, public WindowAllocation {
 public:
   static constexpr const char *kFillRefused = "Tarv6 connection is down.  Fill NOT SENT.";
   static constexpr const char *kAllocationRefused = "Tarv6 connection is down.  Allocation not allowed.";
-  static constexpr const char *kMultiple = "<MULTIPLE>";
+  static constexpr const char *kMultiple = kStreetFillMultiple;
 
   explicit StreetFills(StreetFillReads reads) : m_reads(std::move(reads)) {}
 

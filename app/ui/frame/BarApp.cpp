@@ -85,7 +85,6 @@
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/MainWindowSettings.h"
 #include "app/ui/frame/NewsLink.h"
-#include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/ProgramWiring.h"
 #include "app/ui/windows/ColorDialogs.h"
@@ -247,7 +246,6 @@ CBarApp::~CBarApp() {
   DropStockPointNClick();
   m_doc.reset();
   m_ports.reset();
-  m_orderDialogs.reset();
   m_frame.reset();
 }
 
@@ -586,36 +584,11 @@ bool CBarApp::CreateFrame() {
   // The document's initialisation ran before the main window existed, so
   // the start-up tip it asks for opens now, over the main window.
   m_ports->ShowStartupTip();
-  // The dialogs the send path, the order commands and the foundation's
-  // services run are the trading windows, owned by the main window.
-  m_orderDialogs = std::make_unique<FrameOrderDialogs>(services, *m_doc, roles, *m_frame);
-  m_doc->Side().SetOrderEntryDialogs(m_orderDialogs.get());
-  m_doc->Side().SetDialogs(m_orderDialogs.get());
-  m_ports->SetOrderDialogs(m_orderDialogs.get());
-  m_doc->Messages().SetDialogs(m_orderDialogs.get());
-  // The blotter's customer changes ask through the same dialogs.
-  if (BlotterLogicSource *blotterLogic = m_doc->Modules().Find<BlotterLogicSource>())
-    if (olvBusinessLogic *logic = blotterLogic->Logic())
-      logic->SetActionDialogs(&m_orderDialogs->BlotterDialogs());
-  if (BlotterWindowSlots *blotterHost = m_doc->Modules().Find<BlotterWindowSlots>())
-    blotterHost->SetSpreadPriceSlot(
-        [this](const SpreadRowFacts &spread) { return m_orderDialogs->RunChangeSpreadPrice(spread); });
-  if (BlotterWindowSlots *blotterHost = m_doc->Modules().Find<BlotterWindowSlots>())
-    blotterHost->SetOrderPriceSlot(
-        [this](DotOrder &order, const std::string &current) { return m_orderDialogs->RunChangePrice(order, current); });
-  if (BlotterWindowSlots *blotterHost = m_doc->Modules().Find<BlotterWindowSlots>())
-    blotterHost->SetChangePriceExSlot(
-        [this](const std::vector<DotOrder *> &orders) { m_orderDialogs->OpenChangePriceEx(orders); });
   // The order bar sends through the order entry's area, which reaches the
   // bar's route box, its clear and the main window through the bar's view.
   COrderBar &bar = m_frame->OrderBar();
   m_ports->Offer<OrderBarView>(m_frame.get());
-  // The trading dialogs the order entry's area and the tickets reach.
-  m_ports->Offer<OrderEntryDialogs>(m_orderDialogs.get());
-  m_ports->Offer<OrderCommandDialogs>(m_orderDialogs.get());
   m_ports->Offer<OrderBarSwitch>(&bar);
-  m_ports->Offer<CancelDialogView>(&m_orderDialogs->ActionViews());
-  m_ports->Offer<CustomerDialogView>(&m_orderDialogs->ActionViews());
   // The settings pages change the main window, its order bar and its
   // blotter through the main window's own views.
   m_mainWindowSettings = std::make_unique<MainWindowSettings>(
@@ -708,8 +681,10 @@ bool CBarApp::CreateFrame() {
         return m_ports ? m_ports->Find<COptionPointNClickLiteSet>() : nullptr;
       },
       [this]() -> COptionPointNClickVector * { return m_ports ? m_ports->Find<COptionPointNClickVector>() : nullptr; });
-  m_doc->Side().SetOrderCommandPorts(OrderCommandPorts{
-      .dialogs = m_orderDialogs.get(), .blotter = m_ports->Find<OrderBlotter>(), .routeBoxes = m_routeBoxes.get()});
+  // The commands' dialogs are the trading dialogs' area's, handed as it
+  // connected.
+  m_doc->Side().SetOrderCommandPorts(
+      OrderCommandPorts{.blotter = m_ports->Find<OrderBlotter>(), .routeBoxes = m_routeBoxes.get()});
   CBarDoc *doc = m_doc.get();
   CMainFrame *frame = m_frame.get();
   // The document is reached through the main frame while its window lives.
@@ -894,7 +869,6 @@ int CBarApp::ExitInstance() {
   DropSettingsPages();
   m_doc.reset();
   m_ports.reset();
-  m_orderDialogs.reset();
   m_frame.reset();
   return m_exitCode;
 }

@@ -31,7 +31,6 @@ class ReporterStation;
 
 class CBarDoc;
 struct ProgramPort;
-class FrameOrderDialogs;
 class RouteBoxes;
 class FrameAreaHost;
 class WindowAreas;
@@ -189,7 +188,6 @@ private:
   std::unique_ptr<PriceAlertsExit> m_priceAlertsExit;
   std::unique_ptr<RtdExit> m_rtdExit;
   std::unique_ptr<FramePorts> m_ports;
-  std::unique_ptr<FrameOrderDialogs> m_orderDialogs;
   // The list editor's and the list price change's station.
   // The option exercise dialog's station and the window port's slot.
   // The window areas (ProgramWindowAreas.h), connected over the frame's

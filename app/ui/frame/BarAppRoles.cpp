@@ -6,6 +6,7 @@
 #include "app/blotter/document/BlotterAutoMoves.h"
 #include "app/blotter/document/BlotterCurrentGroups.h"
 #include "app/blotter/document/BlotterRowsListeners.h"
+#include "app/blotter/document/BlotterWindowSlots.h"
 #include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
@@ -61,6 +62,7 @@
 #include "app/orders/transmission/OrderMessages.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "app/orders/transmission/PositionAdjustments.h"
+#include "app/orders/transmission/TradingDialogsDocument.h"
 #include "app/orders/transmission/TransmissionHost.h"
 #include "app/positions/AccountSymbolIndex.h"
 #include "app/positions/BatchCreditChecker.h"
@@ -139,15 +141,12 @@ FrameDocumentRoles FindFrameDocumentRoles(CBarDoc &doc) {
                             .tables = doc.Tables(),
                             .pingRoutes = doc.PingRoutes(),
                             .pendingCrosses = doc.PendingCrosses(),
-                            .sendState = doc.SendState(),
                             .blotterLogic = modules.Find<BlotterLogicSource>(),
                             .baskets = modules.Find<BasketEngineSource>(),
                             .basketSends = modules.Find<BasketSendSource>(),
                             .lists = modules.Find<ListBooks>(),
                             .spreads = modules.Find<SpreadCollectionSource>(),
                             .crosses = modules.Find<CrossView>(),
-                            .crossSelection = modules.Find<CrossSelection>(),
-                            .crossChanges = modules.Find<CrossAccountChangeSource>(),
                             .deskBook = modules.Find<DeskBookWindowSlots>(),
                             .pairs = modules.Find<PairEngineSource>(),
                             .currentGroups = modules.Find<BlotterCurrentGroups>(),
@@ -269,7 +268,11 @@ ViewSet FindWindowAreaRoles(CBarDoc &doc) {
       .Offer<BlotterRowsListeners>(modules.Find<BlotterRowsListeners>())
       .Offer<ExecutionExports>(modules.Find<ExecutionExports>())
       .Offer<OrderMessages>(modules.Find<OrderMessages>())
-      .Offer<WindowTimerSlots>(modules.Find<WindowTimerSlots>());
+      .Offer<WindowTimerSlots>(modules.Find<WindowTimerSlots>())
+      .Offer<TradingDialogsDocument>(modules.Find<TradingDialogsDocument>())
+      .Offer<BlotterWindowSlots>(modules.Find<BlotterWindowSlots>())
+      .Offer<CrossSelection>(modules.Find<CrossSelection>())
+      .Offer<CrossAccountChangeSource>(modules.Find<CrossAccountChangeSource>());
   return roles;
 }
 

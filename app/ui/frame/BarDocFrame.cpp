@@ -62,7 +62,6 @@
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/frame/MainFrame.h"
-#include "app/ui/frame/OrderEntryPorts.h"
 #include "app/ui/frame/StationWindowKinds.h"
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/SettingsSheet.h"
@@ -251,8 +250,6 @@ FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
   // settings.
   m_views.Offer<SupportDesktop>(this);
   m_views.Offer<OrderDetailsWindows>(&m_orderDetailsWindows);
-  // The order-entry dialogs' windows the document's commands run.
-  m_views.Offer<LiztChangeCustWindow>(this);
   m_views.Offer<CellRangePrompt>(&m_rangePrompt);
 }
 
@@ -262,16 +259,6 @@ void *FramePorts::FindView(std::type_index view) {
     auto *list = static_cast<ReporterListPort *>(m_views.Get(view));
     return list && list->HasList() ? list : nullptr;
   }
-  if (view == typeid(CancelSpreadWindow))
-    return m_orderDialogs && m_orderDialogs->HasSpreads() ? static_cast<CancelSpreadWindow *>(this) : nullptr;
-  if (view == typeid(StreetFillWindow))
-    return m_orderDialogs ? static_cast<StreetFillWindow *>(this) : nullptr;
-  // The order dialogs' questions the window areas' stations ask (a price, a
-  // send confirmation), while the dialogs are there.
-  if (view == typeid(OrderEntryDialogs))
-    return static_cast<OrderEntryDialogs *>(m_orderDialogs);
-  if (view == typeid(OrderCommandDialogs))
-    return static_cast<OrderCommandDialogs *>(m_orderDialogs);
   if (view == typeid(ImportOptionSpreadsWindow))
     return m_views.Get(typeid(SpreadImportStation)) ? static_cast<ImportOptionSpreadsWindow *>(this) : nullptr;
   if (view == typeid(ChangeLiztWindow))
@@ -282,10 +269,6 @@ void *FramePorts::FindView(std::type_index view) {
 WindowShown FramePorts::RunChangeLizt() {
   const auto result = Open(kChangeLiztKind, ChangeLiztRequest{});
   return {.shown = result.opened};
-}
-
-DialogResult FramePorts::RunFillOrderOnTheStreet(const StreetFillTicket &ticket) {
-  return m_orderDialogs ? m_orderDialogs->RunFillOrderOnTheStreet(ticket) : DialogResult{};
 }
 
 void FramePorts::RunImportOptionSpreads() {

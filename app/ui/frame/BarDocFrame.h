@@ -37,7 +37,6 @@ namespace qel {
 class CBarDoc;
 class CMainFrame;
 class DocumentModules;
-class FrameOrderDialogs;
 class SpreadImportStation;
 
 // The document as the kit's controls read it (quote panels, symbol and
@@ -151,11 +150,8 @@ class FramePorts : public MainFrameSink,
                    public DocumentWindows,
                    public MainWindowView,
                    public SupportDesktop,
-                   public LiztChangeCustWindow,
                    public ChangeLiztWindow,
-                   public CancelSpreadWindow,
                    public ImportOptionSpreadsWindow,
-                   public StreetFillWindow,
                    public SettingsSheetRunner {
 public:
   FramePorts(plat::WindowServices &services, CMainFrame &frame);
@@ -172,11 +168,6 @@ public:
   // them: the router, quote and credit links, the day's stored router
   // messages and the hot-key window's table, routes and strategy templates.
   void OfferModuleViews(const DocumentModules &modules);
-  // The order dialogs: the basket and list choosers the cancel-basket and
-  // cancel-list kinds open over, and the reject pop-up's view of the
-  // document; until set, those kinds do not open and no reject pop-up is
-  // shown.
-  void SetOrderDialogs(FrameOrderDialogs *dialogs);
   WindowContext Context();
   const WindowKinds &Kinds() const { return m_kinds; }
   // The workbook imports' range question over the main window.
@@ -267,27 +258,18 @@ public:
   int OpenLink(const std::string &link) override;
   bool PutClipboardText(const std::string &text) override;
   void ApplyDisplaySettings(bool alwaysOnTop, bool showGridlines) override;
-  // LiztChangeCustWindow: modal over the main window; cancelled until the
-  // order dialogs are set (DocChoosers.cpp).
-  ListCustomerChoice RunLiztChangeCust(const std::optional<ListKey> &current) override;
   // ChangeLiztWindow (command 20061): the list price change by kind, on the
   // whole of a list; offered while the kind can open.
   WindowShown RunChangeLizt() override;
-  // CancelSpreadWindow: offered while the order dialogs have the day's
-  // spreads.
-  CancelSpreadChoice RunCancelSpreadOrder() override;
   // ImportOptionSpreadsWindow: the import window, modal over the main
   // window, over the import's station the spreads' area offers (until then
   // the window is not offered and its command is greyed).
   void RunImportOptionSpreads() override;
-  // StreetFillWindow: offered while the order dialogs are set.
-  DialogResult RunFillOrderOnTheStreet(const StreetFillTicket &ticket) override;
   // SettingsSheetRunner (the logon's "Launch Program Options"): the
   // settings sheet with the pages asked for, modal over the parent.
   int RunSettingsSheet(const std::string &title, const std::vector<std::string> &pages, plat::WindowId parent) override;
 
 private:
-  FrameOrderDialogs *m_orderDialogs = nullptr;
   ViewSet m_views;
   WindowKinds m_kinds;
   std::map<std::string, std::function<int()>> m_kindClosers;

@@ -18,8 +18,6 @@ class DriverOrderMap;
 class ListCommands;
 class StrategyManagerSource;
 class CreditSessionLink;
-class CrossAccountChangeSource;
-class CrossSelection;
 class CrossView;
 class DeskBookWindowSlots;
 class CurrentSecurityChoice;
@@ -41,7 +39,6 @@ class StationMode;
 class UserSession;
 struct DocumentConnection;
 struct DocumentSettings;
-struct SendPathState;
 struct StartupTables;
 struct TraderRights;
 
@@ -71,7 +68,6 @@ struct FrameDocumentRoles {
   StartupTables &tables;
   PingRouteBook &pingRoutes;
   const PendingCrossBook &pendingCrosses;
-  const SendPathState &sendState;
   // The areas the document may be built without; null: not there.
   BlotterLogicSource *blotterLogic = nullptr;
   BasketEngineSource *baskets = nullptr;
@@ -79,8 +75,6 @@ struct FrameDocumentRoles {
   ListBooks *lists = nullptr;
   SpreadCollectionSource *spreads = nullptr;
   CrossView *crosses = nullptr;
-  CrossSelection *crossSelection = nullptr;
-  CrossAccountChangeSource *crossChanges = nullptr;
   DeskBookWindowSlots *deskBook = nullptr;
   // The pairs engine (templates and the day's pairs).
   PairEngineSource *pairs = nullptr;

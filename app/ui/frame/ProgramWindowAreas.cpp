@@ -15,11 +15,13 @@
 #include "app/tools/windows/StrategyWindowArea.h"
 #include "app/tools/windows/StreamingQuotesWindowArea.h"
 #include "app/trading/windows/CurrencyWindowArea.h"
+#include "app/tools/windows/ToolDialogsWindowArea.h"
 #include "app/trading/windows/OptionWindowArea.h"
 #include "app/trading/windows/OrderEntryWindowArea.h"
 #include "app/trading/windows/SpreadWindowArea.h"
 #include "app/trading/windows/StockPointNClickWindowArea.h"
 #include "app/trading/windows/StockTicketWindowArea.h"
+#include "app/trading/windows/TradingDialogsWindowArea.h"
 #include "app/trading/windows/TradingSettingsDialogs.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/MainFrame.h"
@@ -28,6 +30,10 @@
 namespace qel {
 
 void AddProgramWindowAreas(WindowAreas &areas) {
+  // The trading dialogs the document, the order bar and the tickets ask
+  // through, and the tools' dialogs they hand on to.
+  areas.Add(std::make_unique<TradingDialogsWindowArea>());
+  areas.Add(std::make_unique<ToolDialogsWindowArea>());
   // The order bar's view of the station: the tickets of the areas after it
   // send through it.
   areas.Add(std::make_unique<OrderEntryWindowArea>());

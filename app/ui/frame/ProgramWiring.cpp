@@ -5,6 +5,8 @@
 
 #include <set>
 #include <type_traits>
+#include <typeindex>
+#include <utility>
 
 #include "app/blotter/ExecutionExports.h"
 #include "app/blotter/document/BlotterRowsListeners.h"
@@ -30,6 +32,7 @@
 #include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
 #include "app/orders/OrderUpdateSlots.h"
 #include "app/orders/transmission/HotKeyOrderChoices.h"
+#include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/positions/CreditLinkView.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
@@ -70,7 +73,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"FramePorts view ExecutionReportsPort", "BlotterWindowArea: ReporterStation", kNeeded},
       {"FramePorts::SetIdentity", "CBarApp: the document's foundation host", kNeeded},
       {"FramePorts::SetNetworkProbe", "CBarApp: PlatformNetworkProbe", kNeeded},
-      {"FramePorts::SetOrderDialogs", "CBarApp: FrameOrderDialogs", kNeeded},
+      {"FramePorts view OrderEntryDialogs", "TradingDialogsWindowArea: TradingDialogs", kNeeded},
       {"FramePorts view HotKeyTemplateTable",
        "DocumentSide: the document's own hot-key table (DocumentHotKeyTemplates)", kNeeded},
       {"FramePorts view HotKeyRouteChoices", "AppliersModule: the routes and customer records (ApplierHotKeyRoutes)",
@@ -95,14 +98,16 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentBlotterRows::SetStartupEndedListener", "BlotterWindowArea: COrderListView::RefreshAllRows", kNeeded},
       {"ExecutionExportModule::SetBlotter", "the registry listener: COrderListView", kNeeded},
       {"DocumentBlotterLogic::SetOrderDetailsSlot", "CBarApp: FramePorts::ShowOrderDetails", kNeeded},
-      {"DocumentBlotterLogic::SetSpreadPriceSlot", "CBarApp: FrameOrderDialogs::RunChangeSpreadPrice", kNeeded},
-      {"DocumentBlotterLogic::SetOrderPriceSlot", "CBarApp: FrameOrderDialogs::RunChangePrice", kNeeded},
-      {"DocumentBlotterLogic::SetChangePriceExSlot", "CBarApp: FrameOrderDialogs::OpenChangePriceEx", kNeeded},
-      {"olvBusinessLogic::SetActionDialogs", "CBarApp: FrameOrderDialogs::BlotterDialogs", kNeeded},
-      {"DocumentSide::SetOrderEntryDialogs", "CBarApp: FrameOrderDialogs", kNeeded},
-      {"DocumentSide::SetDialogs", "CBarApp: FrameOrderDialogs", kNeeded},
-      {"OrderMessages::SetDialogs", "CBarApp: FrameOrderDialogs", kNeeded},
-      {"OrderCommandPorts.dialogs", "CBarApp: FrameOrderDialogs", kNeeded},
+      {"DocumentBlotterLogic::SetSpreadPriceSlot", "TradingDialogsWindowArea: TradingDialogs::RunChangeSpreadPrice",
+       kNeeded},
+      {"DocumentBlotterLogic::SetOrderPriceSlot", "TradingDialogsWindowArea: TradingDialogs::RunChangePrice", kNeeded},
+      {"DocumentBlotterLogic::SetChangePriceExSlot", "TradingDialogsWindowArea: TradingDialogs::OpenChangePriceEx",
+       kNeeded},
+      {"olvBusinessLogic::SetActionDialogs", "TradingDialogsWindowArea: TradingDialogs::BlotterDialogs", kNeeded},
+      {"DocumentSide::SetOrderEntryDialogs", "TradingDialogsWindowArea: TradingDialogs", kNeeded},
+      {"DocumentSide::SetDialogs", "TradingDialogsWindowArea: TradingDialogs", kNeeded},
+      {"OrderMessages::SetDialogs", "TradingDialogsWindowArea: TradingDialogs", kNeeded},
+      {"OrderCommandPorts.dialogs", "TradingDialogsWindowArea: TradingDialogs", kNeeded},
       {"OrderCommandPorts.blotter", "CBarApp: COrderListView", kNeeded},
       {"OrderCommandPorts.routeBoxes",
        "CBarApp: FrameRouteBoxes (the order bar's and the basket order bars' route boxes)", kNeeded},
@@ -160,14 +165,15 @@ const std::vector<PortRow> &ProgramPortTable() {
       // The windows the document asks its window port for by type.
       {"DocumentWindows as MainWindowView", "FramePorts", kNeeded},
       {"DocumentWindows as SupportDesktop", "FramePorts", kNeeded},
-      {"DocumentWindows kind CancelBasket", "FramePorts: the trading windows' kind over FrameOrderDialogs' baskets",
+      {"DocumentWindows kind CancelBasket",
+       "TradingDialogsWindowArea: the trading windows' kind over TradingDialogs' baskets", kNeeded},
+      {"DocumentWindows kind CancelLizt",
+       "TradingDialogsWindowArea: the trading windows' kind over TradingDialogs' lists", kNeeded},
+      {"DocumentWindows as CancelSpreadWindow", "TradingDialogsWindowArea: TradingDialogs over the document's spreads",
        kNeeded},
-      {"DocumentWindows kind CancelLizt", "FramePorts: the trading windows' kind over FrameOrderDialogs' lists",
-       kNeeded},
-      {"DocumentWindows as CancelSpreadWindow", "FramePorts over the document's spreads (FrameOrderDialogs)", kNeeded},
       {"DocumentWindows as ImportOptionSpreadsWindow",
        "FramePorts over the spreads' area's import station (SpreadWindowArea)", kNeeded},
-      {"DocumentWindows as LiztChangeCustWindow", "FramePorts", kNeeded},
+      {"DocumentWindows as LiztChangeCustWindow", "TradingDialogsWindowArea: TradingDialogs", kNeeded},
       {"DocumentWindows as LiztManagerWindow", "ListWindowArea: the list manager's views", kNeeded},
       {"DocumentWindows as LiztAnalysisWindow", "ListWindowArea: the List Analysis window's station", kNeeded},
       {"DocumentWindows as ChangeLiztWindow", "FramePorts: the kind ChangeLizt over the list area's ListEditorStation",
@@ -175,7 +181,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"DocumentWindows as BasketManagerWindow", "BasketWindowArea: BasketManagerDesk (the basket manager)", kNeeded},
       {"DocumentWindows as PairsManagerWindow", "PairsWindowArea: the pairs manager's station", kNeeded},
       {"DocumentWindows as ArbChangeCustWindow", "PairsWindowArea: the pair account change's station", kNeeded},
-      {"DocumentWindows as StreetFillWindow", "FramePorts over the document (FrameOrderDialogs)", kNeeded},
+      {"DocumentWindows as StreetFillWindow", "TradingDialogsWindowArea: TradingDialogs", kNeeded},
       {"DocumentWindows as OptionExerciseWindow", "the positions' area: OptionExerciseDesk over the roles", kNeeded},
       {"DocumentWindows kind ImportCross",
        "CrossWindowArea: CrossImportWindowStation and the CrossesModule's CrossView", kNeeded},
@@ -223,7 +229,7 @@ HandedPorts FramePorts::Handed() const {
           {"FramePorts view ExecutionReportsPort", m_views.Find<ExecutionReportsPort>() != nullptr},
           {"FramePorts::SetIdentity", m_views.Find<LogonIdentity>() != nullptr},
           {"FramePorts::SetNetworkProbe", m_views.Find<NetworkProbe>() != nullptr},
-          {"FramePorts::SetOrderDialogs", m_orderDialogs != nullptr},
+          {"FramePorts view OrderEntryDialogs", m_views.Find<OrderEntryDialogs>() != nullptr},
           {"FramePorts view HotKeyOrderWindows", m_views.Find<HotKeyOrderWindows>() != nullptr}};
 }
 
@@ -288,11 +294,14 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   handed.push_back({"DocumentNeutralizeLists.sendAll", m_ports && m_ports->HasKind(kLiztAnalysisKind.text)});
   take({WindowSlot<MainWindowView>("DocumentWindows as MainWindowView"),
         WindowSlot<SupportDesktop>("DocumentWindows as SupportDesktop"),
-        WindowSlot<CancelSpreadWindow>("DocumentWindows as CancelSpreadWindow"),
         WindowSlot<ImportOptionSpreadsWindow>("DocumentWindows as ImportOptionSpreadsWindow"),
-        WindowSlot<LiztChangeCustWindow>("DocumentWindows as LiztChangeCustWindow"),
-        WindowSlot<ChangeLiztWindow>("DocumentWindows as ChangeLiztWindow"),
-        WindowSlot<StreetFillWindow>("DocumentWindows as StreetFillWindow")});
+        WindowSlot<ChangeLiztWindow>("DocumentWindows as ChangeLiztWindow")});
+  // The trading dialogs' area offers the dialogs the commands open.
+  for (const auto &[port, view] :
+       {std::pair<const char *, std::type_index>{"DocumentWindows as CancelSpreadWindow", typeid(CancelSpreadWindow)},
+        {"DocumentWindows as LiztChangeCustWindow", typeid(LiztChangeCustWindow)},
+        {"DocumentWindows as StreetFillWindow", typeid(StreetFillWindow)}})
+    handed.push_back({port, m_ports && m_ports->FindView(view) != nullptr});
   // Offered by its own station, not by FramePorts itself.
   handed.push_back({"DocumentWindows as OptionExerciseWindow",
                     m_doc && FindWindowView<OptionExerciseWindow>(m_doc->Ports().windows) != nullptr});

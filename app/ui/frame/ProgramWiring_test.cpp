@@ -168,14 +168,18 @@ TEST_F(ProgramWiringTest, TheProgramsWindowAreasConnectInTheirDerivedOrder) {
   const std::string graph = listed.Graph();
   std::printf("%s", graph.c_str());
   EXPECT_EQ(graph.find("refused"), std::string::npos) << graph;
-  // The order entry's area connects first: the tickets of the others send
-  // through its view of the station.
-  EXPECT_NE(graph.find("1. Order entry\n   kinds: -\n"), std::string::npos) << graph;
+  // The trading dialogs' area connects first, the tool dialogs it hands on
+  // to after it: the document, the order entry and the tickets ask through
+  // its dialogs. The order entry's area follows: the tickets of the others
+  // send through its view of the station.
+  EXPECT_NE(graph.find("1. Trading dialogs\n   kinds: -\n"), std::string::npos) << graph;
+  EXPECT_NE(graph.find("2. Tool dialogs\n   kinds: -\n"), std::string::npos) << graph;
+  EXPECT_NE(graph.find("3. Order entry\n   kinds: -\n"), std::string::npos) << graph;
   EXPECT_NE(graph.find("offers: OrderEntryView, OrderEntryAccounts, OrderEntryStrategies, OrderEntryHandOff, "
                        "OrderEntryTicketChecks, RouteBoxes, StopOrderDialogView\n"),
             std::string::npos)
       << graph;
-  EXPECT_NE(graph.find("2. Positions\n   kinds: PLWindow"), std::string::npos) << graph;
+  EXPECT_NE(graph.find("4. Positions\n   kinds: PLWindow"), std::string::npos) << graph;
   EXPECT_NE(graph.find("offers: AccountDetailView, RiskAnalysisView, OptionChartsOpener, MoneyBalancesView, "
                        "MarginRequirementsView, CustomerPLCommandView, CustomerPLCreditView, OptionAnalyticsStation, "
                        "OptionAnalyticsQuotes, OptionAnalyticsOpeners, COptionPositionAnalyticsDlgVector, "
@@ -184,7 +188,7 @@ TEST_F(ProgramWiringTest, TheProgramsWindowAreasConnectInTheirDerivedOrder) {
                        "CustomerPLOrderDesk, CustomerPLLinkDesk, OptionCalculatorWindows, OptionExerciseWindow\n"),
             std::string::npos)
       << graph;
-  EXPECT_NE(graph.find("3. QuoteWatches\n   kinds: -\n   roles: QuoteSources, HotKeyOrders"), std::string::npos)
+  EXPECT_NE(graph.find("5. QuoteWatches\n   kinds: -\n   roles: QuoteSources, HotKeyOrders"), std::string::npos)
       << graph;
 
   ASSERT_TRUE(Start());

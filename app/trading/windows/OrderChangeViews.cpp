@@ -1,10 +1,10 @@
-#include "app/ui/frame/FrameOrderChanges.h"
+#include "app/trading/windows/OrderChangeViews.h"
 
 #include <algorithm>
 
 #include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/blotter/logic/OlvBusinessLogic.h"
-#include "app/document/BarDoc.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/DocumentSettingsValue.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
@@ -13,8 +13,9 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/appliers/DestinationTable.h"
+#include "app/orders/appliers/OrderAppliers.h"
 #include "app/positions/SecurityQuoteFacts.h"
-#include "app/ui/frame/OrderEntryPorts.h"
+#include "app/trading/windows/TradingDialogs.h"
 
 namespace qel {
 
@@ -57,17 +58,17 @@ void ApplyRelatedOrderChange(DotOrder &order, const CChangePrice &dialog) {
   order.SetCustomerExtra(dialog.m_newCustomerExtra);
 }
 
-std::vector<std::pair<std::string, std::string>> DocOrderChangeView::RouteList(bool option) {
+std::vector<std::pair<std::string, std::string>> StationOrderChangeView::RouteList(bool option) {
   const auto &routes = option ? m_destinations.OptionRoutes() : m_destinations.StockRoutes();
   return {routes.begin(), routes.end()};
 }
 
-std::string DocOrderChangeView::ResolveDestination(const std::string &route, const std::string &symbol, bool option,
-                                                   bool child) {
-  return m_doc.ResolveDestination(route, symbol, option, false, child, false, false);
+std::string StationOrderChangeView::ResolveDestination(const std::string &route, const std::string &symbol, bool option,
+                                                       bool child) {
+  return m_destinations.ResolveDestination(route, symbol, {option, false, child, false, false});
 }
 
-std::optional<ChangeQuote> DocOrderChangeView::QuoteOf(const ChangeOrderFacts &) {
+std::optional<ChangeQuote> StationOrderChangeView::QuoteOf(const ChangeOrderFacts &) {
   Security *security = m_order.GetSecurity();
   if (!security) {
     Securities *securities = m_quotes.GetSecurities();
@@ -79,8 +80,8 @@ std::optional<ChangeQuote> DocOrderChangeView::QuoteOf(const ChangeOrderFacts &)
   return ChangeQuote{facts.bid, facts.ask};
 }
 
-ParentPriceCheck DocOrderChangeView::CheckParentPrice(const ChangeOrderFacts &, const std::string &priceText,
-                                                      const std::string &discretion) {
+ParentPriceCheck StationOrderChangeView::CheckParentPrice(const ChangeOrderFacts &, const std::string &priceText,
+                                                          const std::string &discretion) {
   SlaveOrder *child = m_order.GetSlaveOrder();
   MasterOrder *parent = child ? child->GetMaster() : nullptr;
   if (!parent)
@@ -90,7 +91,7 @@ ParentPriceCheck DocOrderChangeView::CheckParentPrice(const ChangeOrderFacts &, 
 
 // ---- the multi-order change price
 
-FrameChangePriceEx::~FrameChangePriceEx() {
+ChangePriceExStation::~ChangePriceExStation() {
   while (!m_open.empty()) {
     plat::CWndModel *window = m_open.back();
     m_open.pop_back();
@@ -98,8 +99,8 @@ FrameChangePriceEx::~FrameChangePriceEx() {
   }
 }
 
-void FrameChangePriceEx::Open(plat::WindowServices &services, const std::vector<DotOrder *> &orders,
-                              plat::WindowId parent) {
+void ChangePriceExStation::Open(plat::WindowServices &services, const std::vector<DotOrder *> &orders,
+                                plat::WindowId parent) {
   std::vector<ChangeOrderFacts> facts;
   for (DotOrder *order : orders)
     if (order)
@@ -107,21 +108,21 @@ void FrameChangePriceEx::Open(plat::WindowServices &services, const std::vector<
   CChangePriceEx::Open(services, *this, std::move(facts), parent);
 }
 
-bool FrameChangePriceEx::UseUpDownWording() { return m_settings.useUpDown; }
+bool ChangePriceExStation::UseUpDownWording() { return m_settings.useUpDown; }
 
-bool FrameChangePriceEx::ConfirmOrderTransmit() {
+bool ChangePriceExStation::ConfirmOrderTransmit() {
   olvBusinessLogic *logic = m_logic ? m_logic->Logic() : nullptr;
   return !logic || logic->ConfirmsChangePrice();
 }
 
-std::optional<ChangeOrderFacts> FrameChangePriceEx::FindOrder(const std::string &name) {
+std::optional<ChangeOrderFacts> ChangePriceExStation::FindOrder(const std::string &name) {
   DotOrder *order = m_orders.FindOrder(name.c_str());
   if (!order)
     return std::nullopt;
   return ReadChangeOrderFacts(*order);
 }
 
-Security *FrameChangePriceEx::SecurityOf(const std::string &name) {
+Security *ChangePriceExStation::SecurityOf(const std::string &name) {
   DotOrder *order = m_orders.FindOrder(name.c_str());
   if (!order)
     return nullptr;
@@ -131,7 +132,7 @@ Security *FrameChangePriceEx::SecurityOf(const std::string &name) {
   return securities ? securities->FindOrAdd(order->GetSymbol(), nullptr, 0, false) : nullptr;
 }
 
-std::optional<ChangePriceQuote> FrameChangePriceEx::QuoteOf(const ChangeOrderFacts &order) {
+std::optional<ChangePriceQuote> ChangePriceExStation::QuoteOf(const ChangeOrderFacts &order) {
   Security *security = SecurityOf(order.name);
   if (!security)
     return std::nullopt;
@@ -147,17 +148,17 @@ std::optional<ChangePriceQuote> FrameChangePriceEx::QuoteOf(const ChangeOrderFac
   return quote;
 }
 
-std::optional<double> FrameChangePriceEx::RoundToTick(const ChangeOrderFacts &order, double price, char side) {
+std::optional<double> ChangePriceExStation::RoundToTick(const ChangeOrderFacts &order, double price, char side) {
   Security *security = SecurityOf(order.name);
   if (!security)
     return std::nullopt;
   return security->RoundPriceForSide(price, side);
 }
 
-bool FrameChangePriceEx::HasBlotter() { return m_logic && m_logic->Logic(); }
+bool ChangePriceExStation::HasBlotter() { return m_logic && m_logic->Logic(); }
 
-std::optional<NewOrderRequest> FrameChangePriceEx::BuildChange(const std::string &name, const std::string &priceText,
-                                                               const std::string &related) {
+std::optional<NewOrderRequest> ChangePriceExStation::BuildChange(const std::string &name, const std::string &priceText,
+                                                                 const std::string &related) {
   olvBusinessLogic *logic = m_logic ? m_logic->Logic() : nullptr;
   DotOrder *order = m_orders.FindOrder(name.c_str());
   NewOrderRequest request;
@@ -166,33 +167,33 @@ std::optional<NewOrderRequest> FrameChangePriceEx::BuildChange(const std::string
   return request;
 }
 
-bool FrameChangePriceEx::ConfirmChange(const NewOrderRequest &request) {
+bool ChangePriceExStation::ConfirmChange(const NewOrderRequest &request) {
   olvBusinessLogic *logic = m_logic ? m_logic->Logic() : nullptr;
   return logic && logic->ConfirmChangePrice(request);
 }
 
-bool FrameChangePriceEx::SendChange(NewOrderRequest &request, const std::string &name) {
+bool ChangePriceExStation::SendChange(NewOrderRequest &request, const std::string &name) {
   olvBusinessLogic *logic = m_logic ? m_logic->Logic() : nullptr;
   DotOrder *order = m_orders.FindOrder(name.c_str());
   return logic && order && logic->SendChangePrice(request, *order);
 }
 
-// ---- the frame's change dialogs
+// ---- the change dialogs
 
-ChangeQuantityResult FrameOrderDialogs::RunChangeQuantity(DotOrder &order) {
+ChangeQuantityResult TradingDialogs::RunChangeQuantity(DotOrder &order) {
   CChangeQuantity dialog(m_services, ReadChangeOrderFacts(order));
   ChangeQuantityResult result;
-  result.result = dialog.DoModal(m_owner.GetSafeHwnd());
+  result.result = dialog.DoModal(m_owner);
   if (result.Ok())
     result.quantityText = std::to_string(dialog.m_nNewLeaves);
   return result;
 }
 
-ChangeOrderDetailsResult FrameOrderDialogs::RunChangeOrderDetails(DotOrder &order) {
-  DocOrderChangeView view(m_doc, m_destinations, m_quotes, order);
+ChangeOrderDetailsResult TradingDialogs::RunChangeOrderDetails(DotOrder &order) {
+  StationOrderChangeView view(m_roles.appliers.Destinations(), m_roles.quotes, order);
   CChangeOrderDetails dialog(m_services, view, ReadChangeOrderFacts(order));
   ChangeOrderDetailsResult result;
-  result.result = dialog.DoModal(m_owner.GetSafeHwnd());
+  result.result = dialog.DoModal(m_owner);
   if (!result.Ok())
     return result;
   result.route = dialog.m_strRoute;
@@ -207,19 +208,20 @@ ChangeOrderDetailsResult FrameOrderDialogs::RunChangeOrderDetails(DotOrder &orde
   return result;
 }
 
-std::optional<std::string> FrameOrderDialogs::RunChangePrice(DotOrder &order, const std::string &current) {
+std::optional<std::string> TradingDialogs::RunChangePrice(DotOrder &order, const std::string &current) {
   CChangePrice dialog(m_services, ReadChangeOrderFacts(order));
   dialog.m_strPriceText = current;
-  if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk)
+  if (dialog.DoModal(m_owner) != plat::kIdOk)
     return std::nullopt;
   ApplyRelatedOrderChange(order, dialog);
   return dialog.m_strPriceText;
 }
 
-void FrameOrderDialogs::OpenChangePriceEx(const std::vector<DotOrder *> &orders) {
+void TradingDialogs::OpenChangePriceEx(const std::vector<DotOrder *> &orders) {
   if (!m_changePriceEx)
-    m_changePriceEx = std::make_unique<FrameChangePriceEx>(m_mainOrders, m_quotes, m_settings, *this, m_blotterLogic);
-  m_changePriceEx->Open(m_services, orders, m_owner.GetSafeHwnd());
+    m_changePriceEx = std::make_unique<ChangePriceExStation>(m_roles.mainOrders, m_roles.quotes,
+                                                             m_roles.station.Settings(), *this, m_roles.blotterLogic);
+  m_changePriceEx->Open(m_services, orders, m_owner);
 }
 
 } // namespace qel

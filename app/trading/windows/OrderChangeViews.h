@@ -1,5 +1,5 @@
 #pragma once
-// The document as the change dialogs of one working order read it: the
+// The station as the change dialogs of one working order read it: the
 // order's facts, the route lists, the destinations, the security's quote
 // and the parent order's price test of a child.
 #include <optional>
@@ -14,7 +14,6 @@
 namespace qel {
 
 class BlotterLogicSource;
-class CBarDoc;
 class DestinationTable;
 class DotOrder;
 class DotOrderCollection;
@@ -29,10 +28,10 @@ ChangeOrderFacts ReadChangeOrderFacts(DotOrder &order);
 // dialog handed them back; nothing when it changed neither.
 void ApplyRelatedOrderChange(DotOrder &order, const CChangePrice &dialog);
 
-class DocOrderChangeView : public OrderChangeView {
+class StationOrderChangeView : public OrderChangeView {
 public:
-  DocOrderChangeView(CBarDoc &doc, const DestinationTable &destinations, QuoteSources &quotes, DotOrder &order)
-      : m_doc(doc), m_destinations(destinations), m_quotes(quotes), m_order(order) {}
+  StationOrderChangeView(const DestinationTable &destinations, QuoteSources &quotes, DotOrder &order)
+      : m_destinations(destinations), m_quotes(quotes), m_order(order) {}
   std::vector<std::pair<std::string, std::string>> RouteList(bool option) override;
   std::string ResolveDestination(const std::string &route, const std::string &symbol, bool option, bool child) override;
   std::optional<ChangeQuote> QuoteOf(const ChangeOrderFacts &order) override;
@@ -40,7 +39,6 @@ public:
                                     const std::string &discretion) override;
 
 private:
-  CBarDoc &m_doc;
   const DestinationTable &m_destinations;
   QuoteSources &m_quotes;
   DotOrder &m_order;
@@ -49,16 +47,16 @@ private:
 // The document and the blotter as the multi-order change-price window
 // reads them; the window's changes go through the blotter's change-price
 // action.
-class FrameChangePriceEx : public ChangePriceExView {
+class ChangePriceExStation : public ChangePriceExView {
 public:
   // logic: the blotter's logic (null: the window changes nothing).
-  FrameChangePriceEx(DotOrderCollection &orders, QuoteSources &quotes, const DocumentSettings &settings,
-                     OrderEntryDialogs &dialogs, BlotterLogicSource *logic)
+  ChangePriceExStation(DotOrderCollection &orders, QuoteSources &quotes, const DocumentSettings &settings,
+                       OrderEntryDialogs &dialogs, BlotterLogicSource *logic)
       : m_orders(orders), m_quotes(quotes), m_settings(settings), m_dialogs(dialogs), m_logic(logic) {}
   // The windows still open close first: they read this view.
-  ~FrameChangePriceEx() override;
-  FrameChangePriceEx(const FrameChangePriceEx &) = delete;
-  FrameChangePriceEx &operator=(const FrameChangePriceEx &) = delete;
+  ~ChangePriceExStation() override;
+  ChangePriceExStation(const ChangePriceExStation &) = delete;
+  ChangePriceExStation &operator=(const ChangePriceExStation &) = delete;
   // Opens the window over the orders, in their order.
   void Open(plat::WindowServices &services, const std::vector<DotOrder *> &orders, plat::WindowId parent);
 

@@ -1,32 +1,47 @@
 #pragma once
-// The allocation dialogs of the blotter's allocate action: the frame runs
-// the chooser and the allocate-orders dialog for the two slots of
-// BlotterActionDialogs, answering their views from the document (the main
-// order collection, the trader's customers and branches, the allocation
-// store's account groups, the settings rows below) and hands the chosen
-// orders back as the collection's orders, found again by key.
+// The allocation dialogs of the blotter's allocate action: the chooser and
+// the allocate-orders dialog of the two slots of BlotterActionDialogs, their
+// views answered from the document's roles (the main order collection, the
+// trader's customers and branches, the allocation store's account groups,
+// the settings rows below); the chosen orders are handed back as the
+// collection's orders, found again by key.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/blotter/logic/BlotterActionDialogs.h"
 #include "app/tools/windows/AllocateOrdersViews.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/ui/kernel/WindowServices.h"
-#include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 
-class CBarDoc;
+class AllocationStoreSource;
+class BranchOwnership;
 class CAllocations;
+class CustomerTradingRights;
+class DotOrderCollection;
+class OrderAppliers;
+class StationFactsRole;
 
-class FrameAllocateOrders final : public AllocateOrdersView, public AllocationOrderSource, public ChooseAllocateView {
+// The document's roles the allocation dialogs read.
+struct AllocateOrdersRoles {
+  StationFactsRole &station;
+  BranchOwnership &branches;
+  // Whose accounts the trader may trade.
+  CustomerTradingRights &trading;
+  OrderAppliers &appliers;
+  DotOrderCollection &mainOrders;
+  // The allocation store (account groups); null: none.
+  AllocationStoreSource *allocations = nullptr;
+};
+
+class AllocateOrdersDialogs final : public AllocateOrdersView, public AllocationOrderSource, public ChooseAllocateView {
 public:
   // customers: the change-customer dialogs' view of the trader's accounts
   // (not owned); owner: the window the dialogs are modal over.
-  FrameAllocateOrders(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
-                      const plat::CWndModel &owner, CustomerDialogView &customers)
-      : m_services(services), m_doc(doc), m_roles(roles), m_owner(owner), m_customers(customers) {}
+  AllocateOrdersDialogs(plat::WindowServices &services, const AllocateOrdersRoles &roles, plat::WindowId owner,
+                        CustomerDialogView &customers)
+      : m_services(services), m_roles(roles), m_owner(owner), m_customers(customers) {}
 
   // Fills the chooser and allocate slots.
   void Fill(BlotterActionDialogs &dialogs);
@@ -65,9 +80,8 @@ private:
   CAllocations *Store();
 
   plat::WindowServices &m_services;
-  CBarDoc &m_doc;
-  const FrameDocumentRoles m_roles;
-  const plat::CWndModel &m_owner;
+  const AllocateOrdersRoles m_roles;
+  const plat::WindowId m_owner;
   CustomerDialogView &m_customers;
 };
 

@@ -1,26 +1,25 @@
 #pragma once
-// The street fill ticket as the frame runs it for the document's fill
-// commands: the station read from the document (its settings, the
-// credit-limit gate and its order-router client) and the ticket's orders
+// The street fill ticket as the trading dialogs run it for the document's
+// fill commands: the station read from the document's roles (its settings,
+// the credit-limit gate and the order router's door) and the ticket's orders
 // made from the document's prefill.
 #include <string>
 #include <vector>
 
-#include "app/document/commands/StreetFills.h"
 #include "app/orders/windows/StreetFillDialogs.h"
+#include "app/ui/context/CommandWindows.h"
 #include "platform/ui/kernel/WindowServices.h"
 
 namespace qel {
 
-class CBarDoc;
-class RouterOutbox;
-struct DocumentSettings;
-class UserSession;
+class OrderEntrySends;
+class SendRole;
+class StationFactsRole;
 
-class DocStreetFillView : public StreetFillView {
+class StationStreetFillView : public StreetFillView {
 public:
-  DocStreetFillView(CBarDoc &doc, RouterOutbox &outbox, const DocumentSettings &settings, const UserSession &session)
-      : m_doc(doc), m_outbox(outbox), m_settings(settings), m_session(session) {}
+  StationStreetFillView(StationFactsRole &station, SendRole &send, OrderEntrySends &sends)
+      : m_station(station), m_send(send), m_sends(sends) {}
   std::string TraderId() const override;
   std::string FirmOnHeader() const override;
   std::string BranchSetting() const override;
@@ -34,10 +33,9 @@ public:
   int SendStreetCommission(const RouterStreetCommission &commission) override;
 
 private:
-  CBarDoc &m_doc;
-  RouterOutbox &m_outbox;
-  const DocumentSettings &m_settings;
-  const UserSession &m_session;
+  StationFactsRole &m_station;
+  SendRole &m_send;
+  OrderEntrySends &m_sends;
 };
 
 // The ticket's orders: the one order with the prefilled values, or each of

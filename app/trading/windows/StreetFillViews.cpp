@@ -1,10 +1,12 @@
-#include "app/ui/frame/FrameStreetFills.h"
+#include "app/trading/windows/StreetFillViews.h"
 
-#include "app/document/BarDoc.h"
-#include "app/document/DocumentSettings.h"
-#include "app/document/UserSession.h"
+#include "app/foundation/DocumentRoles.h"
+#include "app/foundation/DocumentSettingsValue.h"
 #include "app/foundation/SettingsTable.h"
+#include "app/foundation/StationIdentity.h"
 #include "app/orders/transmission/RouterOutbox.h"
+#include "app/orders/transmission/TransmissionHost.h"
+#include "app/ui/context/OrderEntryDocument.h"
 #include "app/ui/windows/StationSettingRows.h"
 
 namespace qel {
@@ -15,31 +17,33 @@ inline constexpr TextSettingRow kStreetFillContraListRow = TextRow("OrderOnTheSt
 
 } // namespace
 
-std::string DocStreetFillView::TraderId() const { return m_session.GetTraderName(); }
-std::string DocStreetFillView::FirmOnHeader() const { return m_settings.firmOnHeader; }
-std::string DocStreetFillView::BranchSetting() const { return m_settings.branch; }
-bool DocStreetFillView::ShowExtraCustomerField() const { return ReadSetting(kShowExtraCustomerFieldRow) != 0; }
-std::string DocStreetFillView::ExtraCustomerLabel() const { return m_settings.extraCustDescription; }
-std::string DocStreetFillView::ContraBrokerList() const { return ReadSetting(kStreetFillContraListRow); }
-bool DocStreetFillView::IsTarv6Available() const { return m_doc.IsTarv6Available(); }
-void DocStreetFillView::ReportTarv6Down(const std::string &text) { m_doc.ReportTarv6Down(text); }
-bool DocStreetFillView::HasRouterClient() const { return m_outbox.HasSession(); }
+std::string StationStreetFillView::TraderId() const { return m_station.Identity().trader; }
+std::string StationStreetFillView::FirmOnHeader() const { return m_station.Settings().firmOnHeader; }
+std::string StationStreetFillView::BranchSetting() const { return m_station.Settings().branch; }
+bool StationStreetFillView::ShowExtraCustomerField() const { return ReadSetting(kShowExtraCustomerFieldRow) != 0; }
+std::string StationStreetFillView::ExtraCustomerLabel() const { return m_station.Settings().extraCustDescription; }
+std::string StationStreetFillView::ContraBrokerList() const { return ReadSetting(kStreetFillContraListRow); }
+bool StationStreetFillView::IsTarv6Available() const { return m_sends.IsTarv6Available(); }
+void StationStreetFillView::ReportTarv6Down(const std::string &text) { m_sends.ReportTarv6Down(text); }
+bool StationStreetFillView::HasRouterClient() const { return m_send.Host().Outbox().HasSession(); }
 
-int DocStreetFillView::SendStreetFill(const RouterStreetFill &fill) { return m_outbox.StreetFill(fill); }
+int StationStreetFillView::SendStreetFill(const RouterStreetFill &fill) {
+  return m_send.Host().Outbox().StreetFill(fill);
+}
 
-int DocStreetFillView::SendStreetCommission(const RouterStreetCommission &commission) {
-  return m_outbox.StreetCommission(commission);
+int StationStreetFillView::SendStreetCommission(const RouterStreetCommission &commission) {
+  return m_send.Host().Outbox().StreetCommission(commission);
 }
 
 std::vector<StreetFillEntry> StreetFillEntries(const StreetFillTicket &ticket) {
   // One order comes with the values its command filled; several are each
   // read as one would be.
-  const bool several = ticket.orders.size() > 1 || ticket.branchSeq == StreetFills::kMultiple;
+  const bool several = ticket.orders.size() > 1 || ticket.branchSeq == kStreetFillMultiple;
   std::vector<StreetFillEntry> entries;
   for (DotOrder *order : ticket.orders) {
     if (!order)
       continue;
-    const StreetFillTicket one = several ? StreetFills::Prefill(*order) : ticket;
+    const StreetFillTicket one = several ? PrefillStreetFill(*order) : ticket;
     entries.push_back({.shown = {.branchSeq = one.branchSeq,
                                  .side = one.side,
                                  .quantity = one.quantity,
@@ -60,7 +64,7 @@ DialogResult RunStreetFillTicket(plat::WindowServices &services, StreetFillView 
   DialogResult result;
   if (entries.empty())
     return result;
-  const bool several = entries.size() > 1 || ticket.branchSeq == StreetFills::kMultiple;
+  const bool several = entries.size() > 1 || ticket.branchSeq == kStreetFillMultiple;
   if (several) {
     CFillOrderOnTheStreet dialog(services, view, std::move(entries));
     result.result = dialog.DoModal(parent);

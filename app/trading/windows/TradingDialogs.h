@@ -1,61 +1,95 @@
 #pragma once
-// The dialogs the document's send path and services run, answered by the
-// frame with the trading windows: the confirmation, the price filter, the
-// booth routing code and message, the limit price, the missing-price choice,
-// the OTC restriction, the send path's warnings and the QVR information.
-// What has no window yet answers "cancelled". The cancel-all and position
-// adjustment dialogs and the blotter's change-customer dialogs read the
-// station through DocActionDialogViews.
+// The dialogs the document's send path, its commands and services run, on
+// the document's roles: the confirmation, the price filter, the booth
+// routing code and message, the limit price, the missing-price choice, the
+// OTC restriction, the send path's warnings and the QVR information, the
+// cancel and change dialogs of working orders, the group cancels and account
+// changes, the street fill ticket and the blotter's action dialogs. What has
+// no window yet answers "cancelled". The cancel-all and position adjustment
+// dialogs and the change-customer dialogs read the station through
+// StationActionDialogViews. The trading dialogs' window area builds them.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/blotter/logic/BlotterActionDialogs.h"
-#include "app/document/commands/CancelGroupCommands.h"
-#include "app/document/commands/ListCommands.h"
-#include "app/document/commands/PairCommands.h"
-#include "app/document/commands/RejectPopups.h"
 #include "app/foundation/DialogServices.h"
+#include "app/foundation/windows/CustomerAccountCheck.h"
 #include "app/orders/transmission/OrderCommandPorts.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
 #include "app/orders/transmission/OrderMessages.h"
 #include "app/orders/windows/BondOrderOnTheStreet.h"
-#include "app/orders/windows/StopOrderDialogs.h"
-#include "app/tools/crosses/CrossAccountChange.h"
-#include "app/tools/windows/CrossChangeCust.h"
 #include "app/trading/windows/CancelDialogs.h"
-#include "app/trading/windows/ChangeCustomerDialogs.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
 #include "app/trading/windows/SpreadDialogs.h"
+#include "app/trading/windows/StreetFillViews.h"
 #include "app/trading/windows/TransmitOrder.h"
-#include "app/ui/frame/FrameDocumentRoles.h"
-#include "app/ui/frame/FrameStreetFills.h"
+#include "app/ui/context/CommandWindows.h"
 #include "platform/ui/kernel/WindowServices.h"
-#include "platform/ui/kernel/WndModel.h"
 
 namespace qel {
 
 struct SpreadRowFacts;
+struct TraderRights;
 
 class BasketCollection;
+class BasketEngineSource;
 class BlotterLogicSource;
-class BlotterCurrentGroups;
-class PairEngineSource;
-class DestinationTable;
+class BranchOwnership;
+class ChangePriceExStation;
+class CustomerChoices;
+class CustomerTradingRights;
 class DotOrderCollection;
-class FrameChangePriceEx;
-class FrameAllocateOrders;
+class FoundationHost;
+class ListBooks;
+class OrderAppliers;
+class OrderEntrySends;
+class OrderTransmission;
+class QuoteDisplaySettings;
+class QuoteSources;
+class SendRole;
+class SpreadCollectionSource;
+class StationFactsRole;
+class TradingDialogsDocument;
+class TypedWindowOpening;
 
-class CBarDoc;
-class DocumentWindows;
+// The document's roles the dialogs read; the areas the document may be
+// built without are null when it has none.
+struct TradingDialogRoles {
+  QuoteSources &quotes;
+  FoundationHost &foundation;
+  // The station's branch, trader, settings (written back where a pop-up is
+  // switched off) and start-up tables.
+  StationFactsRole &station;
+  OrderAppliers &appliers;
+  CustomerTradingRights &customers;
+  // The trader's customer list of the start-up tables.
+  const CustomerChoices &choices;
+  BranchOwnership &branches;
+  const TraderRights &rights;
+  const QuoteDisplaySettings &quoteDisplay;
+  // The order router link's door and the send path.
+  SendRole &send;
+  OrderTransmission &transmission;
+  // The credit-limit gate of the street fills.
+  OrderEntrySends &sends;
+  // The booth table the confirmation lists.
+  TradingDialogsDocument &document;
+  // The main order collection (the blotter's orders).
+  DotOrderCollection &mainOrders;
+  BlotterLogicSource *blotterLogic = nullptr;
+  BasketEngineSource *baskets = nullptr;
+  ListBooks *lists = nullptr;
+  SpreadCollectionSource *spreads = nullptr;
+};
 
-// The document as the cancel and change-customer dialogs read it.
-class DocActionDialogViews : public CancelDialogView, public CustomerDialogView {
+// The station as the cancel and change-customer dialogs read it.
+class StationActionDialogViews : public CancelDialogView, public CustomerDialogView {
 public:
-  DocActionDialogViews(CBarDoc &doc, const FrameDocumentRoles &roles)
-      : m_doc(doc), m_appliers(roles.appliers), m_session(roles.session), m_settings(roles.settings),
-        m_tables(roles.tables) {}
+  explicit StationActionDialogViews(const TradingDialogRoles &roles)
+      : m_station(roles.station), m_appliers(roles.appliers), m_customers(roles.customers), m_choices(roles.choices) {}
   // CancelDialogView
   std::string LogonBranch() const override;
   std::string TraderId() const override;
@@ -78,58 +112,56 @@ public:
   std::string ExtraCustomerLabel() const override;
 
 private:
-  CBarDoc &m_doc;
+  StationFactsRole &m_station;
   OrderAppliers &m_appliers;
-  const UserSession &m_session;
-  const DocumentSettings &m_settings;
-  const StartupTables &m_tables;
+  CustomerTradingRights &m_customers;
+  const CustomerChoices &m_choices;
 };
 
-// The bond booking's own sends and error box, answered by the document's
-// send path and router session.
-class DocBondBookings : public BondBookingView {
+// The bond booking's own sends and error box, answered by the send path and
+// the order router's door.
+class StationBondBookings : public BondBookingView {
 public:
-  DocBondBookings(plat::WindowServices &services, CBarDoc &doc, RouterOutbox &outbox)
-      : m_services(services), m_doc(doc), m_outbox(outbox) {}
+  StationBondBookings(plat::WindowServices &services, const TradingDialogRoles &roles)
+      : m_services(services), m_transmission(roles.transmission), m_send(roles.send) {}
   int SendMessageToRouter(SendRequest request) override;
   int SendSecurityInfoRequest(const RouterSecurityInfoRequest &request) override;
   void ErrBox(const std::string &text, const std::string &title) override;
 
 private:
   plat::WindowServices &m_services;
-  CBarDoc &m_doc;
-  RouterOutbox &m_outbox;
+  OrderTransmission &m_transmission;
+  SendRole &m_send;
 };
 
 // The document's baskets as the basket choosers list them, each held while
 // listed, the senders' current basket marked. The document keeps no basket
 // number: the basket's date stands for it.
-class DocBasketChooser : public BasketChooserView {
+class StationBasketChooser : public BasketChooserView {
 public:
   // engines: the baskets' engine (null: no baskets).
-  DocBasketChooser(BasketEngineSource *engines, const OrderClassification &classification, const TraderRights &rights)
-      : m_engines(engines), m_classification(classification), m_rights(rights) {}
+  StationBasketChooser(BasketEngineSource *engines, const BranchOwnership &branches, const TraderRights &rights)
+      : m_engines(engines), m_branches(branches), m_rights(rights) {}
   std::vector<BasketListing> ListBaskets() override;
   bool IsMyBranch(const std::string &branch) override;
   bool CanTradeAccount(const std::string &account) override;
   void HoldBasket(const BasketListing &basket) override;
   void ReleaseBasket(const BasketListing &basket) override;
-
-private:
   // Null while the engine has no collection.
   BasketCollection *Collection();
 
+private:
   BasketEngineSource *m_engines;
-  const OrderClassification &m_classification;
+  const BranchOwnership &m_branches;
   const TraderRights &m_rights;
 };
 
 // The session's order lists, from the document's list collection.
-class DocLiztChooser : public LiztChooserView {
+class StationLiztChooser : public LiztChooserView {
 public:
   // books: the list books (null: no lists).
-  DocLiztChooser(ListBooks *books, const OrderClassification &classification, const TraderRights &rights)
-      : m_books(books), m_classification(classification), m_rights(rights) {}
+  StationLiztChooser(ListBooks *books, const BranchOwnership &branches, const TraderRights &rights)
+      : m_books(books), m_branches(branches), m_rights(rights) {}
   std::vector<LiztListing> ListLizts() override;
   bool IsMyBranch(const std::string &branch) override;
   bool CanTradeAccount(const std::string &account) override;
@@ -137,13 +169,13 @@ public:
 
 private:
   ListBooks *m_books;
-  const OrderClassification &m_classification;
+  const BranchOwnership &m_branches;
   const TraderRights &m_rights;
 };
 
 // The day's spreads as the spread choosers list them, and the spread whose
 // account a change moves, answered from the spread engine.
-class FrameSpreadSource : public SpreadChooserView {
+class SpreadDialogSource : public SpreadChooserView {
 public:
   // The listed spread of that key for the account change; null once gone.
   virtual AccountChangeSpread *FindAccountChange(const std::string &key) = 0;
@@ -151,12 +183,11 @@ public:
 
 // The day's spreads of the document's spread collection, in its order. The
 // document keeps no current spread: none is preselected.
-class DocSpreadSource : public FrameSpreadSource {
+class StationSpreadSource : public SpreadDialogSource {
 public:
   // spreads: the collection's source (null: no spreads).
-  DocSpreadSource(SpreadCollectionSource *spreads, const OrderClassification &classification,
-                  const TraderRights &rights)
-      : m_spreads(spreads), m_classification(classification), m_rights(rights) {}
+  StationSpreadSource(SpreadCollectionSource *spreads, const BranchOwnership &branches, const TraderRights &rights)
+      : m_spreads(spreads), m_branches(branches), m_rights(rights) {}
   std::vector<SpreadListing> ListSpreads() override;
   bool IsMyBranch(const std::string &branch) override;
   bool CanTradeAccount(const std::string &account) override;
@@ -164,46 +195,50 @@ public:
 
 private:
   SpreadCollectionSource *m_spreads;
-  const OrderClassification &m_classification;
+  const BranchOwnership &m_branches;
   const TraderRights &m_rights;
 };
 
-// The day's crosses of the document's cross collection, in key order, with
-// the cross of the blotter's selection (else the document's selected cross)
-// chosen.
-class DocCrossSource : public CrossChooserView {
+// The blotter's allocation dialogs and the cross account change, which are
+// the tools' windows: another area answers them (found when asked).
+class TradingToolDialogs {
 public:
-  // crosses, selection: the module's roles (null: no crosses).
-  // blotter: the cross of the blotter's selection comes first (null: none).
-  DocCrossSource(CrossView *crosses, CrossSelection *selection, BlotterLogicSource *blotter,
-                 const OrderClassification &classification, const TraderRights &rights)
-      : m_crosses(crosses), m_selection(selection), m_blotter(blotter), m_classification(classification),
-        m_rights(rights) {}
-  std::vector<CrossListing> ListCrosses() override;
-  std::string SelectedCrossKey() override;
-  bool IsMyBranch(const std::string &branch) override;
-  bool CanTradeAccount(const std::string &account) override;
-
-private:
-  CrossView *m_crosses;
-  CrossSelection *m_selection;
-  BlotterLogicSource *m_blotter;
-  const OrderClassification &m_classification;
-  const TraderRights &m_rights;
+  virtual ~TradingToolDialogs() = default;
+  virtual std::optional<ChooseAllocateResult> RunChooseAllocate(const ChooseAllocateRequest &request) = 0;
+  virtual std::optional<AllocateOrdersResult> RunAllocateOrders(const ChooseAllocateResult &choice) = 0;
+  // The cross and its new account; cancelled while the document has no
+  // crosses.
+  virtual CrossChangeResult RunCrossChangeCust() = 0;
 };
 
-class FrameOrderDialogs : public OrderEntryDialogs,
-                          public OrderCommandDialogs,
-                          public DialogServices,
-                          public TransmitOrderView,
-                          public OrderMessageDialogs,
-                          public RejectLocateView {
+// What the dialogs reach beside the document.
+struct TradingDialogLinks {
+  // The window port the locate window opens through (null: none).
+  TypedWindowOpening *windows = nullptr;
+  // The tools' allocation and cross dialogs, asked for when needed (none:
+  // those dialogs answer "cancelled").
+  std::function<TradingToolDialogs *()> tools = {};
+};
+
+class TradingDialogs : public OrderEntryDialogs,
+                       public OrderCommandDialogs,
+                       public DialogServices,
+                       public TransmitOrderView,
+                       public OrderMessageDialogs,
+                       public RejectLocateView,
+                       public CancelSpreadWindow,
+                       public LiztChangeCustWindow,
+                       public StreetFillWindow {
 public:
-  // The dialogs are owned by the main window.
-  FrameOrderDialogs(plat::WindowServices &services, CBarDoc &doc, const FrameDocumentRoles &roles,
-                    const plat::CWndModel &owner);
-  ~FrameOrderDialogs() override;
-  // The blotter's change-customer slots, filled with the dialogs.
+  using Links = TradingDialogLinks;
+  // owner: the main window the dialogs are modal over.
+  TradingDialogs(plat::WindowServices &services, const TradingDialogRoles &roles, plat::WindowId owner,
+                 Links links = {});
+  ~TradingDialogs() override;
+  TradingDialogs(const TradingDialogs &) = delete;
+  TradingDialogs &operator=(const TradingDialogs &) = delete;
+  // The blotter's change-customer, short locate and allocation slots, filled
+  // with the dialogs.
   BlotterActionDialogs &BlotterDialogs() { return m_blotterDialogs; }
   // The blotter's spread re-price: "MKT", a credit as a positive price, a
   // debit as a negative one; nullopt when cancelled.
@@ -212,14 +247,15 @@ public:
   // cancel-basket and cancel-list kinds' views).
   BasketChooserView &BasketChooser() { return m_baskets; }
   LiztChooserView &LiztChooser() { return m_lists; }
-  // The document's window slot the frame's window port hands on: the list
-  // and account of "Change Customer for List" (DocChoosers.cpp).
-  ListCustomerChoice RunLiztChangeCust(const std::optional<ListKey> &current);
-  // The spread to cancel; cancelled while no spreads are set.
-  CancelSpreadChoice RunCancelSpreadOrder();
-  // The fill ticket of the document's street fill commands, modal over the
-  // main window.
-  DialogResult RunFillOrderOnTheStreet(const StreetFillTicket &ticket);
+  // LiztChangeCustWindow: the list and account of "Change Customer for
+  // List", the current list preselected.
+  ListCustomerChoice RunLiztChangeCust(const std::optional<ListKey> &current) override;
+  // CancelSpreadWindow: the spread to cancel; cancelled while no spreads
+  // are set.
+  CancelSpreadChoice RunCancelSpreadOrder() override;
+  // StreetFillWindow: the fill ticket of the document's street fill
+  // commands, modal over the main window.
+  DialogResult RunFillOrderOnTheStreet(const StreetFillTicket &ticket) override;
   // The blotter's price question of one order, current its price text: the
   // new price text, or nullopt when cancelled. A changed related order is
   // written to the order before it returns.
@@ -230,7 +266,7 @@ public:
   // The day's spreads the spread dialogs list: the document's own from the
   // start when it has a spread collection; another (not owned), or null
   // (none, and the spread dialogs answer "cancelled"), once set.
-  void SetSpreads(FrameSpreadSource *spreads) { m_spreads = spreads; }
+  void SetSpreads(SpreadDialogSource *spreads) { m_spreads = spreads; }
   bool HasSpreads() const { return m_spreads != nullptr; }
 
   // OrderEntryDialogs
@@ -264,12 +300,12 @@ public:
   std::string RouteLongName(const std::string &route) const override;
   bool ConfirmOrderWithMsgBox() const override;
   std::vector<BoothRoutingEntry> BoothRoutingTable() const override;
-  // OrderMessageDialogs: the cross account change has no window yet and
-  // answers "cancelled".
+  // OrderMessageDialogs
   BustDialogResult RunBustOrderOnTheStreet(const BustDialogInput &input) override;
   // Only an option leg's "Open" or "Close" is handed on: a stock leg ("N/A")
   // or an empty cell keeps the leg's own letter.
   SpreadChangeResult RunSpreadChangeCust() override;
+  // Through the tools' cross dialog; cancelled without it.
   CrossChangeResult RunCrossChangeCust() override;
   BasketChangeResult RunBasketChangeCust() override;
   // RejectLocateView: the document's two switches, as the reject pop-ups
@@ -280,44 +316,27 @@ public:
   // The locate window, opened by kind through the window port with the
   // reject's symbol, account and quantity.
   bool ShowStockLocate(const std::string &symbol, const std::string &account, int32_t quantity) override;
-  void SetWindowPort(DocumentWindows *windows) { m_windowPort = windows; }
   // The bond ticket's sends.
   BondBookingView &BondBookings() { return m_bondBookings; }
   // The cancel and change-customer dialogs' view of the station.
-  DocActionDialogViews &ActionViews() { return m_actionViews; }
+  StationActionDialogViews &ActionViews() { return m_actionViews; }
 
 private:
-  DocumentWindows *m_windowPort = nullptr;
   plat::WindowServices &m_services;
-  CBarDoc &m_doc;
-  QuoteSources &m_quotes;
-  FoundationHost &m_foundation;
-  DocumentSettings &m_settings;
-  const QuoteDisplaySettings &m_quoteDisplay;
-  const SendPathState &m_sendState;
-  const plat::CWndModel &m_owner;
-  // The route tables the change dialogs list.
-  DestinationTable &m_destinations;
-  // The change-price window's orders and blotter.
-  DotOrderCollection &m_mainOrders;
-  BlotterLogicSource *m_blotterLogic;
-  PairEngineSource *m_pairs;
-  BlotterCurrentGroups *m_currentGroups;
-  std::unique_ptr<FrameChangePriceEx> m_changePriceEx;
-  DocActionDialogViews m_actionViews;
+  const TradingDialogRoles m_roles;
+  const plat::WindowId m_owner;
+  Links m_links;
+  std::unique_ptr<ChangePriceExStation> m_changePriceEx;
+  StationActionDialogViews m_actionViews;
   BlotterActionDialogs m_blotterDialogs;
-  DocBasketChooser m_baskets;
-  DocLiztChooser m_lists;
-  DocSpreadSource m_docSpreads;
-  FrameSpreadSource *m_spreads = nullptr;
-  DocCrossSource m_docCrosses;
-  CrossAccountChangeSource *m_crossChanges = nullptr;
+  StationBasketChooser m_baskets;
+  StationLiztChooser m_lists;
+  StationSpreadSource m_stationSpreads;
+  SpreadDialogSource *m_spreads = nullptr;
   // The basket of the last account change, as the change reads it.
   std::unique_ptr<AccountChangeBasket> m_basketChange;
-  DocBondBookings m_bondBookings;
-  DocStreetFillView m_streetFills;
-  // The blotter's allocation chooser and allocate-orders dialog.
-  std::unique_ptr<FrameAllocateOrders> m_allocateOrders;
+  StationBondBookings m_bondBookings;
+  StationStreetFillView m_streetFills;
 };
 
 } // namespace qel

@@ -1,7 +1,9 @@
-#include "app/ui/frame/FrameAllocateOrders.h"
+#include "app/tools/windows/AllocateOrdersDialogs.h"
 
-#include "app/document/BarDoc.h"
+#include "app/foundation/BranchOwnership.h"
+#include "app/foundation/CustomerTradingRights.h"
 #include "app/foundation/DocAccess.h"
+#include "app/foundation/DocumentRoles.h"
 #include "app/foundation/SettingsTable.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
@@ -20,33 +22,33 @@ namespace qel {
 
 namespace {
 
-constexpr const char *kFrameAllocateSource = "AllocationManager";
-constexpr NumberSettingRow kAllocateAcrossStreetRow =
+constexpr const char *kAllocateDialogsSource = "AllocationManager";
+constexpr NumberSettingRow kAllocateDialogsAcrossStreetRow =
     NumberRow("Input", "AllowAllocAcrossOrdersOnTheStreet", "1", frame_settings::kMin, frame_settings::kMax);
-constexpr NumberSettingRow kAllocateSupervisorRow =
+constexpr NumberSettingRow kAllocateDialogsSupervisorRow =
     NumberRow("Admin", "Supervisor", "0", frame_settings::kMin, frame_settings::kMax);
-constexpr NumberSettingRow kAllocateAverageDecimalsRow = NumberRow("PLWindow", "RoundAvgPriceTo", "4", 0, 10);
+constexpr NumberSettingRow kAllocateDialogsAverageDecimalsRow = NumberRow("PLWindow", "RoundAvgPriceTo", "4", 0, 10);
 
 } // namespace
 
-void FrameAllocateOrders::Fill(BlotterActionDialogs &dialogs) {
+void AllocateOrdersDialogs::Fill(BlotterActionDialogs &dialogs) {
   dialogs.chooseAllocate = [this](const ChooseAllocateRequest &request) { return RunChooseAllocate(request); };
   dialogs.allocateOrders = [this](const ChooseAllocateResult &choice) { return RunAllocateOrders(choice); };
 }
 
-std::optional<ChooseAllocateResult> FrameAllocateOrders::RunChooseAllocate(const ChooseAllocateRequest &request) {
+std::optional<ChooseAllocateResult> AllocateOrdersDialogs::RunChooseAllocate(const ChooseAllocateRequest &request) {
   CChooseAllocate dialog(m_services, *this, request.branch, request.side, request.symbol);
-  if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk)
+  if (dialog.DoModal(m_owner) != plat::kIdOk)
     return std::nullopt;
   return ChooseAllocateResult{.branch = dialog.m_strBranch, .side = dialog.m_chSide, .symbol = dialog.m_strSymbol};
 }
 
-std::optional<AllocateOrdersResult> FrameAllocateOrders::RunAllocateOrders(const ChooseAllocateResult &choice) {
+std::optional<AllocateOrdersResult> AllocateOrdersDialogs::RunAllocateOrders(const ChooseAllocateResult &choice) {
   CAllocateOrders dialog(m_services, *this);
   dialog.m_strBranch = choice.branch;
   dialog.m_strSymbol = choice.symbol;
   dialog.m_chSide = choice.side;
-  if (dialog.DoModal(m_owner.GetSafeHwnd()) != plat::kIdOk)
+  if (dialog.DoModal(m_owner) != plat::kIdOk)
     return std::nullopt;
   AllocateOrdersResult result{.orders = {},
                               .shareLines = dialog.m_customerLines,
@@ -56,34 +58,36 @@ std::optional<AllocateOrdersResult> FrameAllocateOrders::RunAllocateOrders(const
     if (DotOrder *order = m_roles.mainOrders.FindOrderByKey(key.c_str()))
       result.orders.push_back(order);
     else
-      BugOutLog(1, kFrameAllocateSource, __LINE__, "FrameAllocateOrders::RunAllocateOrders() order %s is gone",
+      BugOutLog(1, kAllocateDialogsSource, __LINE__, "AllocateOrdersDialogs::RunAllocateOrders() order %s is gone",
                 key.c_str());
   }
   return result;
 }
 
-bool FrameAllocateOrders::IsMyBranch(const std::string &branch) { return m_doc.IsMyBranch(branch); }
+bool AllocateOrdersDialogs::IsMyBranch(const std::string &branch) { return m_roles.branches.IsMyBranch(branch); }
 
-bool FrameAllocateOrders::IsHouseDeskBranch() { return qel::IsHouseDeskBranch(m_doc.GetBranch()); }
+bool AllocateOrdersDialogs::IsHouseDeskBranch() { return qel::IsHouseDeskBranch(m_roles.station.Branch()); }
 
-std::optional<std::string> FrameAllocateOrders::CustomerCompany(const std::string &account) {
+std::optional<std::string> AllocateOrdersDialogs::CustomerCompany(const std::string &account) {
   const CustomerRecord *record = account.empty() ? nullptr : m_roles.appliers.FindOrAddKtwCustomer(account);
   if (!record)
     return std::nullopt;
   return record->ccCode;
 }
 
-AllocateOrdersSettings FrameAllocateOrders::Settings() {
-  return AllocateOrdersSettings{.allowAcrossStreet = ReadSetting(kAllocateAcrossStreetRow),
+AllocateOrdersSettings AllocateOrdersDialogs::Settings() {
+  return AllocateOrdersSettings{.allowAcrossStreet = ReadSetting(kAllocateDialogsAcrossStreetRow),
                                 .showExtraField = m_customers.ShowExtraCustomerField(),
                                 .extraLabel = m_customers.ExtraCustomerLabel(),
-                                .supervisor = ReadSetting(kAllocateSupervisorRow),
-                                .averageDecimals = ReadSetting(kAllocateAverageDecimalsRow)};
+                                .supervisor = ReadSetting(kAllocateDialogsSupervisorRow),
+                                .averageDecimals = ReadSetting(kAllocateDialogsAverageDecimalsRow)};
 }
 
-void FrameAllocateOrders::WriteAllowAcrossStreet(bool on) { WriteSetting(kAllocateAcrossStreetRow, on ? 1 : 0); }
+void AllocateOrdersDialogs::WriteAllowAcrossStreet(bool on) {
+  WriteSetting(kAllocateDialogsAcrossStreetRow, on ? 1 : 0);
+}
 
-std::vector<AllocationOrderFacts> FrameAllocateOrders::DayOrders() {
+std::vector<AllocationOrderFacts> AllocateOrdersDialogs::DayOrders() {
   std::vector<AllocationOrderFacts> facts;
   DotOrderCollection &orders = m_roles.mainOrders;
   for (int32_t i = 0; i < orders.GetOrderCount(); ++i) {
@@ -112,7 +116,7 @@ std::vector<AllocationOrderFacts> FrameAllocateOrders::DayOrders() {
   return facts;
 }
 
-std::optional<std::vector<std::string>> FrameAllocateOrders::ExecutedChildKeys(const std::string &key) {
+std::optional<std::vector<std::string>> AllocateOrdersDialogs::ExecutedChildKeys(const std::string &key) {
   DotOrder *order = m_roles.mainOrders.FindOrderByKey(key.c_str());
   MasterOrder *parent = order ? order->GetMasterOrder() : nullptr;
   if (!parent)
@@ -124,14 +128,14 @@ std::optional<std::vector<std::string>> FrameAllocateOrders::ExecutedChildKeys(c
   return keys;
 }
 
-CAllocations *FrameAllocateOrders::Store() { return m_roles.allocations ? m_roles.allocations->Store() : nullptr; }
+CAllocations *AllocateOrdersDialogs::Store() { return m_roles.allocations ? m_roles.allocations->Store() : nullptr; }
 
-bool FrameAllocateOrders::IsMasterAccount(const std::string &account) {
+bool AllocateOrdersDialogs::IsMasterAccount(const std::string &account) {
   CAllocations *store = Store();
   return store && store->IsMasterAccount(account);
 }
 
-std::vector<std::string> FrameAllocateOrders::SubAccounts(const std::string &group) {
+std::vector<std::string> AllocateOrdersDialogs::SubAccounts(const std::string &group) {
   std::vector<std::string> accounts;
   CAllocations *store = Store();
   if (!store)
@@ -142,9 +146,11 @@ std::vector<std::string> FrameAllocateOrders::SubAccounts(const std::string &gro
   return accounts;
 }
 
-bool FrameAllocateOrders::CanTradeAccount(const std::string &account) { return m_doc.CanTradeAccount(account); }
+bool AllocateOrdersDialogs::CanTradeAccount(const std::string &account) {
+  return m_roles.trading.CanTradeAccount(account);
+}
 
-std::optional<std::string> FrameAllocateOrders::RunOptionSymbolEntry(plat::WindowId parent) {
+std::optional<std::string> AllocateOrdersDialogs::RunOptionSymbolEntry(plat::WindowId parent) {
   COptionSymbolEntry entry(m_services, nullptr, true);
   if (entry.DoModal(parent) != plat::kIdOk)
     return std::nullopt;
