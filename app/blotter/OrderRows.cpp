@@ -335,9 +335,10 @@ std::unique_ptr<olvItem> olvOrderRowFactory::MakeSlaveOrder(olvItemManager &mana
 
 std::unique_ptr<olvItem> olvOrderRowFactory::MakeExecution(olvItemManager &manager, olvItem &parent, int kind,
                                                            int32_t executionIndex) {
+  // A row a fill, from the registry's pool.
   if (kind == kOlvBust)
-    return std::make_unique<olvBust>(manager, parent, executionIndex, m_context);
-  return std::make_unique<olvExecution>(manager, parent, executionIndex, m_context);
+    return std::unique_ptr<olvItem>(new (manager.RowMemory()) olvBust(manager, parent, executionIndex, m_context));
+  return std::unique_ptr<olvItem>(new (manager.RowMemory()) olvExecution(manager, parent, executionIndex, m_context));
 }
 
 olvItemFactory::GroupItem olvOrderRowFactory::MakeGroupItem(olvItemManager &manager, int kind, DotOrder &order) {

@@ -199,7 +199,8 @@ std::unique_ptr<olvItem> olvBasicItemFactory::MakeSlaveOrder(olvItemManager &man
 
 std::unique_ptr<olvItem> olvBasicItemFactory::MakeExecution(olvItemManager &manager, olvItem &parent, int kind,
                                                             int32_t executionIndex) {
-  return std::make_unique<olvPlainExecutionRow>(manager, parent, kind, executionIndex);
+  return std::unique_ptr<olvItem>(new (manager.RowMemory())
+                                      olvPlainExecutionRow(manager, parent, kind, executionIndex));
 }
 
 olvItemFactory::GroupItem olvBasicItemFactory::MakeGroupItem(olvItemManager &manager, int kind, DotOrder &order) {

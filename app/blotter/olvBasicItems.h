@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/blotter/BlotterPorts.h"
+#include "app/blotter/RowPool.h"
 #include "app/blotter/olvItem.h"
 
 namespace qel {
@@ -39,7 +40,7 @@ private:
   std::string m_side;
 };
 
-class olvPlainExecutionRow : public olvItem {
+class olvPlainExecutionRow : public olvItem, public PooledRow {
 public:
   olvPlainExecutionRow(olvItemManager &manager, olvItem &parent, int kind, int32_t index);
   std::string GetText(int column) override;
