@@ -255,8 +255,10 @@ void olvMasterOrder::OnDoubleClick() {
 
 olvExecution::olvExecution(olvItemManager &manager, olvItem &parent, int32_t index, const OrderCellContext &context)
     : olvItem(manager, &parent), m_link(parent.GetOrderLink()), m_index(index), m_context(context) {
-  // An execution's account cell is its order's (a bust's as well).
+  // An execution's account cell is its order's (a bust's as well); its state
+  // is fixed and its tab its order row's.
   ShowsOrdersAccount();
+  MarkFollowsParent();
 }
 
 std::string olvExecution::GetText(int column) {

@@ -248,6 +248,9 @@ void olvItemCollection::Add(olvItem *item) {
     return;
   // A group row's cells may sum its children.
   m_owner.DropKeptValues();
+  m_owner.ForgetChildrenTab();
+  if (!item->FollowsParent())
+    ++m_ownRule;
   if (m_items.empty()) {
     m_items.push_back(item);
     item->SetSiblings(nullptr, nullptr);
@@ -287,6 +290,9 @@ void olvItemCollection::Remove(olvItem *item) {
   if (it == m_items.end())
     return;
   m_owner.DropKeptValues();
+  m_owner.ForgetChildrenTab();
+  if (!item->FollowsParent())
+    --m_ownRule;
   olvItem *prev = item->GetPrevSibling();
   olvItem *next = item->GetNextSibling();
   if (prev && prev->GetNextSibling() == item)
@@ -476,9 +482,11 @@ void olvItem::UpdateState() {
   bool anyCancelled = false;
   bool anyOpen = false;
   // After one child's change the others' states stand: a row with an order
-  // of its own then has nothing to take from its children.
+  // of its own then has nothing to take from its children. Nor has it when
+  // every child's state is fixed (executions and busts): asking them again
+  // gives what they have.
   const bool childrenCurrent = Has(kChildrenCurrent);
-  const int count = order && childrenCurrent ? 0 : GetChildCount();
+  const int count = order && (childrenCurrent || ChildrenFollow()) ? 0 : GetChildCount();
   for (int i = 0; i < count; ++i) {
     olvItem *child = GetChild(i);
     if (!child)
@@ -544,6 +552,12 @@ void olvItem::UpdateTab() {
       return;
     m_tab = own;
   }
+  // Children that take this row's tab already hold it when it is the one
+  // they were last given and none came since; they move nothing of this
+  // row's (their tab is this row's own).
+  const bool follow = count > 0 && ChildrenFollow();
+  if (follow && m_childrenTab == m_tab)
+    return;
   for (int i = 0; i < count; ++i) {
     olvItem *child = GetChild(i);
     if (!child)
@@ -552,6 +566,7 @@ void olvItem::UpdateTab() {
     if (m_tab != current && child->GetTab() == current)
       m_tab = current;
   }
+  m_childrenTab = follow ? m_tab : 0;
 }
 
 int olvItem::AddExecutionRows() {

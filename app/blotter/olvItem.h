@@ -204,6 +204,9 @@ public:
   int Count() const { return static_cast<int>(m_items.size()); }
   olvItem *At(int index) const;
   const std::vector<olvItem *> &Items() const { return m_items; }
+  // Children whose state and tab follow a rule of their own (not merely
+  // their parent's).
+  int OwnRuleCount() const { return m_ownRule; }
 
 private:
   void Relink();
@@ -212,6 +215,7 @@ private:
   olvItem &m_owner;
   std::vector<olvItem *> m_items;
   int32_t m_sortStamp = 0;
+  int m_ownRule = 0;
 };
 
 class olvItem {
@@ -279,6 +283,14 @@ public:
   bool ShiftLaidOutLine(int32_t at, int32_t lines, BlotterView *view, int32_t first, int32_t last);
   // A row with children whose order is older than the manager's sort.
   virtual bool ChildrenNeedSort() const { return false; }
+  // Whether the row's state is fixed for good and its tab is its parent's
+  // (execution and bust rows): its parent's refresh need not ask it again.
+  bool FollowsParent() const { return m_followsParent; }
+  // Every child follows its parent (true without children).
+  virtual bool ChildrenFollow() const { return true; }
+  // A child came or went: the tab the children were last given no longer
+  // stands for all of them.
+  void ForgetChildrenTab() { m_childrenTab = 0; }
 
   // --- What a sort or a layout read of the row, kept until the row changes.
   // Whether the row's cells (the quote cells aside, which move on their own)
@@ -380,6 +392,9 @@ public:
 protected:
   // The order and execution rows: the account cell is the order's account.
   void ShowsOrdersAccount() { m_showsOrdersAccount = true; }
+  // Said by a kind, when it is made, whose UpdateState gives one state for
+  // good and whose UpdateTab takes the parent's tab.
+  void MarkFollowsParent() { m_followsParent = true; }
   enum Flag : uint16_t {
     kMovedToOpen = 1u << 0,
     kMovedToDone = 1u << 1,
@@ -436,6 +451,10 @@ private:
   };
   AccountVerdict m_accountVerdict;
   bool m_showsOrdersAccount = false;
+  bool m_followsParent = false;
+  // The tab every child (all of them following this row) was last given;
+  // 0 when a child came or went since.
+  int16_t m_childrenTab = 0;
 };
 
 // A row with children: the child operations over its sorted collection.
@@ -449,6 +468,7 @@ public:
   void RemoveChild(olvItem *item) override { m_children.Remove(item); }
   void SortChildren() override { m_children.Sort(); }
   bool ChildrenNeedSort() const override { return m_children.NeedsSort(); }
+  bool ChildrenFollow() const override { return m_children.OwnRuleCount() == 0; }
   olvItemCollection &Children() { return m_children; }
 
 private:
