@@ -664,8 +664,15 @@ int olvItem::Compare(olvItem &other, int column) {
       return 0;
     return a < b ? -1 : 1;
   }
-  case olvCellType::kText:
-    return CompareNoCase(GetText(column), other.GetText(column));
+  case olvCellType::kText: {
+    const std::string a = GetText(column);
+    const std::string b = other.GetText(column);
+    // Rows mostly tie on a text (a symbol, an account, an empty cell), and
+    // texts alike are alike in any case.
+    if (a == b)
+      return 0;
+    return CompareNoCase(a, b);
+  }
   }
   return 0;
 }
