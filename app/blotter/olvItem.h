@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -201,19 +202,30 @@ public:
   // The manager's sort generation moved on since the last sort.
   bool NeedsSort() const;
 
-  int Count() const { return static_cast<int>(m_items.size()); }
+  int Count() const { return static_cast<int>(m_store.size() - m_head); }
   olvItem *At(int index) const;
-  const std::vector<olvItem *> &Items() const { return m_items; }
+  // The children in order (valid until the next change of the list).
+  std::span<olvItem *const> Items() const { return {m_store.data() + m_head, m_store.size() - m_head}; }
   // Children whose state and tab follow a rule of their own (not merely
   // their parent's).
   int OwnRuleCount() const { return m_ownRule; }
 
 private:
   void Relink();
+  std::vector<olvItem *>::iterator Begin() { return m_store.begin() + static_cast<std::ptrdiff_t>(m_head); }
+  // Puts the row in at index (0 to Count()): a row in the front half moves
+  // the rows before it into the room kept ahead of the first, so that rows
+  // filed near the front of a long list (the groups at the top of a day's
+  // orders) do not move every row after them.
+  void InsertAt(size_t index, olvItem *item);
+  void EraseAt(size_t index);
 
   olvItemManager &m_manager;
   olvItem &m_owner;
-  std::vector<olvItem *> m_items;
+  // The children are m_store[m_head...]; the slots before them are room
+  // for rows put in at the front.
+  std::vector<olvItem *> m_store;
+  size_t m_head = 0;
   int32_t m_sortStamp = 0;
   int m_ownRule = 0;
 };
