@@ -21,10 +21,20 @@ TEST(DotOrderListsTest, ListIdFromTheIdentityPartElseTheAccountsThirdPart) {
     const char *identityPart;
     const char *listId;
   } const kCases[] = {
-      {"ACC1.TR.NB", "", "NB"}, {"ACC1.TR.NB.X", "", "NB"}, {"ACC1", "OC", "OC"},       {"ACC1.TR.AB", "NC", "NC"},
-      {"ACC1.TR", "", ""},      {"ACC1", "", ""},           {"ACC1.TR.ABB", "", "ABB"}, {"..", "", ""},
-      {"ACC1.TR.", "", ""},     {"ACC1.TR..X", "", ""},     {"ACC1..NB", "", "NB"},     {"...X", "", ""},
-      {"", "", ""},             {"", "AB", "AB"},
+      {"ACC1.TR.NB", "", "NB"},
+      {"ACC1.TR.NB.X", "", "NB"},
+      {"ACC1", "OC", "OC"},
+      {"ACC1.TR.AB", "NC", "NC"},
+      {"ACC1.TR", "", ""},
+      {"ACC1", "", ""},
+      {"ACC1.TR.ABB", "", "ABB"},
+      {"..", "", ""},
+      {"ACC1.TR.", "", ""},
+      {"ACC1.TR..X", "", ""},
+      {"ACC1..NB", "", "NB"},
+      {"...X", "", ""},
+      {"", "", ""},
+      {"", "AB", "AB"},
   };
   for (const Case &c : kCases) {
     ListTestOrder t;
