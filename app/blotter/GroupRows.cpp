@@ -4,6 +4,7 @@
 #include <fmt/printf.h>
 
 #include <cmath>
+#include <span>
 
 #include "app/blotter/olvItemManager.h"
 #include "app/foundation/OptionUtil.h"
@@ -659,7 +660,8 @@ int olvSpreadOrder::GetColorClass() {
 
 void olvSpreadOrder::OnDoubleClick() {
   // A leg's double click may change the tree: walk a copy.
-  const std::vector<olvItem *> legs = Children().Items();
+  const std::span<olvItem *const> children = Children().Items();
+  const std::vector<olvItem *> legs(children.begin(), children.end());
   for (olvItem *leg : legs)
     if (leg)
       leg->OnDoubleClick();

@@ -255,8 +255,10 @@ void olvMasterOrder::OnDoubleClick() {
 
 olvExecution::olvExecution(olvItemManager &manager, olvItem &parent, int32_t index, const OrderCellContext &context)
     : olvItem(manager, &parent), m_link(parent.GetOrderLink()), m_index(index), m_context(context) {
-  // An execution's account cell is its order's (a bust's as well).
+  // An execution's account cell is its order's (a bust's as well); its state
+  // is fixed and its tab its order row's.
   ShowsOrdersAccount();
+  MarkFollowsParent();
 }
 
 std::string olvExecution::GetText(int column) {
@@ -335,9 +337,10 @@ std::unique_ptr<olvItem> olvOrderRowFactory::MakeSlaveOrder(olvItemManager &mana
 
 std::unique_ptr<olvItem> olvOrderRowFactory::MakeExecution(olvItemManager &manager, olvItem &parent, int kind,
                                                            int32_t executionIndex) {
+  // A row a fill, from the registry's pool.
   if (kind == kOlvBust)
-    return std::make_unique<olvBust>(manager, parent, executionIndex, m_context);
-  return std::make_unique<olvExecution>(manager, parent, executionIndex, m_context);
+    return std::unique_ptr<olvItem>(new (manager.RowMemory()) olvBust(manager, parent, executionIndex, m_context));
+  return std::unique_ptr<olvItem>(new (manager.RowMemory()) olvExecution(manager, parent, executionIndex, m_context));
 }
 
 olvItemFactory::GroupItem olvOrderRowFactory::MakeGroupItem(olvItemManager &manager, int kind, DotOrder &order) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/blotter/BlotterPorts.h"
+#include "app/blotter/RowPool.h"
 #include "app/blotter/cells/OrderCellContext.h"
 #include "app/blotter/cells/olvOrderLink.h"
 #include "app/blotter/olvItem.h"
@@ -126,7 +127,7 @@ private:
 };
 
 // One execution or bust of the parent row's order; no children.
-class olvExecution : public olvItem {
+class olvExecution : public olvItem, public PooledRow {
 public:
   olvExecution(olvItemManager &manager, olvItem &parent, int32_t index, const OrderCellContext &context);
   std::string GetText(int column) override;

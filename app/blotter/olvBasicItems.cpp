@@ -2,6 +2,10 @@
 
 #include <fmt/printf.h>
 
+#include <bit>
+#include <cstdint>
+#include <typeinfo>
+
 #include "app/blotter/olvItemManager.h"
 #include "app/orders/DotOrder.h"
 #include "libdov/text/NumberText.h"
@@ -148,6 +152,44 @@ int32_t olvPlainExecutionRow::GetInt(int column) {
   return olvItem::GetInt(column);
 }
 
+int olvPlainExecutionRow::Compare(olvItem &other, int column) {
+  if (typeid(other) != typeid(olvPlainExecutionRow))
+    return olvItem::Compare(other, column);
+  switch (column) {
+  // The cells GetText, GetInt or GetDouble gives of each fill.
+  case olvColumn::kTime:
+  case olvColumn::kInstr:
+  case olvColumn::kSide:
+  case olvColumn::kQuan:
+  case olvColumn::kExQuan:
+  case olvColumn::kExPrice:
+  case olvColumn::kPrice:
+    return olvItem::Compare(other, column);
+  // The order's own cells: alike for two fills of one order.
+  case olvColumn::kSymbol:
+  case olvColumn::kAcct:
+    if (static_cast<olvPlainExecutionRow &>(other).m_link == m_link)
+      return 0;
+    return olvItem::Compare(other, column);
+  // Every other cell is empty in both (its number 0).
+  default:
+    return 0;
+  }
+}
+
+double olvPlainExecutionRow::GetDouble(int column) {
+  DotOrder *order = m_link ? m_link->order : nullptr;
+  if (!order || (column != olvColumn::kPrice && column != olvColumn::kExPrice))
+    return olvItem::GetDouble(column);
+  const uint64_t price = std::bit_cast<uint64_t>(order->GetFillPrice(m_index));
+  if (!m_priceRead || price != m_readPrice) {
+    m_readValue = olvItem::GetDouble(column);
+    m_readPrice = price;
+    m_priceRead = true;
+  }
+  return m_readValue;
+}
+
 olvPlainGroupRow::olvPlainGroupRow(olvItemManager &manager, int kind, std::string key)
     : olvParentItem(manager, &manager.GetRoot()), m_kind(kind), m_key(std::move(key)) {}
 
@@ -199,7 +241,8 @@ std::unique_ptr<olvItem> olvBasicItemFactory::MakeSlaveOrder(olvItemManager &man
 
 std::unique_ptr<olvItem> olvBasicItemFactory::MakeExecution(olvItemManager &manager, olvItem &parent, int kind,
                                                             int32_t executionIndex) {
-  return std::make_unique<olvPlainExecutionRow>(manager, parent, kind, executionIndex);
+  return std::unique_ptr<olvItem>(new (manager.RowMemory())
+                                      olvPlainExecutionRow(manager, parent, kind, executionIndex));
 }
 
 olvItemFactory::GroupItem olvBasicItemFactory::MakeGroupItem(olvItemManager &manager, int kind, DotOrder &order) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/blotter/BlotterPorts.h"
+#include "app/blotter/RowPool.h"
 #include "app/blotter/olvItem.h"
 
 namespace qel {
@@ -39,12 +40,21 @@ private:
   std::string m_side;
 };
 
-class olvPlainExecutionRow : public olvItem {
+class olvPlainExecutionRow : public olvItem, public PooledRow {
 public:
   olvPlainExecutionRow(olvItemManager &manager, olvItem &parent, int kind, int32_t index);
   std::string GetText(int column) override;
   // The fill's quantity without going through its text.
   int32_t GetInt(int column) override;
+  // The price cells' number, as read back from their text: kept with the
+  // price it was read for, since every comparison of two fills of one order
+  // comes to it.
+  double GetDouble(int column) override;
+  // The base's answers, without making the texts where two rows of this
+  // kind read alike: the cells this kind leaves empty, and the order's own
+  // cells of two fills of one order. Every fill filed under its order row
+  // is compared with the one before it on every sort key, where they tie.
+  int Compare(olvItem &other, int column) override;
   int GetKind() const override { return m_kind; }
   olvOrderLink *GetOrderLink() override { return m_link; }
   int GetImage() override { return m_kind == kOlvBust ? 15 : 14; }
@@ -54,6 +64,11 @@ private:
   int m_kind;
   int32_t m_index;
   olvOrderLink *m_link;
+  // The last price read back and what it read as (the bits of the price:
+  // a price of another sign or a NaN is read again).
+  uint64_t m_readPrice = 0;
+  double m_readValue = 0;
+  bool m_priceRead = false;
 };
 
 class olvPlainGroupRow : public olvParentItem {

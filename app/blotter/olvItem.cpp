@@ -240,7 +240,40 @@ int64_t ReadCellTime(const std::string &text) {
 olvItem *olvItemCollection::At(int index) const {
   if (index < 0 || index >= Count())
     return nullptr;
-  return m_items[static_cast<size_t>(index)];
+  return m_store[m_head + static_cast<size_t>(index)];
+}
+
+void olvItemCollection::InsertAt(size_t index, olvItem *item) {
+  const size_t count = m_store.size() - m_head;
+  if (index == count) {
+    m_store.push_back(item);
+    return;
+  }
+  if (index * 2 >= count) {
+    m_store.insert(Begin() + static_cast<std::ptrdiff_t>(index), item);
+    return;
+  }
+  if (m_head == 0) {
+    // Room ahead of the first row for as many rows as there are.
+    const size_t room = std::max<size_t>(8, count);
+    m_store.insert(m_store.begin(), room, nullptr);
+    m_head = room;
+  }
+  std::move(Begin(), Begin() + static_cast<std::ptrdiff_t>(index), Begin() - 1);
+  --m_head;
+  m_store[m_head + index] = item;
+}
+
+void olvItemCollection::EraseAt(size_t index) {
+  const size_t count = m_store.size() - m_head;
+  if (index * 2 >= count) {
+    m_store.erase(Begin() + static_cast<std::ptrdiff_t>(index));
+    return;
+  }
+  std::move_backward(Begin(), Begin() + static_cast<std::ptrdiff_t>(index),
+                     Begin() + static_cast<std::ptrdiff_t>(index) + 1);
+  m_store[m_head] = nullptr;
+  ++m_head;
 }
 
 void olvItemCollection::Add(olvItem *item) {
@@ -248,8 +281,16 @@ void olvItemCollection::Add(olvItem *item) {
     return;
   // A group row's cells may sum its children.
   m_owner.DropKeptValues();
-  if (m_items.empty()) {
-    m_items.push_back(item);
+  m_owner.ForgetChildrenTab();
+  if (!item->FollowsParent())
+    ++m_ownRule;
+  if (Count() == 0) {
+    // A row's first child: most rows with children have a few (an order's
+    // fills), so the list starts with room for them.
+    m_store.clear();
+    m_head = 0;
+    m_store.reserve(4);
+    m_store.push_back(item);
     item->SetSiblings(nullptr, nullptr);
     m_owner.MarkChildLaidOut();
     m_sortStamp = m_manager.GetSortGeneration();
@@ -262,16 +303,19 @@ void olvItemCollection::Add(olvItem *item) {
   // to the end or the front, where the binary search would put it, with one
   // or two comparisons in place of a search that reads a row's cells at
   // every step.
-  auto it = m_items.end();
-  if (!less(m_items.back(), item))
-    it = !less(m_items.front(), item) ? m_items.begin() : std::lower_bound(m_items.begin(), m_items.end(), item, less);
-  if (it != m_items.end() && (*it == item || m_manager.CompareItems(*it, item) == 0))
+  const std::span<olvItem *const> items = Items();
+  auto it = items.end();
+  if (!less(items.back(), item))
+    it = !less(items.front(), item) ? items.begin() : std::lower_bound(items.begin(), items.end(), item, less);
+  if (it != items.end() && (*it == item || m_manager.CompareItems(*it, item) == 0))
     BugOutLog(16, kSource, __LINE__, "olvItemCollection[%s]::Add(%s) DUPE 0x%p is already in the collection as 0x%p",
               m_owner.GetText(olvColumn::kOrderName).c_str(), item->GetText(olvColumn::kOrderName).c_str(),
               static_cast<void *>(item), static_cast<void *>(*it));
-  it = m_items.insert(it, item);
-  olvItem *prev = it == m_items.begin() ? nullptr : *(it - 1);
-  olvItem *next = (it + 1) == m_items.end() ? nullptr : *(it + 1);
+  const size_t index = static_cast<size_t>(it - items.begin());
+  InsertAt(index, item);
+  const std::span<olvItem *const> now = Items();
+  olvItem *prev = index == 0 ? nullptr : now[index - 1];
+  olvItem *next = index + 1 < now.size() ? now[index + 1] : nullptr;
   item->SetSiblings(prev, next);
   m_owner.MarkChildLaidOut();
   if (prev)
@@ -283,10 +327,13 @@ void olvItemCollection::Add(olvItem *item) {
 void olvItemCollection::Remove(olvItem *item) {
   // By identity: a search by comparison could take another row that
   // compares equal, leaving this one behind with a dangling neighbour.
-  auto it = std::find(m_items.begin(), m_items.end(), item);
-  if (it == m_items.end())
+  const auto it = std::find(Begin(), m_store.end(), item);
+  if (it == m_store.end() || !item)
     return;
   m_owner.DropKeptValues();
+  m_owner.ForgetChildrenTab();
+  if (!item->FollowsParent())
+    --m_ownRule;
   olvItem *prev = item->GetPrevSibling();
   olvItem *next = item->GetNextSibling();
   if (prev && prev->GetNextSibling() == item)
@@ -294,26 +341,30 @@ void olvItemCollection::Remove(olvItem *item) {
   if (next && next->GetPrevSibling() == item)
     next->SetSiblings(prev, next->GetNextSibling());
   item->SetSiblings(nullptr, nullptr);
-  m_items.erase(it);
+  EraseAt(static_cast<size_t>(it - Begin()));
 }
 
 void olvItemCollection::Sort() {
-  if (m_items.empty() || m_sortStamp == m_manager.GetSortGeneration())
+  if (Count() == 0 || m_sortStamp == m_manager.GetSortGeneration())
     return;
   ForceSort();
 }
 
-bool olvItemCollection::NeedsSort() const { return !m_items.empty() && m_sortStamp != m_manager.GetSortGeneration(); }
+bool olvItemCollection::NeedsSort() const { return Count() != 0 && m_sortStamp != m_manager.GetSortGeneration(); }
 
 void olvItemCollection::ForceSort() {
-  m_manager.SortRows(m_items);
+  // The sort takes the rows alone: the room at the front goes.
+  m_store.erase(m_store.begin(), Begin());
+  m_head = 0;
+  m_manager.SortRows(m_store);
   Relink();
   m_sortStamp = m_manager.GetSortGeneration();
 }
 
 void olvItemCollection::Relink() {
-  for (size_t i = 0; i < m_items.size(); ++i)
-    m_items[i]->SetSiblings(i == 0 ? nullptr : m_items[i - 1], i + 1 == m_items.size() ? nullptr : m_items[i + 1]);
+  const std::span<olvItem *const> items = Items();
+  for (size_t i = 0; i < items.size(); ++i)
+    items[i]->SetSiblings(i == 0 ? nullptr : items[i - 1], i + 1 == items.size() ? nullptr : items[i + 1]);
 }
 
 // --- olvItem
@@ -476,9 +527,11 @@ void olvItem::UpdateState() {
   bool anyCancelled = false;
   bool anyOpen = false;
   // After one child's change the others' states stand: a row with an order
-  // of its own then has nothing to take from its children.
+  // of its own then has nothing to take from its children. Nor has it when
+  // every child's state is fixed (executions and busts): asking them again
+  // gives what they have.
   const bool childrenCurrent = Has(kChildrenCurrent);
-  const int count = order && childrenCurrent ? 0 : GetChildCount();
+  const int count = order && (childrenCurrent || ChildrenFollow()) ? 0 : GetChildCount();
   for (int i = 0; i < count; ++i) {
     olvItem *child = GetChild(i);
     if (!child)
@@ -544,6 +597,12 @@ void olvItem::UpdateTab() {
       return;
     m_tab = own;
   }
+  // Children that take this row's tab already hold it when it is the one
+  // they were last given and none came since; they move nothing of this
+  // row's (their tab is this row's own).
+  const bool follow = count > 0 && ChildrenFollow();
+  if (follow && m_childrenTab == m_tab)
+    return;
   for (int i = 0; i < count; ++i) {
     olvItem *child = GetChild(i);
     if (!child)
@@ -552,6 +611,7 @@ void olvItem::UpdateTab() {
     if (m_tab != current && child->GetTab() == current)
       m_tab = current;
   }
+  m_childrenTab = follow ? m_tab : 0;
 }
 
 int olvItem::AddExecutionRows() {
@@ -649,8 +709,15 @@ int olvItem::Compare(olvItem &other, int column) {
       return 0;
     return a < b ? -1 : 1;
   }
-  case olvCellType::kText:
-    return CompareNoCase(GetText(column), other.GetText(column));
+  case olvCellType::kText: {
+    const std::string a = GetText(column);
+    const std::string b = other.GetText(column);
+    // Rows mostly tie on a text (a symbol, an account, an empty cell), and
+    // texts alike are alike in any case.
+    if (a == b)
+      return 0;
+    return CompareNoCase(a, b);
+  }
   }
   return 0;
 }

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -201,17 +202,32 @@ public:
   // The manager's sort generation moved on since the last sort.
   bool NeedsSort() const;
 
-  int Count() const { return static_cast<int>(m_items.size()); }
+  int Count() const { return static_cast<int>(m_store.size() - m_head); }
   olvItem *At(int index) const;
-  const std::vector<olvItem *> &Items() const { return m_items; }
+  // The children in order (valid until the next change of the list).
+  std::span<olvItem *const> Items() const { return {m_store.data() + m_head, m_store.size() - m_head}; }
+  // Children whose state and tab follow a rule of their own (not merely
+  // their parent's).
+  int OwnRuleCount() const { return m_ownRule; }
 
 private:
   void Relink();
+  std::vector<olvItem *>::iterator Begin() { return m_store.begin() + static_cast<std::ptrdiff_t>(m_head); }
+  // Puts the row in at index (0 to Count()): a row in the front half moves
+  // the rows before it into the room kept ahead of the first, so that rows
+  // filed near the front of a long list (the groups at the top of a day's
+  // orders) do not move every row after them.
+  void InsertAt(size_t index, olvItem *item);
+  void EraseAt(size_t index);
 
   olvItemManager &m_manager;
   olvItem &m_owner;
-  std::vector<olvItem *> m_items;
+  // The children are m_store[m_head...]; the slots before them are room
+  // for rows put in at the front.
+  std::vector<olvItem *> m_store;
+  size_t m_head = 0;
   int32_t m_sortStamp = 0;
+  int m_ownRule = 0;
 };
 
 class olvItem {
@@ -279,6 +295,14 @@ public:
   bool ShiftLaidOutLine(int32_t at, int32_t lines, BlotterView *view, int32_t first, int32_t last);
   // A row with children whose order is older than the manager's sort.
   virtual bool ChildrenNeedSort() const { return false; }
+  // Whether the row's state is fixed for good and its tab is its parent's
+  // (execution and bust rows): its parent's refresh need not ask it again.
+  bool FollowsParent() const { return m_followsParent; }
+  // Every child follows its parent (true without children).
+  virtual bool ChildrenFollow() const { return true; }
+  // A child came or went: the tab the children were last given no longer
+  // stands for all of them.
+  void ForgetChildrenTab() { m_childrenTab = 0; }
 
   // --- What a sort or a layout read of the row, kept until the row changes.
   // Whether the row's cells (the quote cells aside, which move on their own)
@@ -380,6 +404,9 @@ public:
 protected:
   // The order and execution rows: the account cell is the order's account.
   void ShowsOrdersAccount() { m_showsOrdersAccount = true; }
+  // Said by a kind, when it is made, whose UpdateState gives one state for
+  // good and whose UpdateTab takes the parent's tab.
+  void MarkFollowsParent() { m_followsParent = true; }
   enum Flag : uint16_t {
     kMovedToOpen = 1u << 0,
     kMovedToDone = 1u << 1,
@@ -436,6 +463,10 @@ private:
   };
   AccountVerdict m_accountVerdict;
   bool m_showsOrdersAccount = false;
+  bool m_followsParent = false;
+  // The tab every child (all of them following this row) was last given;
+  // 0 when a child came or went since.
+  int16_t m_childrenTab = 0;
 };
 
 // A row with children: the child operations over its sorted collection.
@@ -449,6 +480,7 @@ public:
   void RemoveChild(olvItem *item) override { m_children.Remove(item); }
   void SortChildren() override { m_children.Sort(); }
   bool ChildrenNeedSort() const override { return m_children.NeedsSort(); }
+  bool ChildrenFollow() const override { return m_children.OwnRuleCount() == 0; }
   olvItemCollection &Children() { return m_children; }
 
 private:

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <exception>
 #include <mutex>
+#include <span>
 
 #include "app/foundation/GroupKey.h"
 #include "app/foundation/TextUtil.h"
@@ -60,7 +61,7 @@ void WarmRecordOf(DotOrder &order) {
 }
 
 // Warms the rows ahead of position index of a child list.
-void WarmAhead(const std::vector<olvItem *> &items, size_t index) {
+void WarmAhead(std::span<olvItem *const> items, size_t index) {
   if (index + kRowLookAhead < items.size())
     WarmRow(items[index + kRowLookAhead]);
   if (index + kOrderLookAhead < items.size())
@@ -900,21 +901,23 @@ int32_t olvItemManager::ContinueDisplayLines(olvItem *item, int32_t line) {
   olvItem *last = item;
   // The siblings are the parent's child list in order; while they match it,
   // it tells which rows come next.
-  const std::vector<olvItem *> *list = nullptr;
+  // (Asked of the parent at each step: a layout may change the list.)
+  olvParentItem *list = nullptr;
   size_t index = 0;
   if (auto *parent = dynamic_cast<olvParentItem *>(item->GetParent())) {
-    const std::vector<olvItem *> &items = parent->Children().Items();
+    const std::span<olvItem *const> items = parent->Children().Items();
     const auto at = std::find(items.begin(), items.end(), item);
     if (at != items.end()) {
-      list = &items;
+      list = parent;
       index = static_cast<size_t>(at - items.begin());
     }
   }
   for (olvItem *s = item->GetNextSibling(); s; s = s->GetNextSibling()) {
     if (list) {
       ++index;
-      if (index < list->size() && (*list)[index] == s)
-        WarmAhead(*list, index);
+      const std::span<olvItem *const> items = list->Children().Items();
+      if (index < items.size() && items[index] == s)
+        WarmAhead(items, index);
       else
         list = nullptr;
     }
@@ -999,11 +1002,10 @@ void olvItemManager::LayOutAll() {
   m_Rows.clear();
   m_Rows.push_back(&m_Root);
   int32_t next = 1;
-  const std::vector<olvItem *> &top = m_Root.Children().Items();
   for (int i = 0; i < m_Root.GetChildCount(); ++i)
     if (olvItem *child = m_Root.GetChild(i)) {
-      if (static_cast<size_t>(i) < top.size())
-        WarmAhead(top, static_cast<size_t>(i));
+      // Asked at each step: a layout may change the list.
+      WarmAhead(m_Root.Children().Items(), static_cast<size_t>(i));
       next = child->SetDisplayLine(next, true);
     }
   SetRowCount(next);

@@ -18,6 +18,7 @@
 
 #include "app/blotter/BlotterPorts.h"
 #include "app/blotter/PointerMap.h"
+#include "app/blotter/RowPool.h"
 #include "app/blotter/olvItem.h"
 #include "platform/core/Sync.h"
 
@@ -140,6 +141,9 @@ public:
   // --- What rows ask.
   olvItemRoot &GetRoot() { return m_Root; }
   olvItemFactory &GetFactory() { return m_factory; }
+  // Where the kinds made by the thousand (execution and bust rows) take
+  // their memory; it lasts as long as the registry, and so every row.
+  RowPool &RowMemory() { return m_rowPool; }
   BlotterView *GetView() const { return m_view; }
   // The list view that shows the rows (null: headless); the view sets itself
   // when it takes the registry and clears itself when it goes.
@@ -207,8 +211,11 @@ private:
   int32_t m_keptValuesDay = 0;
   plat::CriticalSection m_Lock;
   uint64_t m_nextSerial = 0;
+  // Before the rows: they give their memory back to it when they go.
+  RowPool m_rowPool;
   std::vector<std::unique_ptr<olvItem>> m_AllItems;
-  std::map<std::string, olvItem *> m_ItemsByKey;
+  // Looked up by whole key only, never walked in order: hashed.
+  std::unordered_map<std::string, olvItem *> m_ItemsByKey;
   PointerMap<DotOrder *, olvItem *> m_ItemsByOrder;
   // By creation number; null for the root and for rows removed.
   std::vector<olvItem *> m_ItemsBySerial;

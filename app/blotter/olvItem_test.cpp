@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "app/blotter/olvItemManager.h"
 #include "app/blotter/testing/FakeBlotter.h"
@@ -229,6 +231,68 @@ TEST_F(OlvItemTest, ExecutionRowsAreMadeOnceForExecutionsAndBusts) {
   TestOrders::AddFill(order, 10);
   EXPECT_EQ(row->AddExecutionRows(), 1);
   EXPECT_EQ(row->GetChildCount(), 3);
+}
+
+// A child list keeps the manager's order and its rows' links to their
+// neighbours whether rows go in or out at the front, the middle or the end
+// (rows filed near the front take the room kept ahead of the first).
+TEST_F(OlvItemTest, AChildListKeepsItsOrderAndLinksThroughInsertsAndRemovals) {
+  olvItemManager &manager = Manager();
+  TestGroupRow owner(manager, kOlvBasket, "G");
+  olvItemCollection children(manager, owner);
+  constexpr int kRows = 400;
+  std::vector<std::unique_ptr<TestOrderRow>> rows;
+  const auto check = [&](const char *when) {
+    const std::span<olvItem *const> items = children.Items();
+    ASSERT_EQ(static_cast<int>(items.size()), children.Count()) << when;
+    for (size_t i = 0; i < items.size(); ++i) {
+      EXPECT_EQ(children.At(static_cast<int>(i)), items[i]) << when << " " << i;
+      EXPECT_EQ(items[i]->GetPrevSibling(), i == 0 ? nullptr : items[i - 1]) << when << " " << i;
+      EXPECT_EQ(items[i]->GetNextSibling(), i + 1 == items.size() ? nullptr : items[i + 1]) << when << " " << i;
+      if (i > 0)
+        EXPECT_LT(manager.CompareItems(items[i - 1], items[i]), 0) << when << " " << i;
+    }
+    EXPECT_EQ(children.At(children.Count()), nullptr);
+  };
+  // Entry times apart, filed newest first (every row at the front), then
+  // oldest first past them (at the end), then scattered among them (odd
+  // seconds among even ones).
+  const auto add = [&](int second) {
+    DotOrder &order = m_orders.Make({.sequence = second});
+    order.SetEntryFileTime(134'000'000'000'000'000LL + int64_t{second} * 10'000'000);
+    rows.push_back(std::make_unique<TestOrderRow>(manager, &owner, &order, kOlvStandAloneOrder));
+    children.Add(rows.back().get());
+  };
+  for (int second = 4000; second > 4000 - 2 * kRows; second -= 2)
+    add(second);
+  check("filed at the front");
+  for (int second = 6000; second < 6000 + 2 * kRows; second += 2)
+    add(second);
+  check("filed at the end");
+  for (int i = 0; i < kRows; ++i)
+    add(2 * (1000 + (i * 7919) % 2500) + 1);
+  check("filed anywhere");
+  // Out again: from the front, from the end, every third of the rest.
+  const int count = children.Count();
+  for (int i = 0; i < 50; ++i)
+    children.Remove(children.At(0));
+  for (int i = 0; i < 50; ++i)
+    children.Remove(children.At(children.Count() - 1));
+  check("the ends removed");
+  std::vector<olvItem *> doomed;
+  for (int i = 0; i < children.Count(); i += 3)
+    doomed.push_back(children.At(i));
+  for (olvItem *row : doomed)
+    children.Remove(row);
+  check("every third removed");
+  EXPECT_EQ(children.Count(), count - 100 - static_cast<int>(doomed.size()));
+  // A row not in the list changes nothing; the list takes rows again.
+  children.Remove(doomed.front());
+  EXPECT_EQ(children.Count(), count - 100 - static_cast<int>(doomed.size()));
+  for (olvItem *row : doomed)
+    children.Add(row);
+  check("filed again");
+  EXPECT_EQ(children.Count(), count - 100);
 }
 
 TEST_F(OlvItemTest, CompareByColumn) {

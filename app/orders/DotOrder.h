@@ -434,6 +434,9 @@ public:
   // router reports, else the third dot-separated part of the account; empty
   // when none (two letters, a third 'B' on a basket back-out order).
   std::string GetListID();
+  // Whether GetListID is not empty, without making the id (every order
+  // update asks it of every order, most of which have none).
+  bool HasListID();
   // The order-list id of tag 66; empty when none.
   const std::string &GetOrderListID() { return GetListId(); }
   // The station that sent the order (its customer-extra item S), and the one

@@ -19,6 +19,17 @@ std::string DotOrder::GetListID() {
   return account.substr(second + 1, end == std::string::npos ? std::string::npos : end - second - 1);
 }
 
+bool DotOrder::HasListID() {
+  if (!GetClearingCode().empty())
+    return true;
+  const std::string &account = GetAccount();
+  const size_t first = account.find('.');
+  const size_t second = first == std::string::npos ? first : account.find('.', first + 1);
+  // The third part is empty when the account ends or a fourth part starts
+  // right after the second point.
+  return second != std::string::npos && second + 1 < account.size() && account[second + 1] != '.';
+}
+
 bool DotOrder::HasMasterLink() { return GetSlaveOrder() != nullptr || IsSlaveOrder(*this); }
 
 } // namespace qel

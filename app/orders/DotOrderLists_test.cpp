@@ -21,14 +21,28 @@ TEST(DotOrderListsTest, ListIdFromTheIdentityPartElseTheAccountsThirdPart) {
     const char *identityPart;
     const char *listId;
   } const kCases[] = {
-      {"ACC1.TR.NB", "", "NB"}, {"ACC1.TR.NB.X", "", "NB"}, {"ACC1", "OC", "OC"},       {"ACC1.TR.AB", "NC", "NC"},
-      {"ACC1.TR", "", ""},      {"ACC1", "", ""},           {"ACC1.TR.ABB", "", "ABB"}, {"..", "", ""},
+      {"ACC1.TR.NB", "", "NB"},
+      {"ACC1.TR.NB.X", "", "NB"},
+      {"ACC1", "OC", "OC"},
+      {"ACC1.TR.AB", "NC", "NC"},
+      {"ACC1.TR", "", ""},
+      {"ACC1", "", ""},
+      {"ACC1.TR.ABB", "", "ABB"},
+      {"..", "", ""},
+      {"ACC1.TR.", "", ""},
+      {"ACC1.TR..X", "", ""},
+      {"ACC1..NB", "", "NB"},
+      {"...X", "", ""},
+      {"", "", ""},
+      {"", "AB", "AB"},
   };
   for (const Case &c : kCases) {
     ListTestOrder t;
     t.record->account = c.account;
     t.record->thirdIdentityPart = c.identityPart;
     EXPECT_EQ(t.order.GetListID(), c.listId) << c.account << " / " << c.identityPart;
+    // The question without the id gives the same answer.
+    EXPECT_EQ(t.order.HasListID(), *c.listId != '\0') << c.account << " / " << c.identityPart;
   }
 }
 

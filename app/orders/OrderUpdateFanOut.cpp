@@ -67,8 +67,9 @@ void OrderUpdateFanOut::UpdateParentBookkeeping(DotOrder &order) {
 }
 
 void OrderUpdateFanOut::TellGroup(DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) {
-  const std::string id = BasketOrListIdOf(order);
-  if (!id.empty()) {
+  // The id is the order's list id (HasListID asks without making it).
+  if (order.HasListID()) {
+    const std::string id = BasketOrListIdOf(order);
     if (IsBasketId(id)) {
       if (BasketCollectionPort *baskets = m_slots.Baskets())
         baskets->FindOrLoadForOrder(order);

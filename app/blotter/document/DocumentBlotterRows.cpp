@@ -277,10 +277,12 @@ void DocumentBlotterRows::AddOrder(DotOrder &order) {
 }
 
 bool DocumentBlotterRows::GroupKnownNow(DotOrder &order) {
-  const std::string listId = order.GetListID();
   // Ids that sort before "NA" are basket ids, the others list ids.
-  if (!listId.empty() && !m_groupModel.FindGroup(listId.compare(0, 3, "NA") < 0 ? kOlvBasket : kOlvLizt, order).empty())
-    return true;
+  if (order.HasListID()) {
+    const std::string listId = order.GetListID();
+    if (!m_groupModel.FindGroup(listId.compare(0, 3, "NA") < 0 ? kOlvBasket : kOlvLizt, order).empty())
+      return true;
+  }
   const std::string &groupId = order.GetExtraItemG();
   if (!groupId.empty()) {
     switch (groupId[0]) {

@@ -674,7 +674,15 @@ std::vector<olvItem *> COrderListView::SelectedRowItems() const {
   return items;
 }
 
-void COrderListView::SaveSelection() { m_list.m_savedSelection = SelectedRowItems(); }
+void COrderListView::SaveSelection() {
+  // Every order update saves and restores the selection: most of the time
+  // nothing is selected, and nothing need be built.
+  if (m_list.m_selectedRows.empty()) {
+    m_list.m_savedSelection.clear();
+    return;
+  }
+  m_list.m_savedSelection = SelectedRowItems();
+}
 
 void COrderListView::RestoreSelection() {
   const std::vector<olvItem *> saved = std::move(m_list.m_savedSelection);

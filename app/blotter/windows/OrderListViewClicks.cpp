@@ -700,6 +700,9 @@ void COrderListView::DeselectAll() {
 }
 
 void COrderListView::RestoreSelection(const std::vector<olvItem *> &items) {
+  // Nothing selected and nothing to select: the selection stands.
+  if (items.empty() && m_list.m_selectedRows.empty())
+    return;
   if (GetSelectedItems() == items)
     return;
   DeselectAll();

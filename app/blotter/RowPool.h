@@ -1,0 +1,60 @@
+#pragma once
+// Memory for the rows a registry makes by the thousand (an execution or a
+// bust row for every fill): slots of a few fixed sizes carved from large
+// blocks, a freed slot taken again by the next row of its size, and every
+// block released with the pool. The registry owns one and outlives every row
+// it made from it. One thread only, as the registry.
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace qel {
+
+class RowPool {
+public:
+  RowPool() = default;
+  ~RowPool();
+  RowPool(const RowPool &) = delete;
+  RowPool &operator=(const RowPool &) = delete;
+
+  // size bytes aligned for any row; sizes past the largest slot come from
+  // the global heap.
+  void *Allocate(std::size_t size);
+  // A pointer Allocate gave for this size.
+  void Free(void *memory, std::size_t size);
+
+  // Slots made so far and slots free now (tests).
+  std::size_t SlotsMade() const { return m_made; }
+  std::size_t SlotsFree() const { return m_freeCount; }
+
+private:
+  static constexpr std::size_t kGrain = 16;
+  static constexpr std::size_t kClasses = 24; // slots up to 384 bytes
+  static constexpr std::size_t kBlockBytes = 64 * 1024;
+  struct FreeSlot {
+    FreeSlot *next;
+  };
+  static std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain; }
+
+  std::array<FreeSlot *, kClasses + 1> m_free{};
+  std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+  std::byte *m_next = nullptr;
+  std::size_t m_left = 0;
+  std::size_t m_made = 0;
+  std::size_t m_freeCount = 0;
+};
+
+// A row kind whose rows may come from their registry's pool: made with
+// `new (pool) Kind(...)` they take a slot of it, made the usual way they
+// come from the heap, and either way `delete` (the owning pointer's) gives
+// the memory back where it came from.
+struct PooledRow {
+  static void *operator new(std::size_t size, RowPool &pool);
+  static void *operator new(std::size_t size);
+  // A constructor that throws.
+  static void operator delete(void *memory, RowPool &pool);
+  static void operator delete(void *memory, std::size_t size);
+};
+
+} // namespace qel
