@@ -189,7 +189,7 @@ protected:
   }
   // The import window run: the action, then Send.
   void ImportAndSend(int action) {
-    CImportOrder window(m_fakes.services, *m_import);
+    CImportOrder window(m_fakes.services, ImportOrderRoles::Of(*m_import));
     m_fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
       s.Click(action);
       m_count = s.GetText(CImportOrder::kCount);

@@ -181,7 +181,7 @@ TEST_F(OptionSpreadsImportTest, AWorkbookOfGoodAndBadRowsSendsTheGoodOnesAndKeep
   m_import->verdict.exceeded = {"ACC3"};
 
   std::vector<std::string> kept;
-  CImportOptionSpreads window(m_fakes.services, *m_import);
+  CImportOptionSpreads window(m_fakes.services, SpreadImportRoles::Of(*m_import));
   m_fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
     s.Click(CImportOptionSpreads::kImport);
     EXPECT_EQ(s.GetText(CImportOptionSpreads::kCount), "4");

@@ -500,7 +500,8 @@ TEST_P(OptionTicketsChildOrders, TheFrameAnswersTheTicketFromTheDocumentsParent)
   EXPECT_FALSE(m_view->IsPriceOutsideParent(parent->GetKey(), "19.90", ""));
 
   // The ticket opens over it with the announced routes and no parent route.
-  auto *ticket = new CSlaveSendSingleOrder(m_fakes.services, *m_view, parent->GetKey(), false);
+  auto *ticket =
+      new CSlaveSendSingleOrder(m_fakes.services, ChildOrderTicketRoles::Of(*m_view), parent->GetKey(), false);
   ticket->SetAutoDelete(true);
   ASSERT_TRUE(ticket->Create(0));
   plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(CSlaveSendSingleOrder::kIdd);
@@ -522,7 +523,8 @@ TEST_P(OptionTicketsChildOrders, TheFrameAnswersTheTicketFromTheDocumentsParent)
 TEST_P(OptionTicketsChildOrders, AChildWithItsInstructionReachesTheRouterAndCountsAgainstTheParentOnceBooked) {
   MasterOrder *parent = Parent();
   ASSERT_NE(parent, nullptr);
-  auto *ticket = new CSlaveSendSingleOrder(m_fakes.services, *m_view, parent->GetKey(), false);
+  auto *ticket =
+      new CSlaveSendSingleOrder(m_fakes.services, ChildOrderTicketRoles::Of(*m_view), parent->GetKey(), false);
   ticket->SetAutoDelete(true);
   ASSERT_TRUE(ticket->Create(0));
   plat::FakeSurface &s = *m_fakes.dialogs.OpenSurface(CSlaveSendSingleOrder::kIdd);

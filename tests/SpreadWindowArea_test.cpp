@@ -138,7 +138,7 @@ TEST_F(SpreadWindowAreaOnRouter, TheSpreadImportOpensOverTheAreasStation) {
     EXPECT_EQ(s.GetText(CImportOptionSpreads::kCount), "0");
     s.Click(plat::kIdCancel);
   });
-  CImportOptionSpreads window(host->fakes.services, *station);
+  CImportOptionSpreads window(host->fakes.services, SpreadImportRoles::Of(*station));
   window.DoModal(0);
   EXPECT_TRUE(shown);
 }

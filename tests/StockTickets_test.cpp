@@ -557,7 +557,7 @@ protected:
     m_view = std::make_unique<qel::StockOrderTicketStation>(
         qel::testing_roles::StockTicketRolesOf(qel::FindWindowAreaRoles(*m_doc)), *m_entry, m_fakes.services,
         [this](bool enable) { m_orderBarOn = enable; });
-    m_ticket = new qel::CStockOrderExtended(m_fakes.services, *m_view);
+    m_ticket = new qel::CStockOrderExtended(m_fakes.services, qel::StockOrderExtendedRoles::Of(*m_view));
     m_ticket->SetAutoDelete(true);
     ASSERT_TRUE(m_ticket->Create(0));
   }
@@ -628,7 +628,7 @@ TEST_F(StockTicketsExtended, ALinkedTicketTakesItsFillsAndIsForgottenWhenItGoes)
   using T = qel::CStockOrderExtended;
   qel::StockOrderBarsStation parents(qel::testing_roles::StockTicketRolesOf(qel::FindWindowAreaRoles(*m_doc)), *m_entry,
                                      m_fakes.services);
-  qel::LinkedStockTickets tickets(m_fakes.services, *m_view, parents, {});
+  qel::LinkedStockTickets tickets(m_fakes.services, qel::StockOrderExtendedRoles::Of(*m_view), parents, {});
   const qel::CompanionWindowId id = tickets.CreateTicket("Window3");
   ASSERT_NE(id, 0u);
   qel::CStockOrderExtended *linked = tickets.Find(id);

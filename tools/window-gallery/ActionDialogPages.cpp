@@ -243,7 +243,9 @@ std::vector<Entry> ActionDialogEntries() {
       {"spread-change-cust", CSpreadChangeCust::kIdd, "CSpreadChangeCust",
        [](plat::WindowServices &s) -> plat::CDialogModel * { return new CSpreadChangeCust(s, Station(), Station()); }},
       {"import-option-spreads", CImportOptionSpreads::kIdd, "CImportOptionSpreads",
-       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CImportOptionSpreads(s, SpreadImport()); }},
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CImportOptionSpreads(s, SpreadImportRoles::Of(SpreadImport()));
+       }},
       {"option-spread-order", COptionSpreadOrder::kIdd, "COptionSpreadOrder",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
          auto *ticket = new COptionSpreadOrder(s, SpreadTicket());

@@ -105,7 +105,9 @@ StandInBasketTicketView &TicketView() {
 std::vector<Entry> BasketOrderEntries() {
   return {
       {"basket-order", CBasketOrder::kIdd, "CBasketOrder",
-       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CBasketOrder(s, TicketView()); }},
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CBasketOrder(s, BasketTicketRoles::Of(TicketView()));
+       }},
   };
 }
 

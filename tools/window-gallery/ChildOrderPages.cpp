@@ -76,15 +76,16 @@ std::vector<Entry> ChildOrderEntries() {
   return {
       {"single-child-order", CSlaveSendSingleOrder::kIdd, "CSlaveSendSingleOrder",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new CSlaveSendSingleOrder(s, ChildOrderPagesStation(), "P1", false);
+         return new CSlaveSendSingleOrder(s, ChildOrderTicketRoles::Of(ChildOrderPagesStation()), "P1", false);
        }},
       {"single-child-order-street", CSlaveSendSingleOrder::kIdd, "CSlaveSendSingleOrder",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new CSlaveSendSingleOrder(s, ChildOrderPagesStation(), "P1", true);
+         return new CSlaveSendSingleOrder(s, ChildOrderTicketRoles::Of(ChildOrderPagesStation()), "P1", true);
        }},
       {"multi-child-order", CSlaveSendMultiOrder::kIdd, "CSlaveSendMultiOrder",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new CSlaveSendMultiOrder(s, ChildOrderPagesStation(), {"P1", "P2"}, false, false);
+         return new CSlaveSendMultiOrder(s, ChildOrderTicketRoles::Of(ChildOrderPagesStation()), {"P1", "P2"}, false,
+                                         false);
        }},
   };
 }

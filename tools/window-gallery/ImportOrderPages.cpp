@@ -69,7 +69,9 @@ StandInImportOrderStation &ImportOrderStandIn() {
 std::vector<Entry> ImportOrderEntries() {
   return {
       {"import-order", CImportOrder::kIdd, "CImportOrder",
-       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CImportOrder(s, ImportOrderStandIn()); }},
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CImportOrder(s, ImportOrderRoles::Of(ImportOrderStandIn()));
+       }},
   };
 }
 

@@ -156,10 +156,12 @@ StandInQuickBasketView &QuickView() {
 std::vector<Entry> QuickBasketEntries() {
   return {
       {"quick-basket-order", CQuickBasketOrder::kIdd, "CQuickBasketOrder",
-       [](plat::WindowServices &s) -> plat::CDialogModel * { return new CQuickBasketOrder(s, QuickView()); }},
+       [](plat::WindowServices &s) -> plat::CDialogModel * {
+         return new CQuickBasketOrder(s, QuickBasketOrderRoles::Of(QuickView()));
+       }},
       {"basket-order-bar", CBasketOrderBar::kIdd, "CBasketOrderBar",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new CBasketOrderBar(s, QuickView(), "Window0", "TECH.BSK", {});
+         return new CBasketOrderBar(s, QuickBasketOrderRoles::Of(QuickView()), "Window0", "TECH.BSK", {});
        }},
   };
 }

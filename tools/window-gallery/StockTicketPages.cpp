@@ -169,7 +169,7 @@ std::vector<Entry> StockTicketEntries() {
        }},
       {"stock-order-extended", CStockOrderExtended::kIdd, "CStockOrderExtended",
        [](plat::WindowServices &s) -> plat::CDialogModel * {
-         return new CStockOrderExtended(s, StockTicketPagesExtended());
+         return new CStockOrderExtended(s, StockOrderExtendedRoles::Of(StockTicketPagesExtended()));
        }},
   };
 }

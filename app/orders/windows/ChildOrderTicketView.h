@@ -131,4 +131,13 @@ class ChildOrderTicketView : public virtual ChildTicketParents,
                              public virtual ChildTicketRoutes,
                              public virtual ChildTicketQuestions {};
 
+// The four roles as a ticket keeps them, each asked apart.
+struct ChildOrderTicketRoles {
+  ChildTicketParents &parents;
+  ChildTicketQuotes &quotes;
+  ChildTicketRoutes &routes;
+  ChildTicketQuestions &questions;
+  static ChildOrderTicketRoles Of(ChildOrderTicketView &view) { return {view, view, view, view}; }
+};
+
 } // namespace qel

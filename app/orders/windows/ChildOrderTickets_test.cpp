@@ -152,7 +152,8 @@ protected:
   // Opens the single ticket over the parent; its surface.
   plat::FakeSurface &OpenSingle(const ChildParentFacts &parent, bool street = false) {
     AddParent(parent);
-    single = std::make_unique<CSlaveSendSingleOrder>(fakes.services, view, parent.key, street);
+    single =
+        std::make_unique<CSlaveSendSingleOrder>(fakes.services, ChildOrderTicketRoles::Of(view), parent.key, street);
     single->Create(0);
     return *fakes.dialogs.OpenSurface(CSlaveSendSingleOrder::kIdd);
   }
@@ -161,7 +162,7 @@ protected:
   int RunMulti(const std::vector<std::string> &keys, std::function<void(plat::FakeSurface &)> script,
                bool street = false) {
     fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) { script(s); });
-    CSlaveSendMultiOrder ticket(fakes.services, view, keys, street, false);
+    CSlaveSendMultiOrder ticket(fakes.services, ChildOrderTicketRoles::Of(view), keys, street, false);
     return ticket.DoModal(0);
   }
 

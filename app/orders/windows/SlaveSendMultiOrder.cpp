@@ -51,9 +51,9 @@ std::optional<int32_t> SlaveSendMultiWhole(const std::string &typed, const char 
 
 } // namespace
 
-CSlaveSendMultiOrder::CSlaveSendMultiOrder(plat::WindowServices &services, ChildOrderTicketView &view,
+CSlaveSendMultiOrder::CSlaveSendMultiOrder(plat::WindowServices &services, ChildOrderTicketRoles roles,
                                            std::vector<std::string> parentKeys, bool street, bool startWithMarket)
-    : plat::CDialogModel(services, Template()), m_view(view), m_parents(std::move(parentKeys)), m_street(street),
+    : plat::CDialogModel(services, Template()), m_roles(roles), m_parents(std::move(parentKeys)), m_street(street),
       m_startWithMarket(startWithMarket), m_shares(services), m_sharesSpin(services) {
   m_shares.Attach(*this, kShares);
   m_sharesSpin.Attach(*this, kSharesSpin);
@@ -85,11 +85,11 @@ void CSlaveSendMultiOrder::Refuse(const std::string &text, int focus) {
 bool CSlaveSendMultiOrder::OnInitDialog() {
   plat::CDialogModel::OnInitDialog();
   plat::ControlSurface &s = Surface();
-  m_settings = m_view.TicketSettings();
+  m_settings = m_roles.routes.TicketSettings();
   const plat::FontSpec entryFont{"MS Sans Serif", plat::PointFontPixels(90), false, false};
   for (int id : {kShares, kSharesSpin, kPercent, kMinimum, kMaximum, kLotCustomShares, kCents, kPercentAdjust})
     s.SetFont(id, entryFont);
-  const bool quotes = m_view.QuotesConnected();
+  const bool quotes = m_roles.quotes.QuotesConnected();
   for (int id : {kLast, kBuyOfferSellBid, kBuyBidSellOffer, kMidpoint}) {
     if (!quotes)
       Check(id, false);
@@ -106,7 +106,7 @@ bool CSlaveSendMultiOrder::OnInitDialog() {
   bool located = false;
   std::vector<ChildParentFacts> parents;
   for (const std::string &name : m_parents)
-    if (std::optional<ChildParentFacts> parent = m_view.FindParent(name))
+    if (std::optional<ChildParentFacts> parent = m_roles.parents.FindParent(name))
       parents.push_back(std::move(*parent));
   for (const ChildParentFacts &parent : parents) {
     (parent.option ? option : stock) = true;
@@ -130,10 +130,10 @@ bool CSlaveSendMultiOrder::OnInitDialog() {
     // "MASTER" one.
     bool dropDefault = false;
     for (const ChildParentFacts &parent : parents)
-      dropDefault =
-          dropDefault || m_view.ResolveChildDestination("DEFAULT", parent.symbol, parent.option).ends_with("MASTER");
+      dropDefault = dropDefault ||
+                    m_roles.routes.ResolveChildDestination("DEFAULT", parent.symbol, parent.option).ends_with("MASTER");
     s.ResetContent(kRoute);
-    for (const std::string &route : m_view.RouteNames(option)) {
+    for (const std::string &route : m_roles.routes.RouteNames(option)) {
       if (route.empty() || route.ends_with("MASTER") || route.starts_with("Ping-"))
         continue;
       if (route == "DEFAULT" && dropDefault)
@@ -225,19 +225,19 @@ void CSlaveSendMultiOrder::OnRouteChange() {
   bool allTelvora = true;
   bool allHidden = true;
   for (const std::string &name : m_parents) {
-    const std::optional<ChildParentFacts> parent = m_view.FindParent(name);
+    const std::optional<ChildParentFacts> parent = m_roles.parents.FindParent(name);
     if (!parent)
       continue;
     const std::string destination =
-        route.empty() ? std::string() : m_view.ResolveChildDestination(route, parent->symbol, false);
+        route.empty() ? std::string() : m_roles.routes.ResolveChildDestination(route, parent->symbol, false);
     if (!parent->symbol.empty())
       (parent->option ? option : stock) = true;
     booth = booth || (m_settings.boothRouting && IsNyseOrAmexRoute(destination) && !tif.starts_with("GT"));
     exchange = exchange || IsExchangeRoute(destination);
     allTelvora = allTelvora && destination == "TELVORA";
-    allHidden = allHidden && IsElectronicRoute(destination) && m_view.IsPingCapableRoute(destination);
+    allHidden = allHidden && IsElectronicRoute(destination) && m_roles.routes.IsPingCapableRoute(destination);
   }
-  s.SetText(kMaxShow, option == stock ? std::string() : m_view.DefaultMaxShow(option));
+  s.SetText(kMaxShow, option == stock ? std::string() : m_roles.routes.DefaultMaxShow(option));
   s.Show(kNoRouteAway, exchange);
   Check(kNoRouteAway, exchange && m_settings.routeAwayByDefault);
   s.Show(kBooth, booth);
@@ -272,7 +272,7 @@ bool CSlaveSendMultiOrder::SettleMissingPrices(std::vector<Planned> &planned, ch
                                                const std::string &symbols) {
   BugOutLog(3, kSlaveSendMultiSource, __LINE__, "CSlaveSendMultiOrder::OnButtonSend() %ld Price errors",
             static_cast<long>(missing));
-  OrderEntryDialogs *dialogs = m_view.Dialogs();
+  OrderEntryDialogs *dialogs = m_roles.questions.Dialogs();
   if (!dialogs)
     return false;
   // A closed alert cancels like its third choice: nothing goes on a guess.
@@ -389,7 +389,7 @@ void CSlaveSendMultiOrder::OnButtonSend() {
   std::string route = "MAN";
   if (m_street) {
     if (Checked(kAdditional)) {
-      OrderEntryDialogs *dialogs = m_view.Dialogs();
+      OrderEntryDialogs *dialogs = m_roles.questions.Dialogs();
       const BoothMessageResult answer = dialogs ? dialogs->RunBoothMessage() : BoothMessageResult{};
       boothMessage = answer.Ok() ? answer.message : std::string();
     }
@@ -423,14 +423,15 @@ void CSlaveSendMultiOrder::OnButtonSend() {
   ChildNameList missing = ChildNameList::Symbols();
   std::string sides;
   for (const std::string &name : m_parents) {
-    const std::optional<ChildParentFacts> parent = m_view.FindParent(name);
+    const std::optional<ChildParentFacts> parent = m_roles.parents.FindParent(name);
     if (!parent)
       continue;
     const int32_t quantity = PlanChildQuantity(plan, parent->balance);
     if (quantity <= 0)
       continue;
     Planned child{.parent = *parent, .quantity = quantity};
-    child.destination = m_street ? std::string("MAN") : m_view.ResolveChildDestination(route, parent->symbol, false);
+    child.destination =
+        m_street ? std::string("MAN") : m_roles.routes.ResolveChildDestination(route, parent->symbol, false);
     eligibility.Add(parent->name, quantity, IsNyseOrAmexRoute(child.destination), IsExchangeRoute(child.destination));
     if (sides.find(parent->side) == std::string::npos)
       sides += parent->side + ",";
@@ -438,7 +439,7 @@ void CSlaveSendMultiOrder::OnButtonSend() {
       names.Add(parent->name);
     if (kind != 'M' && kind != 'C' && kind != 'P' && kind != 'F') {
       const bool buy = parent->side.starts_with('B');
-      const std::optional<ChildQuote> quote = m_view.QuoteOf(parent->symbol, parent->option, buy);
+      const std::optional<ChildQuote> quote = m_roles.quotes.QuoteOf(parent->symbol, parent->option, buy);
       const double price = quote ? ChildQuotePrice(kind, buy, *quote) : 0;
       if (price == 0)
         missing.Add(parent->symbol);
@@ -495,7 +496,7 @@ void CSlaveSendMultiOrder::OnButtonSend() {
   ChildBoothAnswer boothAnswer;
   if (booth) {
     for (;;) {
-      boothAnswer = m_view.AskBoothRouting("");
+      boothAnswer = m_roles.questions.AskBoothRouting("");
       if (!boothAnswer.boothId.empty())
         break;
       if (MessageBox(kNoBoothIdQuestion, kSlaveSendMultiBoxCaption, plat::kMbYesNo) == plat::kIdYes)
@@ -573,7 +574,7 @@ void CSlaveSendMultiOrder::OnButtonSend() {
     if (s.IsVisible(kLocated) && Checked(kLocated) && parent.side.find("SHRT") != std::string::npos &&
         parent.selfLocate)
       params.locateCode = "SELFLOC";
-    if (m_view.SendChild(parent.key, params) > 0)
+    if (m_roles.parents.SendChild(parent.key, params) > 0)
       ++m_sent;
     else
       BugOutLog(3, kSlaveSendMultiSource, __LINE__,

@@ -95,7 +95,7 @@ public:
   static constexpr const char *kNoBoothIdQuestion = "You must specify a Booth ID.  Cancel sending these child orders?";
   static constexpr const char *kBothBoothAndNoRouteAway = "You can't select both Booth and NoRouteAway";
 
-  CSlaveSendMultiOrder(plat::WindowServices &services, ChildOrderTicketView &view, std::vector<std::string> parentKeys,
+  CSlaveSendMultiOrder(plat::WindowServices &services, ChildOrderTicketRoles roles, std::vector<std::string> parentKeys,
                        bool street, bool startWithMarket);
   static const plat::DialogTemplate &Template();
   std::string Kind() const override { return kKind; }
@@ -130,7 +130,7 @@ private:
   // Settles the missing prices with the trader; false to stop.
   bool SettleMissingPrices(std::vector<Planned> &planned, char kind, int missing, const std::string &symbols);
 
-  ChildOrderTicketView &m_view;
+  ChildOrderTicketRoles m_roles;
   std::vector<std::string> m_parents;
   bool m_street;
   bool m_startWithMarket;

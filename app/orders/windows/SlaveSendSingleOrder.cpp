@@ -27,18 +27,20 @@ constexpr int kSlaveSendSingleTickPictures[3] = {2, 1, 3};
 // The checks' questions, answered by the ticket's view.
 class SlaveSendSingleChecks final : public ChildOrderChecksStation {
 public:
-  SlaveSendSingleChecks(ChildOrderTicketView &view, const ChildParentFacts &parent, std::string route, bool street)
-      : m_view(view), m_parent(parent), m_route(std::move(route)), m_street(street) {}
+  SlaveSendSingleChecks(ChildTicketQuestions &questions, ChildTicketRoutes &routes, const ChildParentFacts &parent,
+                        std::string route, bool street)
+      : m_questions(questions), m_routes(routes), m_parent(parent), m_route(std::move(route)), m_street(street) {}
   std::string LivePrice(const std::string &price) override {
-    return m_view.LivePrice(price, m_parent.side, m_parent.symbol);
+    return m_questions.LivePrice(price, m_parent.side, m_parent.symbol);
   }
   std::string ResolveChildDestination() override {
     return m_street || m_route.empty() ? std::string()
-                                       : m_view.ResolveChildDestination(m_route, m_parent.symbol, m_parent.option);
+                                       : m_routes.ResolveChildDestination(m_route, m_parent.symbol, m_parent.option);
   }
 
 private:
-  ChildOrderTicketView &m_view;
+  ChildTicketQuestions &m_questions;
+  ChildTicketRoutes &m_routes;
   const ChildParentFacts &m_parent;
   std::string m_route;
   bool m_street;
@@ -83,9 +85,9 @@ bool SlaveSendSingleHasWord(const std::string &text, const char *word) {
 
 } // namespace
 
-CSlaveSendSingleOrder::CSlaveSendSingleOrder(plat::WindowServices &services, ChildOrderTicketView &view,
+CSlaveSendSingleOrder::CSlaveSendSingleOrder(plat::WindowServices &services, ChildOrderTicketRoles roles,
                                              std::string parentKey, bool street)
-    : plat::CDialogModel(services, Template()), m_view(view), m_parent(std::move(parentKey)), m_street(street),
+    : plat::CDialogModel(services, Template()), m_roles(roles), m_parent(std::move(parentKey)), m_street(street),
       m_quantity(services), m_quantitySpin(services) {
   m_quantity.Attach(*this, kQuantity);
   m_quantitySpin.Attach(*this, kQuantitySpin);
@@ -120,7 +122,7 @@ void CSlaveSendSingleOrder::Check(int id, bool on) {
 }
 
 std::optional<ChildParentFacts> CSlaveSendSingleOrder::Parent() {
-  std::optional<ChildParentFacts> parent = m_view.FindParent(m_parent);
+  std::optional<ChildParentFacts> parent = m_roles.parents.FindParent(m_parent);
   if (!parent)
     BugOutLog(2, kSlaveSendSingleSource, __LINE__, "CSlaveSendSingleOrder parent %s is gone", m_parent.c_str());
   return parent;
@@ -133,7 +135,7 @@ bool CSlaveSendSingleOrder::OnInitDialog() {
   // A parent gone before the window is made leaves it empty; Send says so.
   if (!parent)
     return true;
-  m_settings = m_view.TicketSettings();
+  m_settings = m_roles.routes.TicketSettings();
   const plat::FontSpec entryFont{"MS Sans Serif", plat::PointFontPixels(90), false, false};
   s.SetFont(kQuantity, entryFont);
   s.SetFont(kPrice, entryFont);
@@ -152,7 +154,7 @@ bool CSlaveSendSingleOrder::OnInitDialog() {
   if (!SetTimer(kQuoteTimer, kQuoteTimerMs))
     BugOutLog(2, kSlaveSendSingleSource, __LINE__, "CSlaveSendSingleOrder no quote timer");
   // Each tick of the parent's security redraws the quote line.
-  m_view.FollowQuotes(parent->symbol, parent->option, GetSafeHwnd(), true);
+  m_roles.quotes.FollowQuotes(parent->symbol, parent->option, GetSafeHwnd(), true);
   m_followed = parent->symbol;
   m_followedOption = parent->option;
   PostMessage(kQuoteMessage);
@@ -171,8 +173,9 @@ bool CSlaveSendSingleOrder::OnInitDialog() {
   } else {
     s.SelectString(kTif, "DAY");
     s.ResetContent(kRoute);
-    const std::string defaultDestination = m_view.ResolveChildDestination("DEFAULT", parent->symbol, parent->option);
-    for (const std::string &route : ChildRouteNames(m_view.RouteNames(parent->option), defaultDestination))
+    const std::string defaultDestination =
+        m_roles.routes.ResolveChildDestination("DEFAULT", parent->symbol, parent->option);
+    for (const std::string &route : ChildRouteNames(m_roles.routes.RouteNames(parent->option), defaultDestination))
       if (!route.empty())
         s.AddString(kRoute, route);
     s.SelectString(kRoute, "DEFAULT");
@@ -203,27 +206,27 @@ bool CSlaveSendSingleOrder::OnInitDialog() {
 }
 
 std::string CSlaveSendSingleOrder::Destination(bool asOption) {
-  const std::optional<ChildParentFacts> parent = m_view.FindParent(m_parent);
+  const std::optional<ChildParentFacts> parent = m_roles.parents.FindParent(m_parent);
   if (!parent)
     return {};
   const std::string route = Surface().GetText(kRoute);
-  return route.empty() ? std::string() : m_view.ResolveChildDestination(route, parent->symbol, asOption);
+  return route.empty() ? std::string() : m_roles.routes.ResolveChildDestination(route, parent->symbol, asOption);
 }
 
 void CSlaveSendSingleOrder::OnRouteChange() {
   plat::ControlSurface &s = Surface();
-  const std::optional<ChildParentFacts> parent = m_view.FindParent(m_parent);
+  const std::optional<ChildParentFacts> parent = m_roles.parents.FindParent(m_parent);
   if (!parent)
     return;
   const int index = s.GetCurSel(kRoute);
   const std::string route = index < 0 ? std::string() : s.GetItemText(kRoute, index);
   const std::string destination =
-      route.empty() ? std::string() : m_view.ResolveChildDestination(route, parent->symbol, parent->option);
-  const std::string maxShow = m_view.DefaultMaxShow(parent->option);
+      route.empty() ? std::string() : m_roles.routes.ResolveChildDestination(route, parent->symbol, parent->option);
+  const std::string maxShow = m_roles.routes.DefaultMaxShow(parent->option);
   const bool electronic = IsElectronicRoute(destination);
 
-  const bool hiddenOffered =
-      !destination.ends_with("MASTER") && electronic && m_view.IsPingCapableRoute(destination) && !parent->option;
+  const bool hiddenOffered = !destination.ends_with("MASTER") && electronic &&
+                             m_roles.routes.IsPingCapableRoute(destination) && !parent->option;
   s.Enable(kHidden, hiddenOffered);
   if (!hiddenOffered && Checked(kHidden)) {
     Check(kHidden, false);
@@ -262,9 +265,9 @@ void CSlaveSendSingleOrder::OnHidden() {
   const std::string destination = Destination(false);
   if (destination.empty())
     return;
-  const std::optional<ChildParentFacts> parent = m_view.FindParent(m_parent);
+  const std::optional<ChildParentFacts> parent = m_roles.parents.FindParent(m_parent);
   const bool offered = !destination.ends_with("MASTER") && IsElectronicRoute(destination);
-  s.SetText(kMaxShow, offered && parent ? m_view.DefaultMaxShow(parent->option) : std::string());
+  s.SetText(kMaxShow, offered && parent ? m_roles.routes.DefaultMaxShow(parent->option) : std::string());
 }
 
 void CSlaveSendSingleOrder::OnUseBalance() {
@@ -292,7 +295,7 @@ void CSlaveSendSingleOrder::OnPriceSpin(int direction) {
     return;
   const std::string text = s.GetText(kPrice);
   const bool buy = parent->side.starts_with('B');
-  const std::optional<ChildQuote> quote = m_view.QuoteOf(parent->symbol, parent->option, buy);
+  const std::optional<ChildQuote> quote = m_roles.quotes.QuoteOf(parent->symbol, parent->option, buy);
   const ChildQuote q = quote.value_or(ChildQuote{});
   double price = 0;
   if (SlaveSendSingleHasWord(text, "MKT"))
@@ -316,7 +319,7 @@ void CSlaveSendSingleOrder::OnPriceSpin(int direction) {
       }
       price = *read;
     }
-    const double step = parent->option ? m_view.PriceStep(parent->symbol, true, price) : 0.01;
+    const double step = parent->option ? m_roles.quotes.PriceStep(parent->symbol, true, price) : 0.01;
     price += direction * step;
   }
   price = std::max(price, 0.0);
@@ -334,7 +337,7 @@ void CSlaveSendSingleOrder::OnPegDiscretion() {
     m_discretion.clear();
     return;
   }
-  const std::optional<std::pair<std::string, std::string>> answer = m_view.AskPegDiscretion();
+  const std::optional<std::pair<std::string, std::string>> answer = m_roles.questions.AskPegDiscretion();
   m_peg = answer ? answer->first : std::string();
   m_discretion = answer ? answer->second : std::string();
   const auto strip = [](std::string &text, const std::string &item) {
@@ -372,7 +375,7 @@ void CSlaveSendSingleOrder::OnButtonSend() {
                               .contraBroker = s.GetText(kContra),
                               .clearingBroker = s.GetText(kClearing)};
   s.SetText(kPrice, TrimOptionOrderText(entry.price));
-  SlaveSendSingleChecks station(m_view, *parent, s.GetText(kRoute), m_street);
+  SlaveSendSingleChecks station(m_roles.questions, m_roles.routes, *parent, s.GetText(kRoute), m_street);
   ChildOrderChecked checked;
   if (const std::optional<ChildOrderRefusal> refusal = CheckChildOrder(entry, station, checked)) {
     if (refusal->errorBox)
@@ -399,7 +402,7 @@ bool CSlaveSendSingleOrder::SendChecked(const ChildParentFacts &parent, const Ch
   m_boothMessage.clear();
   if (m_street) {
     if (Checked(kAdditional)) {
-      OrderEntryDialogs *dialogs = m_view.Dialogs();
+      OrderEntryDialogs *dialogs = m_roles.questions.Dialogs();
       const BoothMessageResult answer = dialogs ? dialogs->RunBoothMessage() : BoothMessageResult{};
       m_boothMessage = answer.Ok() ? answer.message : std::string();
     }
@@ -411,7 +414,7 @@ bool CSlaveSendSingleOrder::SendChecked(const ChildParentFacts &parent, const Ch
     // The document's automatic booth rule stays off until its settings
     // source exists; only the box asks for the booth.
     if (m_settings.boothRouting && nyseOrAmex && s.IsVisible(kBooth) && Checked(kBooth)) {
-      ChildBoothAnswer booth = m_view.AskBoothRouting(parent.symbol);
+      ChildBoothAnswer booth = m_roles.questions.AskBoothRouting(parent.symbol);
       if (booth.exchange != "N" && booth.exchange != "A")
         booth.boothId.clear();
       if (booth.boothId.empty()) {
@@ -444,7 +447,7 @@ bool CSlaveSendSingleOrder::SendChecked(const ChildParentFacts &parent, const Ch
   if (!m_boothMessage.empty())
     params.boothMessage = m_boothMessage;
 
-  const bool outside = m_view.IsPriceOutsideParent(parent.key, checked.price, m_discretion);
+  const bool outside = m_roles.parents.IsPriceOutsideParent(parent.key, checked.price, m_discretion);
   if (parent.hasOrder && (m_settings.confirmTransmit || outside)) {
     const std::string text =
         ChildConfirmText(parent.side, std::to_string(checked.quantity), parent.symbol, checked.price, outside);
@@ -467,15 +470,16 @@ bool CSlaveSendSingleOrder::SendChecked(const ChildParentFacts &parent, const Ch
       params.sellerDays = *days;
     }
   }
-  return m_view.SendChild(parent.key, params) > 0;
+  return m_roles.parents.SendChild(parent.key, params) > 0;
 }
 
 void CSlaveSendSingleOrder::RefreshQuoteLine() {
   if (!HasSurface())
     return;
   plat::ControlSurface &s = Surface();
-  const std::optional<ChildParentFacts> parent = m_view.FindParent(m_parent);
-  const std::optional<ChildQuoteLine> line = parent ? m_view.QuoteLine(parent->symbol, parent->option) : std::nullopt;
+  const std::optional<ChildParentFacts> parent = m_roles.parents.FindParent(m_parent);
+  const std::optional<ChildQuoteLine> line =
+      parent ? m_roles.quotes.QuoteLine(parent->symbol, parent->option) : std::nullopt;
   if (!line) {
     s.Show(kTick, false);
     return;
@@ -508,7 +512,7 @@ void CSlaveSendSingleOrder::OnCancel() { Close(); }
 
 void CSlaveSendSingleOrder::OnDestroy() {
   if (!m_followed.empty())
-    m_view.FollowQuotes(m_followed, m_followedOption, GetSafeHwnd(), false);
+    m_roles.quotes.FollowQuotes(m_followed, m_followedOption, GetSafeHwnd(), false);
   m_followed.clear();
   CDialogModel::OnDestroy();
 }

@@ -71,7 +71,8 @@ public:
   static constexpr const char *kCaption = " Single Child Order";
   static constexpr const char *kNotSentLog = "CSlaveSendSingleOrder::OnButtonSend() Did not send order";
 
-  CSlaveSendSingleOrder(plat::WindowServices &services, ChildOrderTicketView &view, std::string parentKey, bool street);
+  CSlaveSendSingleOrder(plat::WindowServices &services, ChildOrderTicketRoles roles, std::string parentKey,
+                        bool street);
   static const plat::DialogTemplate &Template();
   std::string Kind() const override { return kKind; }
   const std::string &ParentKey() const { return m_parent; }
@@ -111,7 +112,7 @@ private:
   bool SendChecked(const ChildParentFacts &parent, const ChildOrderChecked &checked);
   void Close();
 
-  ChildOrderTicketView &m_view;
+  ChildOrderTicketRoles m_roles;
   std::string m_parent;
   bool m_street;
   ChildTicketSettings m_settings{};

@@ -108,6 +108,7 @@ public:
 
 // The whole order: a leg keeps its orders as these, so one pointer names an
 // order for as long as the document keeps it.
+// Wide by design: one router order's own named fields, fills, states and times, as its leg reads them.
 class PairOrderView : public virtual PairOrderIdentity,
                       public virtual PairOrderFills,
                       public virtual PairOrderState,

@@ -43,7 +43,7 @@ BasketOrderTicket BasketDialogsDesk::RunBasketOrder() {
     BugOutLog(2, kBasketDialogsDeskSource, __LINE__, "CBasketOrder: no basket engine: basket order not sent");
     return {};
   }
-  CBasketOrder ticket(m_services, m_ticketView, &m_tickets);
+  CBasketOrder ticket(m_services, BasketTicketRoles::Of(m_ticketView), &m_tickets);
   const int result = ticket.DoModal(m_owner ? m_owner() : 0);
   // A ticket closed any other way than its own buttons still gives back
   // what it holds.

@@ -144,10 +144,10 @@ bool BasketTicketWindows::ReloadVisible() {
   return true;
 }
 
-CBasketOrder::CBasketOrder(plat::WindowServices &services, BasketTicketView &view, BasketTicketWindows *windows)
-    : CDialogModel(services, Template()), m_view(view), m_windows(windows), m_units(services), m_unitsSpin(services),
+CBasketOrder::CBasketOrder(plat::WindowServices &services, BasketTicketRoles roles, BasketTicketWindows *windows)
+    : CDialogModel(services, Template()), m_roles(roles), m_windows(windows), m_units(services), m_unitsSpin(services),
       m_percent(services), m_percentSpin(services) {
-  m_bConfirmEach = m_view.Settings().confirmEachOrder;
+  m_bConfirmEach = m_roles.station.Settings().confirmEachOrder;
   OnCommand(kSend, [this] { SendBasketOrder(); });
   OnCommand(
       kBasketList, [this] { OnSelectBasket(); }, plat::kCbnSelChange);
@@ -203,7 +203,7 @@ bool CBasketOrder::OnInitDialog() {
   plat::ControlSurface &s = Surface();
   if (m_windows)
     m_windows->m_open = this;
-  m_settings = m_view.Settings();
+  m_settings = m_roles.station.Settings();
   m_units.Attach(*this, kUnits);
   m_unitsSpin.Attach(*this, kUnitsSpin);
   m_percent.Attach(*this, kPercent);
@@ -213,7 +213,7 @@ bool CBasketOrder::OnInitDialog() {
   m_units.m_dStep = 1;
   m_units.m_bAllowNegative = 0;
 
-  const bool branches = m_view.CanTradeAccount("");
+  const bool branches = m_roles.station.CanTradeAccount("");
   s.Show(kBranch, branches);
   s.Show(kBranchLabel, branches);
   s.SetText(kExtraLabel, m_settings.extraCustDescription);
@@ -223,14 +223,14 @@ bool CBasketOrder::OnInitDialog() {
 
   m_tif.Attach(*this, kTif);
   ShowTif("DAY");
-  if (!m_view.IsQuoteFeedConnected())
+  if (!m_roles.market.IsQuoteFeedConnected())
     for (int id : {kBid, kAsk, kLast, kMidpoint, kPrevClose, kUp, kDown, kOnClose, kCents, kPercent, kCentsLabel,
                    kPercentLabel, kModifierGroup})
       s.Enable(id, false);
   SetupCompetingMM();
 
   s.ResetContent(kAccount);
-  for (const std::string &account : m_view.CustomerChoices())
+  for (const std::string &account : m_roles.station.CustomerChoices())
     s.AddString(kAccount, account);
   s.SetLimitText(kAccount, static_cast<int>(kAccountLength));
   m_strAccount = m_settings.defaultCustomer;
@@ -238,12 +238,12 @@ bool CBasketOrder::OnInitDialog() {
 
   s.SetText(kPercentOfRemainder, "100");
   m_dPercentOfRemainder = 100;
-  m_strBasketId = m_view.StoredBasketDate() == BasketTicketToday() ? m_view.StoredBasketId() : "AA";
+  m_strBasketId = m_roles.station.StoredBasketDate() == BasketTicketToday() ? m_roles.station.StoredBasketId() : "AA";
   s.SetText(kBasketId, m_strBasketId);
   s.SetLimitText(kBasketId, 2);
   s.SetLimitText(kBranch, 3);
   s.SetLimitText(kSellerDays, 2);
-  m_strBranch = m_view.GetBranch();
+  m_strBranch = m_roles.station.GetBranch();
 
   s.ResetContent(kBasketList);
   m_entries.clear();
@@ -257,7 +257,7 @@ bool CBasketOrder::OnInitDialog() {
   SetCheck(kConfirmEach, m_bConfirmEach);
 
   s.ResetContent(kDestination);
-  for (const std::string &route : m_view.RouteNames())
+  for (const std::string &route : m_roles.market.RouteNames())
     if (!route.empty() && !route.starts_with("Ping-") && !route.starts_with("Spray-"))
       s.AddString(kDestination, route);
   if (s.SelectString(kDestination, "DEFAULT") < 0)
@@ -291,7 +291,7 @@ void CBasketOrder::ShowTif(const std::string &tif) {
 
 void CBasketOrder::FillTemplates() {
   plat::ControlSurface &s = Surface();
-  for (const std::shared_ptr<const BasketTemplate> &basketTemplate : m_view.Templates()) {
+  for (const std::shared_ptr<const BasketTemplate> &basketTemplate : m_roles.market.Templates()) {
     if (!basketTemplate)
       continue;
     const bool listed = std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry &entry) {
@@ -309,7 +309,7 @@ void CBasketOrder::FillBaskets(bool onlyNew) {
   const auto done = [](const Basket &basket) {
     return basket.Totals().targetQuantity != 0 && basket.GetPercentSent() >= kBasketTicketDonePercent;
   };
-  for (Basket *basket : m_view.Baskets()) {
+  for (Basket *basket : m_roles.market.Baskets()) {
     if (!basket || !basket->IsOriginatedHere() || basket->IsBackedOut())
       continue;
     std::string text;
@@ -337,8 +337,8 @@ void CBasketOrder::FillBaskets(bool onlyNew) {
 }
 
 void CBasketOrder::SelectCurrent() {
-  Basket *current = m_view.CurrentBasket();
-  const std::shared_ptr<const BasketTemplate> currentTemplate = m_view.CurrentTemplate();
+  Basket *current = m_roles.market.CurrentBasket();
+  const std::shared_ptr<const BasketTemplate> currentTemplate = m_roles.market.CurrentTemplate();
   int chosen = -1;
   for (size_t i = 0; i < m_entries.size(); ++i) {
     const Entry &entry = m_entries[i];
@@ -389,7 +389,7 @@ void CBasketOrder::OnSelectBasket() {
     ForgetBasket();
     held->Release();
   }
-  m_strBranch = m_view.GetBranch();
+  m_strBranch = m_roles.station.GetBranch();
   const Entry &entry = m_entries[static_cast<size_t>(at)];
   if (entry.basket) {
     Basket &basket = *entry.basket;
@@ -425,7 +425,7 @@ void CBasketOrder::OnSelectBasket() {
     m_pBasketTemplate = entry.basketTemplate;
     m_pBasket = nullptr;
     s.SetText(kBasketText, m_pBasketTemplate ? m_pBasketTemplate->m_name : std::string());
-    m_strBasketId = m_view.StoredBasketId();
+    m_strBasketId = m_roles.station.StoredBasketId();
     s.SetText(kBasketId, m_strBasketId);
     SetSides(true, true);
     SetUnitsControlsEnabled(true);
@@ -435,7 +435,7 @@ void CBasketOrder::OnSelectBasket() {
   if (m_pBasketTemplate) {
     if (!m_pBasketTemplate->m_customer.empty())
       s.SetText(kAccount, m_pBasketTemplate->m_customer);
-    if (Securities *securities = m_view.GetSecurities())
+    if (Securities *securities = m_roles.market.GetSecurities())
       for (const BasketTemplateItem &item : m_pBasketTemplate->m_items)
         securities->FindOrAdd(item.symbol, "QEL", 1, false);
   }
@@ -547,7 +547,7 @@ void CBasketOrder::OnDestinationChange() {
   for (const BasketTemplateItem &item : m_pBasketTemplate->m_items) {
     if (booth && routeAway)
       break;
-    const std::string destination = m_view.ResolveDestination(route, item.symbol, BasketTicketRouteUse::kList);
+    const std::string destination = m_roles.market.ResolveDestination(route, item.symbol, BasketTicketRouteUse::kList);
     if (m_settings.boothRouting && IsNyseOrAmexRoute(destination) && !BasketTicketIsGoodTill(m_strTif))
       booth = true;
     if (IsExchangeRoute(destination))
@@ -580,15 +580,15 @@ void CBasketOrder::UpdateLocated(const std::string &accountText) {
   if (BasketTicketHas(m_strInstruction, "SSHRT")) {
     const std::string account = BasketTicketTrimRight(accountText);
     if (!account.empty()) {
-      const std::optional<BasketOrderCustomer> record = m_view.FindOrAddCustomer(account);
+      const std::optional<BasketOrderCustomer> record = m_roles.station.FindOrAddCustomer(account);
       wanted = record && record->selfLocate;
     }
     if (!wanted && m_pBasketTemplate && account == m_settings.defaultCustomer)
       for (const BasketTemplateItem &item : m_pBasketTemplate->m_items) {
-        const std::optional<std::string> own = m_view.DefaultCustomerOverride(item.symbol);
+        const std::optional<std::string> own = m_roles.station.DefaultCustomerOverride(item.symbol);
         if (!own || own->empty())
           continue;
-        const std::optional<BasketOrderCustomer> record = m_view.FindOrAddCustomer(*own);
+        const std::optional<BasketOrderCustomer> record = m_roles.station.FindOrAddCustomer(*own);
         if (record && record->selfLocate) {
           wanted = true;
           break;
@@ -613,7 +613,7 @@ void CBasketOrder::OnAccountKillFocus() {
   account = BasketTicketTrimRight(account);
   Surface().SetText(kAccount, account);
   if (!account.empty())
-    m_view.AddCustomerToLists(account);
+    m_roles.station.AddCustomerToLists(account);
 }
 
 void CBasketOrder::ReadControls() {
@@ -732,10 +732,10 @@ bool CBasketOrder::Validate() {
 
   const std::optional<int32_t> units = ReadUnits(true);
   m_nUnits = units.value_or(0);
-  m_settings = m_view.Settings();
+  m_settings = m_roles.station.Settings();
   if (m_nUnits <= 0)
     return Refuse("Missing Quantity", kUnits);
-  if (m_view.ResolveDestination(m_strDestination, "", BasketTicketRouteUse::kBasket).starts_with("MLMEX") &&
+  if (m_roles.market.ResolveDestination(m_strDestination, "", BasketTicketRouteUse::kBasket).starts_with("MLMEX") &&
       m_nUnits > kBasketTicketMlmexMost)
     return RefuseOwned(fmt::sprintf("Exceed max quantity %d of route MLMEX.", kBasketTicketMlmexMost), kUnits);
   if (m_nUnits > m_settings.warnAboveQuantity) {
@@ -763,12 +763,12 @@ bool CBasketOrder::Validate() {
   if (!std::all_of(m_strAccount.begin(), m_strAccount.end(), BasketTicketAccountCharacter))
     return Refuse("Invalid Customer is entered.  Customer may only contain letters, numbers, underscores, and dashes.",
                   kAccount);
-  if (!m_view.FindOrAddCustomer(m_strAccount))
+  if (!m_roles.station.FindOrAddCustomer(m_strAccount))
     return Refuse("Customer not added.", kAccount);
 
   if (m_strTif.empty())
     return Refuse("Missing Time In Force", kTif);
-  if (m_strTif == "GTC" && m_view.IsAfterMarketClose())
+  if (m_strTif == "GTC" && m_roles.station.IsAfterMarketClose())
     return Refuse("GTCs may not be entered or modified after market hours.", 0);
   if (m_strTif == "GTC" && !IsChecked(kDoNotReduce))
     return Refuse("GTC orders require DNR/DNI", kDoNotReduce);
@@ -793,7 +793,7 @@ bool CBasketOrder::Validate() {
                kBasketTicketErrorBox);
   m_strSellerDays = sellerDays;
 
-  if (m_view.CanTradeAccount("")) {
+  if (m_roles.station.CanTradeAccount("")) {
     const std::string branch = TrimmedCopy(s.GetText(kBranch));
     if (branch.empty())
       return Refuse("Missing Branch", kBranch);
@@ -887,7 +887,7 @@ bool CBasketOrder::CheckEligibility() {
           committed = static_cast<double>(line->GetSentQuantity() - line->GetCancelledQuantity());
       const double shares = std::trunc((LineShares(item.quantity) - committed) * m_dPercentOfRemainder / 100 + 0.5);
       const std::string destination =
-          m_view.ResolveDestination(m_strDestination, item.symbol, BasketTicketRouteUse::kBasket);
+          m_roles.market.ResolveDestination(m_strDestination, item.symbol, BasketTicketRouteUse::kBasket);
       if (m_settings.boothRouting && m_bBooth && shares >= 100 && IsNyseOrAmexRoute(destination) &&
           !BasketTicketIsGoodTill(m_strTif))
         boothSymbols.push_back(item.symbol);
@@ -921,7 +921,7 @@ bool CBasketOrder::CheckEligibility() {
   m_strBoothFloor.clear();
   m_strBoothMessage.clear();
   while (m_bBooth) {
-    m_strBoothId = m_view.AskBoothRouting(m_strBoothFloor, m_strBoothMessage);
+    m_strBoothId = m_roles.station.AskBoothRouting(m_strBoothFloor, m_strBoothMessage);
     if (!m_strBoothId.empty())
       break;
     if (AskYesNo("You must specify a Booth ID.  Cancel sending this basket order?", false))
@@ -947,7 +947,7 @@ void CBasketOrder::SendBasketOrder() {
   } done{*this};
 
   ReadControls();
-  if (m_view.RefuseWithoutCreditServer("Tarv6 connection is down.  Basket NOT SENT."))
+  if (m_roles.station.RefuseWithoutCreditServer("Tarv6 connection is down.  Basket NOT SENT."))
     return;
   if (!Validate())
     return;
@@ -978,7 +978,7 @@ void CBasketOrder::SendBasketOrder() {
   }
 
   if (!m_pBasket) {
-    Basket *made = m_view.CreateFromTemplate(m_pBasketTemplate, m_strBranch, m_nUnits);
+    Basket *made = m_roles.market.CreateFromTemplate(m_pBasketTemplate, m_strBranch, m_nUnits);
     if (!made || made->GetBasketId().empty()) {
       BugOutLog(1, kBasketTicketSource, __LINE__, "CBasketOrder::SendBasketOrder() no basket made of '%s'",
                 m_pBasketTemplate ? m_pBasketTemplate->m_name.c_str() : "");
@@ -1142,7 +1142,7 @@ void CBasketOrder::Reload() {
     SetCheck(id, false);
   m_bAllOrNone = m_bDoNotReduce = m_bTryToStop = m_bCash = m_bNextDay = false;
   s.SetText(kSellerDays, "");
-  m_settings = m_view.Settings();
+  m_settings = m_roles.station.Settings();
   SetupCompetingMM();
   m_bIndexArb = m_settings.indexArb;
   SetCheck(kIndexArb, m_bIndexArb);
@@ -1151,7 +1151,7 @@ void CBasketOrder::Reload() {
   s.SetText(kExtra, "");
   ShowTif("DAY");
   s.SetCurSel(kTif, 0);
-  m_strBranch = m_view.GetBranch();
+  m_strBranch = m_roles.station.GetBranch();
   FillTemplates();
   if (m_settings.numberOfPreviousDaysToShow >= 0)
     FillBaskets(true);
@@ -1176,7 +1176,7 @@ BasketCashEstimate CBasketOrder::Estimate(const std::string &priceBase) {
     return estimate;
   }
   const bool buy = m_strInstruction[0] == 'B';
-  Securities *securities = m_view.GetSecurities();
+  Securities *securities = m_roles.market.GetSecurities();
   std::map<std::string, double> rates;
   double sum = 0;
   for (const BasketTemplateItem &item : basketTemplate->m_items) {
@@ -1203,7 +1203,7 @@ BasketCashEstimate CBasketOrder::Estimate(const std::string &priceBase) {
       currency = "USD";
     auto rate = rates.find(currency);
     if (rate == rates.end() || rate->second == 0)
-      rate = rates.insert_or_assign(currency, m_view.CurrencyRate(currency, "USD")).first;
+      rate = rates.insert_or_assign(currency, m_roles.market.CurrencyRate(currency, "USD")).first;
     const double price =
         letter == 'H' ? (line ? line->GetBenchmarkPrice() : 0) : BasketTicketQuote(*security, letter, buy);
     if (!std::isfinite(price) || price <= 0) {
@@ -1212,8 +1212,8 @@ BasketCashEstimate CBasketOrder::Estimate(const std::string &priceBase) {
     }
     sum += (price + offset) * factor * (buy ? -shares : shares) * rate->second;
   }
-  const std::string base = TrimmedCopy(m_view.BaseCurrency());
-  estimate.sum = sum * m_view.CurrencyRate("USD", base.empty() ? "USD" : base);
+  const std::string base = TrimmedCopy(m_roles.market.BaseCurrency());
+  estimate.sum = sum * m_roles.market.CurrencyRate("USD", base.empty() ? "USD" : base);
   if (!std::isfinite(estimate.sum))
     estimate.missing = true;
   return estimate;

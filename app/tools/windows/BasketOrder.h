@@ -118,6 +118,13 @@ public:
 
 class BasketTicketView : public virtual BasketTicketStation, public virtual BasketTicketMarket {};
 
+// The two roles as the ticket keeps them, each asked apart.
+struct BasketTicketRoles {
+  BasketTicketStation &station;
+  BasketTicketMarket &market;
+  static BasketTicketRoles Of(BasketTicketView &view) { return {view, view}; }
+};
+
 class CBasketOrder;
 
 // The one open ticket, which the basket analysis window reloads instead of
@@ -212,7 +219,7 @@ public:
   static constexpr size_t kAccountLength = 20;
 
   // windows may be null (a ticket nobody else looks for).
-  CBasketOrder(plat::WindowServices &services, BasketTicketView &view, BasketTicketWindows *windows = nullptr);
+  CBasketOrder(plat::WindowServices &services, BasketTicketRoles roles, BasketTicketWindows *windows = nullptr);
   ~CBasketOrder() override;
   static const plat::DialogTemplate &Template();
 
@@ -329,7 +336,7 @@ private:
   void ForgetBasket();
   BasketCashEstimate Estimate(const std::string &priceBase);
 
-  BasketTicketView &m_view;
+  BasketTicketRoles m_roles;
   BasketTicketWindows *m_windows = nullptr;
   BasketTicketSettings m_settings;
   CQuantityEdit m_units;

@@ -65,13 +65,13 @@ void CBasketOrderBarVector::CloseAll() {
 
 // ---- the bar
 
-CBasketOrderBar::CBasketOrderBar(plat::WindowServices &services, QuickBasketOrderView &view, std::string key,
+CBasketOrderBar::CBasketOrderBar(plat::WindowServices &services, QuickBasketOrderRoles roles, std::string key,
                                  std::string templateName, plat::Rect position, CBasketOrderBarVector *bars)
-    : CDialogModel(services, Template()), m_view(view), m_bars(bars), m_key(std::move(key)),
+    : CDialogModel(services, Template()), m_roles(roles), m_bars(bars), m_key(std::move(key)),
       m_templateName(std::move(templateName)), m_position(position), m_instructionEdit(services),
       m_quantityEdit(services), m_quantitySpin(services),
-      m_send(StreamingBasketOrderRoles::Of(view.SendStation()), m_prompts, view.SendCredit(), view.SendLinks(),
-             BasketOrderBarSendWindow()) {
+      m_send(StreamingBasketOrderRoles::Of(roles.sending.SendStation()), m_prompts, roles.sending.SendCredit(),
+             roles.sending.SendLinks(), BasketOrderBarSendWindow()) {
   m_instructionEdit.Attach(*this, kInstruction);
   m_quantityEdit.Attach(*this, kQuantity);
   m_quantitySpin.Attach(*this, kQuantitySpin);
@@ -117,7 +117,7 @@ std::string CBasketOrderBar::Kind() const { return kBasketOrderBarKind.text; }
 bool CBasketOrderBar::OnInitDialog() {
   CDialogModel::OnInitDialog();
   plat::ControlSurface &s = Surface();
-  m_rules.SetSettings(m_view.Settings());
+  m_rules.SetSettings(m_roles.station.Settings());
   s.SetIcon(kBasketOrderBarIcon);
   for (const BasketOrderBarTip &tip : kBasketOrderBarTips)
     s.SetToolTip(tip.id, tip.text);
@@ -138,7 +138,7 @@ bool CBasketOrderBar::OnInitDialog() {
 
   s.ResetContent(kTemplate);
   s.AddString(kTemplate, "");
-  for (const std::shared_ptr<const BasketTemplate> &t : m_view.Templates())
+  for (const std::shared_ptr<const BasketTemplate> &t : m_roles.market.Templates())
     if (t)
       s.AddString(kTemplate, t->m_name);
   s.ResetContent(kPriceBase);
@@ -146,7 +146,7 @@ bool CBasketOrderBar::OnInitDialog() {
     s.AddString(kPriceBase, base);
   m_rules.FillCustomers(kCustomer);
   s.ResetContent(kRoute);
-  for (const std::string &route : m_view.RouteNames())
+  for (const std::string &route : m_roles.station.RouteNames())
     AddRoute(route);
   AddRoute("DEFAULT");
   s.SelectString(kRoute, "DEFAULT");
@@ -202,7 +202,7 @@ void CBasketOrderBar::Clear() {
   s.SetCurSel(kTemplate, 0);
   s.SetCurSel(kPriceBase, 0);
   s.SelectString(kRoute, "DEFAULT");
-  s.SetText(kCustomer, m_view.DefaultCustomer());
+  s.SetText(kCustomer, m_roles.station.DefaultCustomer());
   m_coverText.clear();
   s.SetCurSel(kStrategy, 0);
   s.Show(kStrategy, false);
@@ -236,7 +236,7 @@ void CBasketOrderBar::OnTemplateSelect() {
 std::shared_ptr<const BasketTemplate> CBasketOrderBar::FindTemplate(const std::string &name) const {
   if (name.empty())
     return nullptr;
-  for (const std::shared_ptr<const BasketTemplate> &t : m_view.Templates())
+  for (const std::shared_ptr<const BasketTemplate> &t : m_roles.market.Templates())
     if (t && t->m_name == name)
       return t;
   return nullptr;
@@ -252,8 +252,8 @@ void CBasketOrderBar::OnTemplateChange() {
   } else {
     const std::shared_ptr<const BasketTemplate> found = FindTemplate(m_templateName);
     s.SetTitle(found && !found->m_description.empty() ? found->m_description : m_templateName);
-    s.SetText(kCustomer, found && !found->m_customer.empty() ? found->m_customer : m_view.DefaultCustomer());
-    if (Securities *securities = m_view.GetSecurities(); found && securities)
+    s.SetText(kCustomer, found && !found->m_customer.empty() ? found->m_customer : m_roles.station.DefaultCustomer());
+    if (Securities *securities = m_roles.market.GetSecurities(); found && securities)
       found->Subscribe(*securities);
   }
   LocatedRule();
@@ -384,7 +384,7 @@ void CBasketOrderBar::OnButtonSend() {
   std::string templateName;
   if (!CheckOrder(request, units, templateName))
     return;
-  StreamingBasketOrderStation &station = m_view.SendStation();
+  StreamingBasketOrderStation &station = m_roles.sending.SendStation();
   if (!station.IsHouseDeskBranch() && !station.IsTarv6Available()) {
     station.ReportTarv6Down("Tarv6 connection is down.  Basket NOT SENT.");
     return;
@@ -395,7 +395,7 @@ void CBasketOrderBar::OnButtonSend() {
     return;
   }
   SetSending(true);
-  Basket *basket = m_view.MakeBasket(basketTemplate, units);
+  Basket *basket = m_roles.sending.MakeBasket(basketTemplate, units);
   const bool made = basket && !basket->GetBasketId().empty();
   const QuickBasketSendResult result = m_rules.SendMadeBasket(basket, m_send, request, units, templateName);
   SetSending(false);
@@ -428,7 +428,8 @@ WindowAnswer<std::vector<OrderBarEntry>> BasketOrderBarLayout(WindowContext &con
     return {};
   }
   const LayoutPosition &pos = saved->entry.pos;
-  return {.opened = bars->AddBasketOrderBar(new CBasketOrderBar(context.services, *view, saved->key, saved->entry.text,
+  return {.opened = bars->AddBasketOrderBar(new CBasketOrderBar(context.services, QuickBasketOrderRoles::Of(*view),
+                                                                saved->key, saved->entry.text,
                                                                 {pos.left, pos.top, pos.right, pos.bottom}, bars))};
 }
 
@@ -449,7 +450,8 @@ WindowAnswer<> OpenBasketOrderBar(WindowContext &context, const NoWindowRecord &
                                          "QEL", kBasketOrderBarSystemError);
     return {};
   }
-  return {.opened = bars->AddBasketOrderBar(new CBasketOrderBar(context.services, *view, key, {}, {}, bars))};
+  return {.opened = bars->AddBasketOrderBar(
+              new CBasketOrderBar(context.services, QuickBasketOrderRoles::Of(*view), key, {}, {}, bars))};
 }
 
 void NotifyBasketOrderBars(WindowContext &context, WindowNote note, const std::string &argument) {

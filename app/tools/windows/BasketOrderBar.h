@@ -77,8 +77,8 @@ public:
 
   // key: "Window0".."Window19"; position: the stored rectangle (all 0: the
   // window's own place). bars may be null (a bar nobody keeps).
-  CBasketOrderBar(plat::WindowServices &services, QuickBasketOrderView &view, std::string key, std::string templateName,
-                  plat::Rect position, CBasketOrderBarVector *bars = nullptr);
+  CBasketOrderBar(plat::WindowServices &services, QuickBasketOrderRoles roles, std::string key,
+                  std::string templateName, plat::Rect position, CBasketOrderBarVector *bars = nullptr);
   ~CBasketOrderBar() override;
   static const plat::DialogTemplate &Template();
   std::string Kind() const override;
@@ -123,9 +123,9 @@ private:
   void SetSending(bool on);
   void Forget();
 
-  QuickBasketOrderView &m_view;
-  BasketSendPrompts m_prompts{*this, m_view};
-  BasketWindowRules m_rules{*this, m_view, "CBasketOrderBar"};
+  QuickBasketOrderRoles m_roles;
+  BasketSendPrompts m_prompts{*this, m_roles.sending};
+  BasketWindowRules m_rules{*this, m_roles.station, "CBasketOrderBar"};
   CBasketOrderBarVector *m_bars = nullptr;
   std::string m_key;
   std::string m_templateName;

@@ -160,7 +160,7 @@ protected:
   }
   // Runs the ticket modally with the user's script; the result.
   int Run(const std::function<void(plat::FakeSurface &, T &)> &script) {
-    T ticket(fakes.services, view, &windows);
+    T ticket(fakes.services, BasketTicketRoles::Of(view), &windows);
     fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
       script(s, ticket);
       if (!s.modal_ended())

@@ -95,4 +95,12 @@ class QuickBasketOrderView : public virtual QuickBasketStation,
                              public virtual QuickBasketMarket,
                              public virtual QuickBasketSending {};
 
+// The three roles as a window keeps them, each asked apart.
+struct QuickBasketOrderRoles {
+  QuickBasketStation &station;
+  QuickBasketMarket &market;
+  QuickBasketSending &sending;
+  static QuickBasketOrderRoles Of(QuickBasketOrderView &view) { return {view, view, view}; }
+};
+
 } // namespace qel

@@ -184,11 +184,11 @@ QuickBasketWindows::~QuickBasketWindows() {
     m_open->ForgetWindows();
 }
 
-CQuickBasketOrder::CQuickBasketOrder(plat::WindowServices &services, QuickBasketOrderView &view, std::string currency,
+CQuickBasketOrder::CQuickBasketOrder(plat::WindowServices &services, QuickBasketOrderRoles roles, std::string currency,
                                      QuickBasketWindows *windows)
-    : CSizingDialog(services, Template()), m_view(view), m_windows(windows), m_currency(std::move(currency)),
-      m_list(services),
-      m_send(StreamingBasketOrderRoles::Of(view.SendStation()), m_prompts, view.SendCredit(), view.SendLinks()) {
+    : CSizingDialog(services, Template()), m_roles(roles), m_windows(windows), m_currency(std::move(currency)),
+      m_list(services), m_send(StreamingBasketOrderRoles::Of(roles.sending.SendStation()), m_prompts,
+                               roles.sending.SendCredit(), roles.sending.SendLinks()) {
   OnCommand(kSend, [this] { OnButtonSend(); });
   OnCommand(kClear, [this] { OnClear(); });
   OnCommand(kShowAdjusted, [this] { OnShowAdjusted(); });
@@ -232,7 +232,7 @@ bool CQuickBasketOrder::OnInitDialog() {
       sizing.AddControl(control.id, 100, 100, 0, 0);
   }
   LoadWindowPlacement(kPlacementSection);
-  m_settings = m_view.Settings();
+  m_settings = m_roles.station.Settings();
   m_rules.SetSettings(m_settings);
   m_list.SetParent(GetSafeHwnd());
   m_list.EnableColumnLayout("QuickBasket");
@@ -244,7 +244,7 @@ bool CQuickBasketOrder::OnInitDialog() {
   m_list.CreateColumns();
   s.AttachList(kList, &m_list);
   AddMissingRows();
-  if (const int row = m_list.FindName(m_view.LastUsedTemplate()); row >= 0) {
+  if (const int row = m_list.FindName(m_roles.market.LastUsedTemplate()); row >= 0) {
     m_list.Select(row);
     OnListSelect();
   }
@@ -252,7 +252,7 @@ bool CQuickBasketOrder::OnInitDialog() {
   s.SetText(kQuantity, "0");
   m_rules.FillCustomers(kCustomer);
   s.ResetContent(kRoute);
-  for (const std::string &route : m_view.RouteNames())
+  for (const std::string &route : m_roles.station.RouteNames())
     if (!route.starts_with("Spray-"))
       s.AddString(kRoute, route);
   if (s.SelectString(kRoute, "DEFAULT") < 0) {
@@ -268,7 +268,7 @@ bool CQuickBasketOrder::OnInitDialog() {
   while (!currency.empty() && currency.back() == ' ')
     currency.pop_back();
   m_followsDisplayCurrency = currency.empty();
-  m_currency = currency.empty() ? m_view.DisplayCurrency() : currency;
+  m_currency = currency.empty() ? m_roles.market.DisplayCurrency() : currency;
   ShowCurrencyNote();
   plat::FontSpec small;
   small.face = "Small Fonts";
@@ -314,24 +314,24 @@ void CQuickBasketOrder::ShowCurrencyNote() {
 }
 
 void CQuickBasketOrder::OnTimer(uintptr_t id) {
-  if (id != kTimer || m_view.IsStartingUp())
+  if (id != kTimer || m_roles.station.IsStartingUp())
     return;
   RefreshRows(false);
   UpdateCashFlow();
 }
 
 void CQuickBasketOrder::AddMissingRows() {
-  for (const std::shared_ptr<const BasketTemplate> &basketTemplate : m_view.Templates()) {
+  for (const std::shared_ptr<const BasketTemplate> &basketTemplate : m_roles.market.Templates()) {
     if (!basketTemplate || m_rows.count(basketTemplate->m_name))
       continue;
     Row &row = m_rows[basketTemplate->m_name];
     const BasketTemplate &t = *basketTemplate;
-    Securities *securities = m_view.GetSecurities();
+    Securities *securities = m_roles.market.GetSecurities();
     if (securities)
       for (const BasketTemplateItem &item : t.m_items)
         securities->FindOrAdd(item.symbol, t.m_name.c_str(), 1, false);
     auto preview = std::make_unique<Basket>(static_cast<BasketServices &>(*this), nullptr);
-    preview->SetBranch(m_view.GetBranch());
+    preview->SetBranch(m_roles.market.GetBranch());
     preview->SetBasketDate(LocalDateNumber());
     preview->SetCurrency(t.m_currency);
     preview->SetCustomer(t.m_customer);
@@ -359,7 +359,7 @@ void CQuickBasketOrder::AddMissingRows() {
 void CQuickBasketOrder::RefreshRows(bool forced) {
   AddMissingRows();
   const int64_t now = plat::GetSystemTimeAsFileTime();
-  const double rate = m_view.CurrencyRate("USD", m_currency);
+  const double rate = m_roles.market.CurrencyRate("USD", m_currency);
   for (auto &[name, row] : m_rows) {
     if (!row.preview)
       continue;
@@ -439,7 +439,7 @@ void CQuickBasketOrder::OnClear() {
     s.SetCheck(button.id, plat::kBstUnchecked);
   UpdatePriceBase();
   s.SetText(kTemplateName, "");
-  s.SetText(kCustomer, m_view.DefaultCustomer());
+  s.SetText(kCustomer, m_roles.station.DefaultCustomer());
   s.SelectString(kRoute, "DEFAULT");
   StrategyRule();
   LocatedRule();
@@ -447,7 +447,7 @@ void CQuickBasketOrder::OnClear() {
 
 void CQuickBasketOrder::OnShowAdjusted() {
   m_settings.showAdjusted = Surface().GetCheck(kShowAdjusted) == plat::kBstChecked;
-  m_view.WriteShowAdjusted(m_settings.showAdjusted);
+  m_roles.station.WriteShowAdjusted(m_settings.showAdjusted);
   RefreshRows(true);
 }
 
@@ -470,10 +470,10 @@ void CQuickBasketOrder::OnListSelect() {
   const std::string name = m_list.SelectedName();
   s.SetText(kTemplateName, name);
   std::string customer;
-  for (const std::shared_ptr<const BasketTemplate> &t : m_view.Templates())
+  for (const std::shared_ptr<const BasketTemplate> &t : m_roles.market.Templates())
     if (t && t->m_name == name)
       customer = t->m_customer;
-  s.SetText(kCustomer, customer.empty() ? m_view.DefaultCustomer() : customer);
+  s.SetText(kCustomer, customer.empty() ? m_roles.station.DefaultCustomer() : customer);
   LocatedRule();
 }
 
@@ -562,7 +562,7 @@ void CQuickBasketOrder::OnButtonSend() {
     return;
   const std::string name = m_list.SelectedName();
   std::shared_ptr<const BasketTemplate> basketTemplate;
-  for (const std::shared_ptr<const BasketTemplate> &t : m_view.Templates())
+  for (const std::shared_ptr<const BasketTemplate> &t : m_roles.market.Templates())
     if (t && t->m_name == name)
       basketTemplate = t;
   if (!basketTemplate) {
@@ -570,7 +570,7 @@ void CQuickBasketOrder::OnButtonSend() {
     return;
   }
   SetSending(true);
-  Basket *basket = m_view.MakeBasket(basketTemplate, units);
+  Basket *basket = m_roles.sending.MakeBasket(basketTemplate, units);
   const bool made = basket && !basket->GetBasketId().empty() && ValidateBasketId(basket->GetBasketId());
   const QuickBasketSendResult result = m_rules.SendMadeBasket(basket, m_send, request, units, name);
   if (!made)
@@ -589,7 +589,7 @@ void CQuickBasketOrder::UpdateCashFlow() {
   plat::ControlSurface &s = Surface();
   std::shared_ptr<const BasketTemplate> basketTemplate;
   const std::string name = m_list.SelectedName();
-  for (const std::shared_ptr<const BasketTemplate> &t : m_view.Templates())
+  for (const std::shared_ptr<const BasketTemplate> &t : m_roles.market.Templates())
     if (t && !name.empty() && t->m_name == name)
       basketTemplate = t;
   if (!basketTemplate) {
@@ -611,7 +611,7 @@ void CQuickBasketOrder::UpdateCashFlow() {
     s.SetText(kCashFlow, "");
     return;
   }
-  Securities *securities = m_view.GetSecurities();
+  Securities *securities = m_roles.market.GetSecurities();
   std::map<std::string, double> rates;
   double sum = 0;
   bool missing = false;
@@ -630,7 +630,7 @@ void CQuickBasketOrder::UpdateCashFlow() {
       currency = "USD";
     auto rate = rates.find(currency);
     if (rate == rates.end())
-      rate = rates.emplace(currency, m_view.CurrencyRate(currency, "USD")).first;
+      rate = rates.emplace(currency, m_roles.market.CurrencyRate(currency, "USD")).first;
     double price = 0;
     switch (letter) {
     case 'A':
@@ -658,7 +658,7 @@ void CQuickBasketOrder::UpdateCashFlow() {
     }
     sum += QuickBasketModifiedPrice(price, side, direction, percent, cents) * n * rate->second;
   }
-  sum *= m_view.CurrencyRate("USD", m_view.DisplayCurrency());
+  sum *= m_roles.market.CurrencyRate("USD", m_roles.market.DisplayCurrency());
   if (missing || !std::isfinite(sum)) {
     s.SetText(kCashFlow, "Estimated Cash Flow: (Missing Data)");
     return;
@@ -669,7 +669,7 @@ void CQuickBasketOrder::UpdateCashFlow() {
 // ---- the previews' services
 
 double CQuickBasketOrder::GetCurrencyConversionRate(const std::string &from, const std::string &to) {
-  return m_view.CurrencyRate(from, to);
+  return m_roles.market.CurrencyRate(from, to);
 }
 
 bool CQuickBasketOrder::PostMessage(plat::WindowId window, uint32_t message, plat::WParam wparam, plat::LParam lparam) {
@@ -696,7 +696,7 @@ WindowAnswer<> OpenQuickBasketOrder(WindowContext &context, const std::string &a
     open->Surface().BringToTop();
     return {.opened = true};
   }
-  auto *window = new CQuickBasketOrder(context.services, *view, argument, windows);
+  auto *window = new CQuickBasketOrder(context.services, QuickBasketOrderRoles::Of(*view), argument, windows);
   window->SetAutoDelete(true);
   if (!window->Create(0))
     return {}; // deleted by the failed creation

@@ -124,7 +124,7 @@ public:
 
   // currency: the totals' currency; empty: the display currency.
   // windows may be null (a window nobody else looks for).
-  CQuickBasketOrder(plat::WindowServices &services, QuickBasketOrderView &view, std::string currency = {},
+  CQuickBasketOrder(plat::WindowServices &services, QuickBasketOrderRoles roles, std::string currency = {},
                     QuickBasketWindows *windows = nullptr);
   ~CQuickBasketOrder() override;
   static const plat::DialogTemplate &Template();
@@ -164,7 +164,7 @@ private:
   double GetCurrencyConversionRate(const std::string &from, const std::string &to) override;
   bool PostMessage(plat::WindowId window, uint32_t message, plat::WParam wparam, plat::LParam lparam) override;
   // The document's display currency, as the day's baskets read it.
-  std::string GetDocSharedText() override { return m_view.DisplayCurrency(); }
+  std::string GetDocSharedText() override { return m_roles.market.DisplayCurrency(); }
   void ShowFileError(const std::string &text) override;
 
   void OnSide();
@@ -184,9 +184,9 @@ private:
   void Refuse(const std::string &text, int focus, bool systemModal = false);
   void SetSending(bool on);
 
-  QuickBasketOrderView &m_view;
-  BasketSendPrompts m_prompts{*this, m_view};
-  BasketWindowRules m_rules{*this, m_view, "CQuickBasketOrder"};
+  QuickBasketOrderRoles m_roles;
+  BasketSendPrompts m_prompts{*this, m_roles.sending};
+  BasketWindowRules m_rules{*this, m_roles.station, "CQuickBasketOrder"};
   QuickBasketWindows *m_windows = nullptr;
   std::string m_currency;
   // Opened without a currency of its own: follows the display currency.

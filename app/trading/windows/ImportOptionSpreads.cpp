@@ -80,10 +80,9 @@ const plat::DialogTemplate &CImportOptionSpreads::Template() {
   return tmpl;
 }
 
-CImportOptionSpreads::CImportOptionSpreads(plat::WindowServices &services, SpreadImportStation &station,
+CImportOptionSpreads::CImportOptionSpreads(plat::WindowServices &services, SpreadImportRoles roles,
                                            const WorkbookReader &reader)
-    : CSizingDialog(services, Template()), m_station(station), m_reader(reader), m_list(services),
-      m_tif(kTifOptionKind) {
+    : CSizingDialog(services, Template()), m_roles(roles), m_reader(reader), m_list(services), m_tif(kTifOptionKind) {
   OnCommand(kImport, [this] { OnImport(); });
   OnCommand(kSend, [this] { OnSend(); });
 }
@@ -114,9 +113,9 @@ bool CImportOptionSpreads::OnInitDialog() {
   }
   s.AttachList(kList, &m_list);
   m_tif.Attach(*this, kTif);
-  const bool allAccounts = m_station.CanTradeAllAccounts();
+  const bool allAccounts = m_roles.accounts.CanTradeAllAccounts();
   s.Show(kBranch, allAccounts);
-  s.SetText(kBranch, m_station.GetBranch());
+  s.SetText(kBranch, m_roles.accounts.GetBranch());
   if (s.SelectString(kTif, dov::GetIniString("Input", "OptionTif", "DAY")) < 0)
     s.SelectString(kTif, "DAY");
   LoadWindowPlacement(kSection);
@@ -156,7 +155,7 @@ void CImportOptionSpreads::RefreshList() {
 }
 
 void CImportOptionSpreads::OnImport() {
-  const std::optional<std::string> path = m_station.AskOpenFile(kFileFilter);
+  const std::optional<std::string> path = m_roles.prompts.AskOpenFile(kFileFilter);
   if (!path || path->empty())
     return;
   if (ImportUpper(*path).find(".XLS") == std::string::npos) {
@@ -175,7 +174,7 @@ void CImportOptionSpreads::OnImport() {
   }
   std::string first;
   std::string last;
-  if (!m_station.AskRange(first, last))
+  if (!m_roles.prompts.AskRange(first, last))
     return;
   first = ImportUpper(TrimDialogText(first));
   last = ImportUpper(TrimDialogText(last));
@@ -193,7 +192,7 @@ void CImportOptionSpreads::ImportRange(const WorkbookSheet &sheet, const CellRan
   m_spreads.clear();
   s.SetText(kCount, "0");
   s.SelectString(kTif, "DAY");
-  s.SetText(kBranch, m_station.GetBranch());
+  s.SetText(kBranch, m_roles.accounts.GetBranch());
   s.Enable(kSend, false);
   s.Enable(kImport, false);
   s.Show(kLocated, false);
@@ -202,20 +201,20 @@ void CImportOptionSpreads::ImportRange(const WorkbookSheet &sheet, const CellRan
   std::string report;
   long errors = 0;
   bool missingDefaultCustomer = false;
-  const bool defaultToLocated = m_station.DefaultToLocated();
+  const bool defaultToLocated = m_roles.accounts.DefaultToLocated();
   const CellRange reach = sheet.Reach(range);
   for (int32_t row = reach.firstRow; row <= reach.lastRow; ++row) {
     SpreadRowRead read = ReadSpreadRow(sheet.RangeCells(row, reach), row + 1, range.firstColumn + 1);
     if (read.rowText.empty())
       continue; // a blank row inside the range
-    if (read.defaultCustomer && m_station.DefaultOptionCustomer().empty())
+    if (read.defaultCustomer && m_roles.accounts.DefaultOptionCustomer().empty())
       missingDefaultCustomer = true;
     if (!read.error.empty()) {
       report += read.rowText + ":" + read.error + "\n";
       ++errors;
       continue;
     }
-    if (read.shortStockLeg && !read.spread.customer.empty() && m_station.CanSelfLocate(read.spread.customer)) {
+    if (read.shortStockLeg && !read.spread.customer.empty() && m_roles.accounts.CanSelfLocate(read.spread.customer)) {
       s.Show(kLocated, true);
       if (defaultToLocated)
         s.SetCheck(kLocated, plat::kBstChecked);
@@ -234,8 +233,8 @@ void CImportOptionSpreads::ImportRange(const WorkbookSheet &sheet, const CellRan
 }
 
 void CImportOptionSpreads::OnSend() {
-  if (!m_station.IsHouseDesk() && !m_station.IsTarv6Available()) {
-    m_station.ReportTarv6Down(kGateText);
+  if (!m_roles.gate.IsHouseDesk() && !m_roles.gate.IsTarv6Available()) {
+    m_roles.gate.ReportTarv6Down(kGateText);
     return;
   }
   if (m_spreads.empty()) {
@@ -259,15 +258,15 @@ void CImportOptionSpreads::SendAll() {
     spread.branch = branch;
     spread.timeInForce = tif;
   }
-  SpreadImportView *checks = m_station.Checks();
-  SpreadUnderlyingLookup *underlyings = m_station.Underlyings();
+  SpreadImportView *checks = m_roles.sends.Checks();
+  SpreadUnderlyingLookup *underlyings = m_roles.sends.Underlyings();
 
   // The first spread over the quantity limit decides for all of them.
   bool overrideLimit = false;
   for (SpreadData &spread : m_spreads) {
     if (spread.IsValid(false, checks, underlyings) != 2)
       continue;
-    overrideLimit = !m_station.DisallowAboveLimit() &&
+    overrideLimit = !m_roles.accounts.DisallowAboveLimit() &&
                     Box("Spread quantity multiplier for at least one spread exceeds your quantity limit.\nDo you "
                         "want to send those orders anyway?",
                         plat::kMbYesNo | plat::kMbIconError) == plat::kIdYes;
@@ -292,7 +291,7 @@ void CImportOptionSpreads::SendAll() {
                                   : "The following orders contain invalid data- \n") +
              invalidText;
 
-  const ImportCreditVerdict verdict = valid.empty() ? ImportCreditVerdict{} : m_station.CheckCredit(valid);
+  const ImportCreditVerdict verdict = valid.empty() ? ImportCreditVerdict{} : m_roles.sends.CheckCredit(valid);
   if (verdict.stop) {
     Box(verdict.stopText, plat::kMbOk | plat::kMbIconError);
     return; // nothing went: the list stays as it was
@@ -329,7 +328,7 @@ void CImportOptionSpreads::SendAll() {
       report += fmt::format("\n\nDo you want to send the {} eligible order{}?", eligible.size(),
                             eligible.size() == 1 ? "" : "s");
     const size_t dash = report.find('-');
-    m_station.SendNotice(
+    m_roles.sends.SendNotice(
         "Spread Import Err: " + TrimDialogText(dash == std::string::npos ? report : report.substr(dash + 1)), 4);
     if (eligible.empty()) {
       Box(report, plat::kMbOk | plat::kMbIconError);
@@ -350,8 +349,8 @@ void CImportOptionSpreads::SendAll() {
       continue;
     }
     const bool located = Surface().GetCheck(kLocated) == plat::kBstChecked && !spread.customer.empty() &&
-                         m_station.CanSelfLocate(spread.customer);
-    const ImportSendResult result = m_station.SendSpread(spread, located);
+                         m_roles.accounts.CanSelfLocate(spread.customer);
+    const ImportSendResult result = m_roles.sends.SendSpread(spread, located);
     if (result.kind == ImportSendResult::kNoSpreadId) {
       noId.push_back(std::move(spread));
     } else if (result.kind == ImportSendResult::kFailed) {

@@ -97,6 +97,15 @@ class SpreadImportStation : public virtual SpreadImportAccounts,
                             public virtual SpreadImportGate,
                             public virtual SpreadImportSends {};
 
+// The four roles as the import window keeps them, each asked apart.
+struct SpreadImportRoles {
+  SpreadImportAccounts &accounts;
+  SpreadImportPrompts &prompts;
+  SpreadImportGate &gate;
+  SpreadImportSends &sends;
+  static SpreadImportRoles Of(SpreadImportStation &station) { return {station, station, station, station}; }
+};
+
 class CImportOptionSpreads : public CSizingDialog {
 public:
   enum : int {
@@ -123,7 +132,7 @@ public:
   static constexpr const char *kGateText = "Tarv6 connection is down.  Spreads NOT SENT.";
   static constexpr const char *kSentText = "Spread orders sent.";
 
-  CImportOptionSpreads(plat::WindowServices &services, SpreadImportStation &station,
+  CImportOptionSpreads(plat::WindowServices &services, SpreadImportRoles roles,
                        const WorkbookReader &reader = WorkbookReader());
   static const plat::DialogTemplate &Template();
 
@@ -148,7 +157,7 @@ private:
   // The send after the gate and the question: the rest of the list.
   void SendAll();
 
-  SpreadImportStation &m_station;
+  SpreadImportRoles m_roles;
   WorkbookReader m_reader;
   CListCtrlEx m_list;
   CTIFComboBox m_tif;

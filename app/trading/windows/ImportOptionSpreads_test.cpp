@@ -135,7 +135,7 @@ protected:
   }
   // Runs the window with the script, then closes it.
   void Run(std::function<void(plat::FakeSurface &, D &)> script) {
-    D dialog(fakes.services, station);
+    D dialog(fakes.services, SpreadImportRoles::Of(station));
     fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
       script(s, dialog);
       if (!s.modal_ended())

@@ -100,8 +100,8 @@ const plat::DialogTemplate &CImportOrder::Template() {
   return tmpl;
 }
 
-CImportOrder::CImportOrder(plat::WindowServices &services, ImportOrderStation &station, const WorkbookReader &reader)
-    : CSizingDialog(services, Template()), m_station(station), m_reader(reader), m_list(services) {
+CImportOrder::CImportOrder(plat::WindowServices &services, ImportOrderRoles roles, const WorkbookReader &reader)
+    : CSizingDialog(services, Template()), m_roles(roles), m_reader(reader), m_list(services) {
   OnCommand(kImport, [this] { OnImport(); });
   OnCommand(kPaste, [this] { OnPaste(); });
   OnCommand(kSend, [this] { OnSend(); });
@@ -109,7 +109,7 @@ CImportOrder::CImportOrder(plat::WindowServices &services, ImportOrderStation &s
 
 bool CImportOrder::OnInitDialog() {
   CSizingDialog::OnInitDialog();
-  m_qvr = m_station.IsQvrBranch();
+  m_qvr = m_roles.desk.IsQvrBranch();
   ControlInfo::Header &header = SizingHeader();
   header.AddControl(kList, 0, 100, 0, 100);
   for (const int id : {int(kImport), int(kPaste), int(kTif), int(kBranch), int(kLocated), int(kDriver), int(kSend),
@@ -125,7 +125,7 @@ bool CImportOrder::OnInitDialog() {
     Surface().SetText(kFormat, std::string(kFormatText) + kQvrFormatText);
   for (const std::string &word : TifChoices().GetTifList(kImportOrderTifKind))
     Surface().AddString(kTif, word);
-  Surface().Show(kBranch, m_station.CanTradeEmptyAccount());
+  Surface().Show(kBranch, m_roles.desk.CanTradeEmptyAccount());
   ResetRows();
   Surface().SelectString(kTif, "DAY");
   LoadWindowPlacement(kPlacementSection);
@@ -145,7 +145,7 @@ void CImportOrder::ResetRows() {
   Surface().SetText(kCount, "0");
   if (Surface().GetCount(kTif) > 0)
     Surface().SetCurSel(kTif, 0);
-  Surface().SetText(kBranch, m_station.GetBranch());
+  Surface().SetText(kBranch, m_roles.desk.GetBranch());
   Surface().SetCheck(kLocated, 0);
   Surface().Show(kLocated, false);
   Surface().Show(kDriver, false);
@@ -153,7 +153,7 @@ void CImportOrder::ResetRows() {
 
 void CImportOrder::OnImport() {
   ResetRows();
-  const std::optional<std::string> path = m_station.AskOpenFile(kFileFilter);
+  const std::optional<std::string> path = m_roles.desk.AskOpenFile(kFileFilter);
   if (!path || path->empty())
     return;
   const WorkbookFormat format = WorkbookReader::FormatOfPath(*path);
@@ -171,7 +171,7 @@ void CImportOrder::OnImport() {
   }
   std::string first;
   std::string last;
-  if (!m_station.AskRange(first, last))
+  if (!m_roles.desk.AskRange(first, last))
     return;
   first = ImportOrderUpper(TrimmedCopy(first));
   last = ImportOrderUpper(TrimmedCopy(last));
@@ -181,7 +181,7 @@ void CImportOrder::OnImport() {
     Box("The specified range is empty or invalid", plat::kMbOk);
     return;
   }
-  ShowRows(CheckImportReading(ReadImportSheet(sheet, *range, m_qvr), m_station, m_qvr));
+  ShowRows(CheckImportReading(ReadImportSheet(sheet, *range, m_qvr), m_roles.rows, m_qvr));
 }
 
 void CImportOrder::OnPaste() {
@@ -189,19 +189,19 @@ void CImportOrder::OnPaste() {
   std::string text;
   if (!Services().clipboard().GetText(text) || text.empty())
     return;
-  ShowRows(CheckImportReading(ReadImportClipboard(text, m_qvr), m_station, m_qvr));
+  ShowRows(CheckImportReading(ReadImportClipboard(text, m_qvr), m_roles.rows, m_qvr));
 }
 
 void CImportOrder::ShowRows(ImportChecked checked) {
   for (const std::string &box : ImportReadingReport(checked))
     Box(box, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
   for (const ImportOrderRow &row : checked.good)
-    m_station.FindOrAddSecurity(row.lookupSymbol);
+    m_roles.outlet.FindOrAddSecurity(row.lookupSymbol);
   if (checked.flags.masterRoute)
     Surface().Show(kDriver, true);
   if (checked.flags.shortSelfLocated && !Surface().IsVisible(kLocated)) {
     Surface().Show(kLocated, true);
-    if (m_station.DefaultToLocated())
+    if (m_roles.desk.DefaultToLocated())
       Surface().SetCheck(kLocated, 1);
   }
   m_rows = std::move(checked.good);
@@ -234,8 +234,8 @@ bool CImportOrder::CheckSendPreconditions(std::string &tif, std::string &branch)
     return false;
   }
   tif = GetTifEntryName(Surface().GetItemText(kTif, selected).c_str());
-  branch = m_station.GetBranch();
-  if (m_station.CanTradeEmptyAccount()) {
+  branch = m_roles.desk.GetBranch();
+  if (m_roles.desk.CanTradeEmptyAccount()) {
     branch = TrimmedCopy(Surface().GetText(kBranch));
     std::optional<std::string> refusal;
     if (branch.empty()) {
@@ -254,11 +254,11 @@ bool CImportOrder::CheckSendPreconditions(std::string &tif, std::string &branch)
     Box("No orders to send.", plat::kMbOk);
     return false;
   }
-  if (m_station.ConfirmOrderTransmit() &&
+  if (m_roles.desk.ConfirmOrderTransmit() &&
       MessageBox("Send Imported Orders?", "Imported Orders", plat::kMbYesNo | plat::kMbIconQuestion) != plat::kIdYes)
     return false;
-  if (!m_station.IsTarv6Available()) {
-    m_station.ReportTarv6Down("Tarv6 connection is down.  Import of orders NOT ALLOWED.");
+  if (!m_roles.desk.IsTarv6Available()) {
+    m_roles.desk.ReportTarv6Down("Tarv6 connection is down.  Import of orders NOT ALLOWED.");
     return false;
   }
   return true;
@@ -272,9 +272,9 @@ void CImportOrder::OnSend() {
   if (!CheckSendPreconditions(tif, branch))
     return;
   m_sending = true;
-  const OrderImportCreditDecision decision =
-      DecideImportCredit(m_rows, branch, m_station.Station(),
-                         {m_station.CreditServer(), m_station.LocalCredit(), m_station.Notices(), m_station});
+  const OrderImportCreditDecision decision = DecideImportCredit(
+      m_rows, branch, m_roles.outlet.Station(),
+      {m_roles.outlet.CreditServer(), m_roles.outlet.LocalCredit(), m_roles.outlet.Notices(), m_roles.prices});
   if (!decision.send) {
     Box(decision.summary, plat::kMbOk);
     m_sending = false;
@@ -284,11 +284,11 @@ void CImportOrder::OnSend() {
                                   .branch = branch,
                                   .located = Surface().IsVisible(kLocated) && Surface().GetCheck(kLocated) != 0,
                                   .driver = Surface().IsVisible(kDriver) && Surface().GetCheck(kDriver) != 0};
-  const ImportSendIdentity identity = m_station.Identity();
+  const ImportSendIdentity identity = m_roles.outlet.Identity();
   std::vector<ImportOrderRow> kept;
   size_t sent = 0;
   for (const ImportOrderRow &row : m_rows) {
-    const std::optional<ImportSendCustomer> customer = m_station.FindSendCustomer(row.customer);
+    const std::optional<ImportSendCustomer> customer = m_roles.outlet.FindSendCustomer(row.customer);
     if (!customer) {
       BugOutLog(2, kImportOrderSource, __LINE__, "CImportOrder::OnSend: no record of %s, row skipped",
                 row.customer.c_str());
@@ -296,8 +296,8 @@ void CImportOrder::OnSend() {
       continue;
     }
     NewOrderRequest request;
-    FillImportOrderRequest(row, choices, identity, *customer, m_station.ResolveRowDestination(row), request);
-    if (m_station.SendImportedOrder(request, ImportOrderArgs(row)))
+    FillImportOrderRequest(row, choices, identity, *customer, m_roles.prices.ResolveRowDestination(row), request);
+    if (m_roles.outlet.SendImportedOrder(request, ImportOrderArgs(row)))
       ++sent;
     else
       kept.push_back(row);
@@ -323,7 +323,7 @@ void CImportOrder::OnSend() {
 namespace {
 
 WindowAnswer<> RunImportOrder(WindowContext &context, const NoWindowRecord &) {
-  CImportOrder dialog(context.services, *context.Find<ImportOrderStation>());
+  CImportOrder dialog(context.services, ImportOrderRoles::Of(*context.Find<ImportOrderStation>()));
   return {.opened = true, .code = dialog.DoModal(context.owner)};
 }
 

@@ -9,12 +9,11 @@
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/foundation/workbook/WorkbookReader.h"
 #include "app/trading/fx/OrderImportRows.h"
+#include "app/trading/windows/ImportOrderViews.h"
 #include "app/ui/context/WindowKinds.h"
 #include "app/ui/controls/ListCtrlEx.h"
 
 namespace qel {
-
-class ImportOrderStation;
 
 class CImportOrder : public CSizingDialog {
 public:
@@ -39,8 +38,7 @@ public:
                                              "[Route], [CustomerExtra], [TIF], [Branch], [Settlement]";
   static constexpr const char *kQvrFormatText = ", InfoSource (Chat/Phone/Email), InfoTime(HH:MM:SS)";
 
-  CImportOrder(plat::WindowServices &services, ImportOrderStation &station,
-               const WorkbookReader &reader = WorkbookReader());
+  CImportOrder(plat::WindowServices &services, ImportOrderRoles roles, const WorkbookReader &reader = WorkbookReader());
   static const plat::DialogTemplate &Template();
 
   const std::vector<ImportOrderRow> &Rows() const { return m_rows; }
@@ -60,7 +58,7 @@ private:
   bool CheckSendPreconditions(std::string &tif, std::string &branch);
   int Box(const std::string &text, uint32_t kind);
 
-  ImportOrderStation &m_station;
+  ImportOrderRoles m_roles;
   WorkbookReader m_reader;
   CListCtrlEx m_list;
   std::vector<ImportOrderRow> m_rows;

@@ -57,4 +57,13 @@ class ImportOrderStation : public virtual ImportRowPorts,
                            public virtual ImportOrderDesk,
                            public virtual ImportOrderOutlet {};
 
+// The four roles as the import window keeps them, each asked apart.
+struct ImportOrderRoles {
+  ImportRowPorts &rows;
+  OrderImportPrices &prices;
+  ImportOrderDesk &desk;
+  ImportOrderOutlet &outlet;
+  static ImportOrderRoles Of(ImportOrderStation &station) { return {station, station, station, station}; }
+};
+
 } // namespace qel

@@ -85,7 +85,7 @@ class ImportOrderTest : public ::testing::Test {
 protected:
   ImportOrderTest() { fakes.services.SetLoop(&loop); }
   void Run(std::function<void(plat::FakeSurface &, ImportOrderDialog &)> script) {
-    ImportOrderDialog dialog(fakes.services, station);
+    ImportOrderDialog dialog(fakes.services, ImportOrderRoles::Of(station));
     fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &) {
       script(s, dialog);
       if (!s.modal_ended())

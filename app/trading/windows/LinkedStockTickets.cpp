@@ -12,9 +12,9 @@ namespace {
 constexpr const char *kLinkedStockTicketsSource = "LinkedStockTickets";
 } // namespace
 
-LinkedStockTickets::LinkedStockTickets(plat::WindowServices &services, StockOrderExtendedView &view,
+LinkedStockTickets::LinkedStockTickets(plat::WindowServices &services, StockOrderExtendedRoles roles,
                                        StockOrderBarView &parents, Links links)
-    : m_services(services), m_view(view), m_parents(parents), m_links(std::move(links)) {}
+    : m_services(services), m_roles(roles), m_parents(parents), m_links(std::move(links)) {}
 
 LinkedStockTickets::~LinkedStockTickets() {
   // Each ticket forgets itself as it goes; the document is not told (it
@@ -37,7 +37,7 @@ CompanionWindowId LinkedStockTickets::CreateTicket(const std::string &linkedId) 
   CStockPointNClickVector *stockWindows = m_links.stockWindows ? m_links.stockWindows() : nullptr;
   CStockPointNClick *owner = stockWindows ? stockWindows->FindByKey(linkedId) : nullptr;
   // Owned by its window once made; deleted here when the window cannot be.
-  auto *window = new CStockOrderExtended(m_services, m_view);
+  auto *window = new CStockOrderExtended(m_services, m_roles);
   window->SetAutoDelete(true);
   if (!window->Create(owner ? owner->GetSafeHwnd() : 0)) {
     BugOutLog(1, kLinkedStockTicketsSource, __LINE__, "linked ticket %s: window creation failed", linkedId.c_str());

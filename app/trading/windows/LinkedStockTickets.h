@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/trading/windows/StockOrderExtended.h"
 #include "app/ui/context/CompanionWindows.h"
 
 namespace plat {
@@ -16,12 +17,10 @@ class WindowServices;
 
 namespace qel {
 
-class CStockOrderExtended;
 class CStockPointNClickVector;
 class LinkedTicketRelease;
 class StockOrderBarParent;
 class StockOrderBarView;
-class StockOrderExtendedView;
 
 class LinkedStockTickets final : public ExtendedTicketCompanions {
 public:
@@ -31,7 +30,7 @@ public:
     // The document's link map, told when a ticket goes; null: none.
     std::function<LinkedTicketRelease *()> companions;
   };
-  LinkedStockTickets(plat::WindowServices &services, StockOrderExtendedView &view, StockOrderBarView &parents,
+  LinkedStockTickets(plat::WindowServices &services, StockOrderExtendedRoles roles, StockOrderBarView &parents,
                      Links links);
   // The linked tickets still open close with the station they read.
   ~LinkedStockTickets() override;
@@ -56,7 +55,7 @@ private:
   void Forget(CStockOrderExtended &window);
 
   plat::WindowServices &m_services;
-  StockOrderExtendedView &m_view;
+  StockOrderExtendedRoles m_roles;
   StockOrderBarView &m_parents;
   Links m_links;
   std::map<CompanionWindowId, Ticket> m_tickets;

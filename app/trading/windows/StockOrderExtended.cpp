@@ -52,8 +52,8 @@ std::string StockOrderExtendedTrimRight(std::string text) {
 
 } // namespace
 
-CStockOrderExtended::CStockOrderExtended(plat::WindowServices &services, StockOrderExtendedView &view)
-    : CDialogModel(services, Template()), HotKeyMixin(true), m_view(view), m_quantity(services),
+CStockOrderExtended::CStockOrderExtended(plat::WindowServices &services, StockOrderExtendedRoles roles)
+    : CDialogModel(services, Template()), HotKeyMixin(true), m_roles(roles), m_quantity(services),
       m_quantitySpin(services) {
   m_tif.Attach(*this, kTif);
   m_quantity.Attach(*this, kQuantity);
@@ -113,7 +113,7 @@ CStockOrderExtended::CStockOrderExtended(plat::WindowServices &services, StockOr
 CStockOrderExtended::~CStockOrderExtended() = default;
 
 void CStockOrderExtended::PostNcDestroy() {
-  m_view.TicketShown(false);
+  m_roles.presence.TicketShown(false);
   if (auto destroyed = std::exchange(m_destroyed, nullptr))
     destroyed(*this);
   CDialogModel::PostNcDestroy();
@@ -147,7 +147,7 @@ void CStockOrderExtended::FillList(int id, const std::vector<std::string> &entri
 bool CStockOrderExtended::OnInitDialog() {
   CDialogModel::OnInitDialog();
   plat::ControlSurface &s = Surface();
-  m_settings = m_view.TicketSettings();
+  m_settings = m_roles.reads.TicketSettings();
   for (const char *entry : kStockOrderExtendedCross)
     s.AddString(kNasdaqCross, entry);
   for (const char *entry : kStockOrderExtendedNasdaqRoutes)
@@ -169,7 +169,7 @@ bool CStockOrderExtended::OnInitDialog() {
   s.SetText(kTrigger, "0.00");
   RestorePlacement();
   s.SetFocus(kBuy);
-  m_view.TicketShown(true);
+  m_roles.presence.TicketShown(true);
   SetTimer(kTimer, kTimerMs);
   return true;
 }
@@ -204,7 +204,7 @@ void CStockOrderExtended::SavePlacement() {
 
 void CStockOrderExtended::ResetTicket(bool focus) {
   plat::ControlSurface &s = Surface();
-  OrderEntryView &orders = m_view.Orders();
+  OrderEntryView &orders = m_roles.reads.Orders();
   const OrderEntrySettings &settings = orders.Settings();
   const bool linked = !m_linkedId.empty();
   if (!linked) {
@@ -229,7 +229,7 @@ void CStockOrderExtended::ResetTicket(bool focus) {
     OnSymbolChanged();
   }
   s.ResetContent(kRoute);
-  for (const std::string &route : m_view.RouteNames())
+  for (const std::string &route : m_roles.reads.RouteNames())
     if (!route.empty())
       s.AddString(kRoute, route);
   s.SelectString(kRoute, "DEFAULT");
@@ -239,7 +239,7 @@ void CStockOrderExtended::ResetTicket(bool focus) {
   SetChecked(kNoRouteAway, false);
   if (!linked) {
     s.ResetContent(kAccount);
-    for (const std::string &account : m_view.CustomerChoices())
+    for (const std::string &account : m_roles.reads.CustomerChoices())
       if (!account.empty())
         s.AddString(kAccount, account);
     s.SetText(kAccount, settings.defaultCustomer);
@@ -343,7 +343,7 @@ bool CStockOrderExtended::Prefill(const std::string &symbol, const std::string &
     std::vector<std::string> kept;
     for (int i = 0; i < s.GetCount(kRoute); ++i) {
       const std::string entry = s.GetItemText(kRoute, i);
-      if (!entry.ends_with("MASTER") && !m_view.ResolveRoute(entry, m_symbol, false, true).ends_with("MASTER"))
+      if (!entry.ends_with("MASTER") && !m_roles.sends.ResolveRoute(entry, m_symbol, false, true).ends_with("MASTER"))
         kept.push_back(entry);
     }
     s.ResetContent(kRoute);
@@ -407,16 +407,17 @@ void CStockOrderExtended::OnSymbolChanged() {
   m_symbol = symbol;
   m_quote.reset();
   if (!symbol.empty())
-    m_view.Orders().SetCurrentSecurity(symbol);
+    m_roles.reads.Orders().SetCurrentSecurity(symbol);
   if (!m_bAccountChosen)
-    s.SetText(kAccount, m_view.Orders().GetDefaultAccountForSymbol(symbol));
+    s.SetText(kAccount, m_roles.reads.Orders().GetDefaultAccountForSymbol(symbol));
   ShowQuote();
   UpdateLocateControls();
 }
 
 void CStockOrderExtended::ShowQuote() {
   plat::ControlSurface &s = Surface();
-  const std::optional<StockOrderExtendedQuote> quote = m_symbol.empty() ? std::nullopt : m_view.FindQuote(m_symbol);
+  const std::optional<StockOrderExtendedQuote> quote =
+      m_symbol.empty() ? std::nullopt : m_roles.reads.FindQuote(m_symbol);
   if (!quote) {
     s.SetText(kQuote, "");
     s.Show(kTick, false);
@@ -605,7 +606,7 @@ std::string CStockOrderExtended::GetResolvedRoute() {
   plat::ControlSurface &s = Surface();
   const int chosen = s.GetCurSel(kRoute);
   const std::string route = chosen >= 0 ? s.GetItemText(kRoute, chosen) : std::string();
-  return route.empty() ? std::string() : m_view.ResolveRoute(route, m_symbol, false, false);
+  return route.empty() ? std::string() : m_roles.sends.ResolveRoute(route, m_symbol, false, false);
 }
 
 void CStockOrderExtended::OnRouteChanged() {
@@ -620,7 +621,7 @@ void CStockOrderExtended::OnRouteChanged() {
     s.Enable(kDiscretion, false);
   } else {
     s.Enable(kMaxShow, IsElectronicRoute(destination));
-    s.Enable(kMinQuantity, m_view.RouteSupportsMinQuantity(destination));
+    s.Enable(kMinQuantity, m_roles.reads.RouteSupportsMinQuantity(destination));
     s.Enable(kDiscretion, true);
   }
   if (IsAmexRoute(destination)) {
@@ -650,7 +651,7 @@ void CStockOrderExtended::OnRouteChanged() {
 
 void CStockOrderExtended::UpdateBoothControl() {
   plat::ControlSurface &s = Surface();
-  const OrderEntrySettings &settings = m_view.Orders().Settings();
+  const OrderEntrySettings &settings = m_roles.reads.Orders().Settings();
   const bool usable =
       settings.boothRouting && IsNyseOrAmexRoute(GetResolvedRoute()) && !UpperCopy(s.GetText(kTif)).starts_with("GT");
   if (usable) {
@@ -676,7 +677,7 @@ void CStockOrderExtended::UpdateNoRouteAwayControl() {
     return;
   }
   s.Enable(kNoRouteAway, true);
-  if (m_view.Orders().Settings().routeAwayByDefault && m_bNoRouteAwayAuto && !Checked(kBooth) &&
+  if (m_roles.reads.Orders().Settings().routeAwayByDefault && m_bNoRouteAwayAuto && !Checked(kBooth) &&
       !Checked(kNoRouteAway)) {
     SetChecked(kNoRouteAway, true);
     OnNoRouteAwayClicked();
@@ -762,7 +763,7 @@ void CStockOrderExtended::UpdateLocateControls() {
   const int chosen = s.GetCurSel(kAccount);
   const std::string account =
       StockOrderExtendedTrimRight(chosen >= 0 ? s.GetItemText(kAccount, chosen) : s.GetText(kAccount));
-  OrderEntryView &orders = m_view.Orders();
+  OrderEntryView &orders = m_roles.reads.Orders();
   const bool locating =
       m_sideText.find("SSHRT") != std::string::npos && !account.empty() && orders.IsSelfLocating(account);
   if (locating) {
@@ -773,7 +774,7 @@ void CStockOrderExtended::UpdateLocateControls() {
     s.Show(kLocateLabel, true);
     s.Show(kLocateCode, true);
     s.ResetContent(kLocateCode);
-    std::vector<std::string> codes = SplitText(m_view.UserLocates(), "|", true);
+    std::vector<std::string> codes = SplitText(m_roles.sends.UserLocates(), "|", true);
     std::sort(codes.begin(), codes.end());
     for (const std::string &code : codes)
       s.AddString(kLocateCode, code);
@@ -793,7 +794,7 @@ void CStockOrderExtended::UpdateAlgorithmLists() {
   m_bInAlgorithms = true;
   plat::ControlSurface &s = Surface();
   const std::string destination = GetResolvedRoute();
-  const bool algorithmic = m_view.Orders().IsForeignExchange(destination) || destination == "DARK1" ||
+  const bool algorithmic = m_roles.reads.Orders().IsForeignExchange(destination) || destination == "DARK1" ||
                            destination == "CSCROSS" || destination == "LIQUID" || destination.ends_with("INSTUK");
   if (algorithmic != s.IsEnabled(kAlgorithm)) {
     OpenTicketAlgorithmPanel(s, algorithmic, "0.00");
@@ -926,7 +927,8 @@ StockOrderExtendedEnd CStockOrderExtended::OnSend() {
   for (int i = 0; i < s.GetCount(kSymbol) && !known; ++i)
     known = s.GetItemText(kSymbol, i) == m_symbol;
   m_bProgrammatic = true;
-  const StockOrderExtendedResult result = SendStockOrderExtended(form, known, m_view.Orders(), m_view, m_parent);
+  const StockOrderExtendedResult result =
+      SendStockOrderExtended(form, known, m_roles.reads.Orders(), m_roles.sends, m_parent);
   m_bProgrammatic = false;
   m_bSending = false;
   const StockOrderExtendedChecked &c = result.checked;
@@ -967,7 +969,7 @@ void CStockOrderExtended::OnTimer(uintptr_t timer) {
 
 bool CStockOrderExtended::PreTranslateMessage(const plat::KeyMessage &message) {
   // The window may be gone once the keystroke ran: nothing of it after.
-  if (TakeHotKeystroke(message, *this, [this](const std::string &name) { return m_view.HotKeyKind(name); }))
+  if (TakeHotKeystroke(message, *this, [this](const std::string &name) { return m_roles.hotKeys.HotKeyKind(name); }))
     return true;
   return CDialogModel::PreTranslateMessage(message);
 }
@@ -991,7 +993,7 @@ void CStockOrderExtended::SetHotKeyMaxShowMinQuantity(int maxShow, int minQuanti
 }
 
 const Security *CStockOrderExtended::GetHotKeySecurity() {
-  return m_symbol.empty() ? nullptr : m_view.HotKeySecurity(m_symbol);
+  return m_symbol.empty() ? nullptr : m_roles.hotKeys.HotKeySecurity(m_symbol);
 }
 
 void CStockOrderExtended::SetHotKeyPrice(const std::string &price) {
@@ -1027,7 +1029,9 @@ void CStockOrderExtended::SetHotKeyCustomerExtra(const std::string &extra) {
     Surface().SetText(kDescription, extra);
 }
 
-bool CStockOrderExtended::SendHotKeyOrder(const std::string &key) { return m_view.SendHotKeyOrder(key, m_symbol); }
+bool CStockOrderExtended::SendHotKeyOrder(const std::string &key) {
+  return m_roles.hotKeys.SendHotKeyOrder(key, m_symbol);
+}
 
 void CStockOrderExtended::ShowHotKeyError(const std::string &text, const std::string &caption) {
   MessageBox(text, caption, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
@@ -1043,7 +1047,8 @@ void RegisterStockOrderExtendedWindow(WindowKinds &kinds) {
                                       return WindowAnswer<>{};
                                     // Owned by its window once made; the runner deletes one
                                     // whose window cannot be made.
-                                    auto *ticket = new CStockOrderExtended(context.services, *view);
+                                    auto *ticket =
+                                        new CStockOrderExtended(context.services, StockOrderExtendedRoles::Of(*view));
                                     ticket->SetAutoDelete(true);
                                     if (!ticket->Create(0)) {
                                       BugOutLog(1, kStockOrderExtendedWindowSource, __LINE__,

@@ -53,8 +53,9 @@ struct StockOrderExtendedQuote {
 };
 
 // What the ticket reads of the station beyond its checks and sends.
-class StockOrderExtendedView : public StockOrderExtendedStation {
+class StockOrderExtendedReads {
 public:
+  virtual ~StockOrderExtendedReads() = default;
   virtual OrderEntryView &Orders() = 0;
   virtual StockOrderExtendedSettings TicketSettings() = 0;
   // The document's route names and accounts, in their order.
@@ -62,17 +63,44 @@ public:
   virtual std::vector<std::string> CustomerChoices() = 0;
   // The symbol's quote (its security found or added); none without one.
   virtual std::optional<StockOrderExtendedQuote> FindQuote(const std::string &symbol) = 0;
+  virtual bool RouteSupportsMinQuantity(const std::string &destination) = 0;
+};
+
+// The station's hot keys as the ticket uses them.
+class StockOrderExtendedHotKeys {
+public:
+  virtual ~StockOrderExtendedHotKeys() = default;
   // The symbol's security, found or added for the ticket, for the hot keys'
   // price words (bid, ask, mid, last); none without a quote source.
   virtual const Security *HotKeySecurity(const std::string &symbol) = 0;
-  virtual bool RouteSupportsMinQuantity(const std::string &destination) = 0;
   virtual bool SendHotKeyOrder(const std::string &key, const std::string &symbol) = 0;
   // The security type of the document's hot key of that name: 1 stock, 2
   // option, 0 neither or none.
   virtual int HotKeyKind(const std::string &key) = 0;
+};
+
+// Told when a ticket opens or closes.
+class StockOrderExtendedPresence {
+public:
+  virtual ~StockOrderExtendedPresence() = default;
   // The ticket opened or closed: the main window's order bar is disabled
   // while a ticket is open.
   virtual void TicketShown(bool shown) = 0;
+};
+
+// The whole station of the ticket, as the window area offers it.
+class StockOrderExtendedView : public virtual StockOrderExtendedStation,
+                               public virtual StockOrderExtendedReads,
+                               public virtual StockOrderExtendedHotKeys,
+                               public virtual StockOrderExtendedPresence {};
+
+// The four roles as a ticket keeps them, each asked apart.
+struct StockOrderExtendedRoles {
+  StockOrderExtendedStation &sends;
+  StockOrderExtendedReads &reads;
+  StockOrderExtendedHotKeys &hotKeys;
+  StockOrderExtendedPresence &presence;
+  static StockOrderExtendedRoles Of(StockOrderExtendedView &view) { return {view, view, view, view}; }
 };
 
 // The broker algorithm panel's ids are the ticket's own (CStockOrderExtended::kAlgorithm).
@@ -150,7 +178,7 @@ public:
   static constexpr const char *kCaption = "Stock Order";
   static constexpr const char *kKind = kStockOrderKind.text;
 
-  CStockOrderExtended(plat::WindowServices &services, StockOrderExtendedView &view);
+  CStockOrderExtended(plat::WindowServices &services, StockOrderExtendedRoles roles);
   ~CStockOrderExtended() override;
   static const plat::DialogTemplate &Template();
   // The station closes its tickets by kind before the view they read goes.
@@ -256,7 +284,7 @@ private:
   void FillList(int id, const std::vector<std::string> &entries);
   std::optional<int32_t> PickerTime(int check, int picker) const;
 
-  StockOrderExtendedView &m_view;
+  StockOrderExtendedRoles m_roles;
   StockOrderExtendedSettings m_settings;
   std::string m_symbol;
   std::string m_sideText;

@@ -32,7 +32,7 @@ protected:
     RegisterStockOrderExtendedWindow(kinds);
   }
   CStockOrderExtended &Open() {
-    ticket = new CStockOrderExtended(fakes.services, view);
+    ticket = new CStockOrderExtended(fakes.services, StockOrderExtendedRoles::Of(view));
     ticket->SetAutoDelete(true);
     EXPECT_TRUE(ticket->Create(0));
     return *ticket;

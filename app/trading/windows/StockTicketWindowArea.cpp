@@ -117,7 +117,7 @@ void StockTicketWindowArea::Connect(WindowAreaContext &context) {
     CStockPointNClickVector *stockWindows = context.Find<CStockPointNClickVector>();
     LinkedTicketRelease *release = context.FindRole<LinkedTicketRelease>();
     m_linkedTickets = std::make_unique<LinkedStockTickets>(
-        services, *m_ticket, *m_bars,
+        services, StockOrderExtendedRoles::Of(*m_ticket), *m_bars,
         LinkedStockTickets::Links{.stockWindows = [stockWindows] { return stockWindows; },
                                   .companions = [release] { return release; }});
     context.Offer<ExtendedTicketCompanions>(m_linkedTickets.get());

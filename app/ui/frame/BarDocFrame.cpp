@@ -275,7 +275,7 @@ void FramePorts::RunImportOptionSpreads() {
   auto *station = static_cast<SpreadImportStation *>(m_views.Get(typeid(SpreadImportStation)));
   if (!station)
     return;
-  CImportOptionSpreads window(m_services, *station);
+  CImportOptionSpreads window(m_services, SpreadImportRoles::Of(*station));
   window.DoModal(m_frame.GetSafeHwnd());
 }
 
