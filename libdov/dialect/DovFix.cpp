@@ -771,13 +771,25 @@ char OrderPriceType::GetFixOrdType() const {
 
 // --- CTagValueMap
 
-CTagValueMap::Item *CTagValueMap::LowerBound(int32_t key) {
-  Item *first = begin();
-  return std::lower_bound(first, first + m_size, key, [](const Item &item, int32_t k) { return item.first < k; });
+namespace {
+// The first of a run of items sorted by key whose key is not below key. A
+// message holds a few late values, read with every field look-up: a short
+// run is walked in place.
+template <typename Item> Item *FirstNotBelow(Item *first, size_t size, int32_t key) {
+  constexpr size_t kWalked = 8;
+  if (size > kWalked)
+    return std::lower_bound(first, first + size, key, [](const Item &item, int32_t k) { return item.first < k; });
+  size_t i = 0;
+  while (i < size && first[i].first < key)
+    ++i;
+  return first + i;
 }
+} // namespace
+
+CTagValueMap::Item *CTagValueMap::LowerBound(int32_t key) { return FirstNotBelow(begin(), m_size, key); }
 
 const std::string *CTagValueMap::Find(int32_t key) const {
-  const Item *it = LowerBound(key);
+  const Item *it = FirstNotBelow(begin(), m_size, key);
   return it != begin() + m_size && it->first == key ? &it->second : nullptr;
 }
 
@@ -1191,7 +1203,11 @@ const char *CDovFix::GetField(int tag) const {
     return CopyToBuffer(m_clOrdId, t.cl_ord_id_buffer, sizeof t.cl_ord_id_buffer);
   if (tag == tag::kCustomerExtra)
     return CopyToBuffer(m_customerExtra, t.customer_extra_buffer, sizeof t.customer_extra_buffer);
-  return DecodeValue(EncodedValue(tag));
+  const char *encoded = EncodedValue(tag);
+  // Most values are plain texts, which are their own decoding.
+  if (!encoded || static_cast<unsigned char>(encoded[0]) > static_cast<unsigned char>(kPlainEscaped))
+    return encoded;
+  return DecodeValue(encoded);
 }
 
 const char *CDovFix::GetFieldText(int tag) const {
@@ -1530,6 +1546,21 @@ void CDovFix::SetDoubleField(int tag, double x, int decimals) {
   // fraction of its cost. Infinities and NaN keep printf's spelling.
   char text[512];
   decimals = std::clamp(decimals, 0, 20);
+  // Most prices are whole: their digits and the zeros of the decimals.
+  if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 1e15) {
+    char *out = text;
+    if (std::signbit(x))
+      *out++ = '-';
+    out = std::to_chars(out, text + 32, static_cast<long long>(std::fabs(x))).ptr;
+    if (decimals > 0) {
+      *out++ = '.';
+      std::memset(out, '0', static_cast<size_t>(decimals));
+      out += decimals;
+    }
+    *out = '\0';
+    SetField(tag, text);
+    return;
+  }
   if (std::isfinite(x)) {
     const auto done = std::to_chars(text, text + sizeof text - 1, x, std::chars_format::fixed, decimals);
     if (done.ec == std::errc()) {
