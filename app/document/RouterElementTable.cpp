@@ -37,6 +37,10 @@ bool RouterElementTable::Add(RouterElementRow row) {
               std::string(prefix).c_str(), prefix.empty() ? "no tag" : "already taken");
     return false;
   }
+  std::string folded(prefix);
+  for (char &c : folded)
+    c = FoldAscii(c);
+  m_foldedPrefixes.push_back(std::move(folded));
   m_rows.push_back(std::move(row));
   return true;
 }
@@ -60,7 +64,13 @@ bool RouterElementTable::ApplyLine(char kind, const RouterMessage &message) cons
 
 const RouterElementRow *RouterElementTable::Find(std::string_view text, size_t &from) const {
   for (size_t i = from; i < m_rows.size(); ++i) {
-    if (StartsWithNoCase(text, m_rows[i].prefix)) {
+    const std::string &prefix = m_foldedPrefixes[i];
+    if (text.size() < prefix.size())
+      continue;
+    size_t same = 0;
+    while (same < prefix.size() && FoldAscii(text[same]) == prefix[same])
+      ++same;
+    if (same == prefix.size()) {
       from = i + 1;
       return &m_rows[i];
     }

@@ -5,6 +5,7 @@
 // touches only the module that owns its state.
 #include <functional>
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
 
 private:
   std::vector<RouterElementRow> m_rows;
+  // Each row's prefix folded to lower case: every element message is
+  // compared with every row.
+  std::vector<std::string> m_foldedPrefixes;
   std::map<char, std::function<void(const RouterMessage &message)>> m_lines;
 };
 

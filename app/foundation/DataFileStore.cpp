@@ -199,12 +199,13 @@ int64_t *CDataFileStore::FindSlot(long number, bool create) {
   return &page[number % kPageSize];
 }
 
-bool CDataFileStore::Append(long number, std::string_view text) {
+bool CDataFileStore::Append(long number, std::string_view head, std::string_view body) {
   if (!m_open || !m_file.Valid())
     return false;
-  if (text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()) - kLengthSize) {
+  constexpr size_t kMaxText = static_cast<size_t>(std::numeric_limits<int32_t>::max()) - kLengthSize;
+  if (head.size() > kMaxText || body.size() > kMaxText - head.size()) {
     BugOutLog(1, kDataFileStoreSource, __LINE__, "CDataFileStore::Append() message %ld of %zu bytes is too long",
-              number, text.size());
+              number, head.size() + body.size());
     return false;
   }
   int64_t *slot = FindSlot(number, true);
@@ -213,10 +214,11 @@ bool CDataFileStore::Append(long number, std::string_view text) {
 
   const int64_t offset = m_writeOffset + static_cast<int64_t>(m_gathered.size());
   unsigned char length[kLengthSize];
-  PutLength(static_cast<uint32_t>(text.size()), length);
+  PutLength(static_cast<uint32_t>(head.size() + body.size()), length);
   try {
     m_gathered.append(reinterpret_cast<const char *>(length), kLengthSize);
-    m_gathered.append(text);
+    m_gathered.append(head);
+    m_gathered.append(body);
     m_gatheredRecords.emplace_back(number, offset);
   } catch (const std::bad_alloc &) {
     m_gathered.resize(static_cast<size_t>(offset - m_writeOffset));

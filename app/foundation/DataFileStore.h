@@ -56,7 +56,10 @@ public:
   // old record stays in the file, unreachable). The record may only be
   // gathered in memory yet; a record whose write fails later reads back as
   // not stored, whatever the number held before.
-  bool Append(long number, std::string_view text);
+  bool Append(long number, std::string_view text) { return Append(number, {}, text); }
+  // The same for a text given in two parts, stored as one (a header line and
+  // the message it heads).
+  bool Append(long number, std::string_view head, std::string_view body);
   // Writes the gathered records; false when the write fails (their numbers
   // are then not stored).
   bool Flush();

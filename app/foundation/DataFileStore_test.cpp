@@ -116,6 +116,27 @@ TEST_F(DataFileStoreTest, ReadsBackThousandsOfMessages) {
   }
 }
 
+TEST_F(DataFileStoreTest, TextInTwoPartsReadsBackAsOne) {
+  CDataFileStore store;
+  const struct {
+    long number;
+    std::string head, body;
+  } cases[] = {
+      {1, "RTR HDR:  ORDERS-1,  9:30:00.000\r\n", "BOT 100 IBM 20"},
+      {2, "", "no header"},
+      {3, "header only", ""},
+      {4, "", ""},
+      {5, std::string(70000, 'h'), std::string("\0\xff", 2) + std::string(70000, 'b')},
+  };
+  for (const auto &c : cases)
+    ASSERT_TRUE(store.Append(c.number, c.head, c.body)) << c.number;
+  std::string text;
+  for (const auto &c : cases) {
+    ASSERT_TRUE(store.Read(c.number, text)) << c.number;
+    EXPECT_EQ(text, c.head + c.body) << c.number;
+  }
+}
+
 // Lets files of this process grow no further than a size, with writes past
 // it failing instead of killing the process, while in scope.
 class FileSizeLimit {

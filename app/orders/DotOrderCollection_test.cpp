@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -284,6 +285,37 @@ TEST_F(DotOrderCollectionTest, MatchingReadsAnOrdersPriceTextAgainOnceItChanged)
   EXPECT_EQ(orders.FindMatchingOrder(query), first);
   first->SetPriceText("");
   EXPECT_EQ(orders.FindMatchingOrder(query), nullptr);
+}
+
+TEST_F(DotOrderCollectionTest, MatchingReadsTheMessagesPriceTextEachTime) {
+  DotOrderCollectionImpl orders(m_host);
+  DotOrder *low = nullptr;
+  DotOrder *high = nullptr;
+  DotOrder *market = nullptr;
+  for (DotOrder **made : {&low, &high, &market}) {
+    *made = orders.AddNewOrder("ABC", 12, 240115, "DAY", nullptr);
+    (*made)->SetSymbol("IBM");
+    (*made)->SetSide("BUY");
+    (*made)->SetQuantity(100);
+  }
+  low->SetPriceText("9.80");
+  high->SetPriceText("10.40");
+  market->SetPriceText("MKT");
+  OrderMatchQuery query;
+  query.branch = "ABC";
+  query.sequence = 12;
+  query.date = 240115;
+  // One buffer written over, as a reader that keeps its text in place does.
+  char text[16];
+  const struct {
+    const char *price;
+    DotOrder *expected;
+  } cases[] = {{"9.75", low}, {"10.45", high}, {"10.45", high}, {"MKT", market}, {"9.80", low}, {"20", nullptr}};
+  for (const auto &c : cases) {
+    std::snprintf(text, sizeof text, "%s", c.price);
+    query.priceText = text;
+    EXPECT_EQ(orders.FindMatchingOrder(query), c.expected) << c.price;
+  }
 }
 
 TEST_F(DotOrderCollectionTest, MatchingPassesOverTheNearerPriceOfAnotherOrder) {

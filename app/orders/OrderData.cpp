@@ -200,11 +200,11 @@ void ReadMessageAttributes(OrderData &d, const char *messageText) {
   // A text that does not parse leaves whatever fields were read before the
   // fault, which is as much as the message tells.
   message.Parse(messageText, false);
+  // The order type is written back as the order kind writes it (its first
+  // character); the prices are not read here, so they are not written back.
   const char ordType = message.GetFieldText(dov::tag::kOrdType)[0];
   if (ordType)
     message.SetOrdTypeFromFix(ordType);
-  message.SetPrice(message.GetFieldDouble(dov::tag::kPrice));
-  message.SetStopPrice(message.GetFieldDouble(dov::tag::kStopPx));
   ReadMessageTags(d, message);
   d.senderSubId = message.GetFieldText(dov::tag::kSenderSubID);
   const char *tag10072 = message.GetFieldText(dov::tag::kTag10072);

@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/positions/PMACache.h"
@@ -195,6 +196,8 @@ private:
   int64_t m_runningQuantity = 0;
   bool m_averageStarted = false;
   std::vector<DotOrder *> m_orders;
+  // The orders of m_orders, for the test of each order update.
+  std::unordered_set<const DotOrder *> m_orderSet;
   std::multimap<DotOrder *, PositionAllocation *> m_links;
   std::vector<OrderFill *> m_fills;
   std::map<std::string, std::unique_ptr<StartPositionLine>> m_startLines;

@@ -150,7 +150,7 @@ void CustomerPositionItem::GatherFills(DotOrder *order, bool allFills) {
 void CustomerPositionItem::AddOrder(DotOrder *order, bool allFills) {
   if (!order)
     return;
-  if (std::find(m_orders.begin(), m_orders.end(), order) == m_orders.end())
+  if (m_orderSet.insert(order).second)
     m_orders.push_back(order);
   if (m_links.find(order) == m_links.end())
     m_links.emplace(order, nullptr);
@@ -160,7 +160,8 @@ void CustomerPositionItem::AddOrder(DotOrder *order, bool allFills) {
 }
 
 void CustomerPositionItem::RemoveOrder(DotOrder *order) {
-  m_orders.erase(std::remove(m_orders.begin(), m_orders.end(), order), m_orders.end());
+  if (m_orderSet.erase(order))
+    m_orders.erase(std::remove(m_orders.begin(), m_orders.end(), order), m_orders.end());
   const auto link = m_links.find(order);
   if (link != m_links.end())
     m_links.erase(link);

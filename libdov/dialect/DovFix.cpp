@@ -71,7 +71,7 @@ struct ProcessTables {
 // Out of line, so that the look-up of every parse stays a load and a test.
 [[gnu::noinline]] ProcessTables *MakeTables() { return new ProcessTables; } // lives for the whole run
 
-ProcessTables &Tables() {
+[[gnu::always_inline]] inline ProcessTables &Tables() {
   static ProcessTables *const tables = MakeTables();
   return *tables;
 }
@@ -464,6 +464,21 @@ const char *CopyToBuffer(const std::string &text, char *buffer, size_t size) {
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
+// "tag 44": the name a refused field's reader gives, written in place (a
+// message's fields are read by the dozen).
+class TagFieldName {
+public:
+  explicit TagFieldName(int tag) {
+    memcpy(m_text, "tag ", 4);
+    m_size = static_cast<size_t>(std::to_chars(m_text + 4, m_text + sizeof m_text, tag).ptr - m_text);
+  }
+  std::string_view View() const { return {m_text, m_size}; }
+
+private:
+  char m_text[16];
+  size_t m_size;
+};
+
 // The parts of a ClOrdID-like text: positions of its first and second '-'.
 struct IdDashes {
   size_t first = std::string::npos;
@@ -514,6 +529,14 @@ namespace dialect {
 long LeadingLong(const char *text) {
   if (!text)
     return 0;
+  // Most fields hold a few digits and nothing else: read in place. Nine
+  // digits never pass 32 bits.
+  long digits = 0;
+  int n = 0;
+  for (; n < 9 && IsDigit(text[n]); ++n)
+    digits = digits * 10 + (text[n] - '0');
+  if (text[n] == '\0')
+    return digits;
   // Past 32 bits is no value of any field: it reads as absent, never as the
   // nearest bound (a clamped count or sequence would be taken as real).
   const NumberOr<int32_t> read = ReadInt32(text, "field", ReadMode::kPrefix);
@@ -748,13 +771,25 @@ char OrderPriceType::GetFixOrdType() const {
 
 // --- CTagValueMap
 
-CTagValueMap::Item *CTagValueMap::LowerBound(int32_t key) {
-  Item *first = begin();
-  return std::lower_bound(first, first + m_size, key, [](const Item &item, int32_t k) { return item.first < k; });
+namespace {
+// The first of a run of items sorted by key whose key is not below key. A
+// message holds a few late values, read with every field look-up: a short
+// run is walked in place.
+template <typename Item> Item *FirstNotBelow(Item *first, size_t size, int32_t key) {
+  constexpr size_t kWalked = 8;
+  if (size > kWalked)
+    return std::lower_bound(first, first + size, key, [](const Item &item, int32_t k) { return item.first < k; });
+  size_t i = 0;
+  while (i < size && first[i].first < key)
+    ++i;
+  return first + i;
 }
+} // namespace
+
+CTagValueMap::Item *CTagValueMap::LowerBound(int32_t key) { return FirstNotBelow(begin(), m_size, key); }
 
 const std::string *CTagValueMap::Find(int32_t key) const {
-  const Item *it = LowerBound(key);
+  const Item *it = FirstNotBelow(begin(), m_size, key);
   return it != begin() + m_size && it->first == key ? &it->second : nullptr;
 }
 
@@ -1154,6 +1189,8 @@ const char *CDovFix::EncodedValue(int tag) const {
     if (m_compact && it != m_highOffsets.end() && it->first == slot && it->second >= 0)
       return m_compact + it->second;
   }
+  if (m_lateValues.empty())
+    return nullptr;
   const std::string *late = m_lateValues.Find(slot);
   return late ? late->data() : nullptr;
 }
@@ -1166,7 +1203,11 @@ const char *CDovFix::GetField(int tag) const {
     return CopyToBuffer(m_clOrdId, t.cl_ord_id_buffer, sizeof t.cl_ord_id_buffer);
   if (tag == tag::kCustomerExtra)
     return CopyToBuffer(m_customerExtra, t.customer_extra_buffer, sizeof t.customer_extra_buffer);
-  return DecodeValue(EncodedValue(tag));
+  const char *encoded = EncodedValue(tag);
+  // Most values are plain texts, which are their own decoding.
+  if (!encoded || static_cast<unsigned char>(encoded[0]) > static_cast<unsigned char>(kPlainEscaped))
+    return encoded;
+  return DecodeValue(encoded);
 }
 
 const char *CDovFix::GetFieldText(int tag) const {
@@ -1182,31 +1223,34 @@ NumberOr<int32_t> CDovFix::ReadQuantityField(int tag) const {
   const char *text = GetFieldText(tag);
   if (*text == '\0')
     return NumberOr<int32_t>(0, 0);
-  return ReadQuantity32(text, "tag " + std::to_string(tag));
+  return ReadQuantity32(text, TagFieldName(tag).View());
 }
 
 NumberOr<int32_t> CDovFix::ReadMaturityDayField(int tag) const {
   const char *text = GetFieldText(tag);
   if (*text == '\0')
     return NumberOr<int32_t>(0, 0);
-  return ReadInt32InRange(text, "tag " + std::to_string(tag), 0, 31);
+  return ReadInt32InRange(text, TagFieldName(tag).View(), 0, 31);
 }
 
 NumberOr<double> CDovFix::ReadPriceField(int tag) const {
   const char *text = GetFieldText(tag);
   if (*text == '\0')
     return NumberOr<double>(0, 0);
-  return ReadPrice(text, "tag " + std::to_string(tag));
+  return ReadPrice(text, TagFieldName(tag).View());
 }
 
 NumberOr<double> CDovFix::ReadNonNegativePriceField(int tag) const {
   const char *text = GetFieldText(tag);
   if (*text == '\0')
     return NumberOr<double>(0, 0);
-  return ReadNonNegativePrice(text, "tag " + std::to_string(tag));
+  return ReadNonNegativePrice(text, TagFieldName(tag).View());
 }
 
-double CDovFix::GetFieldDouble(int tag) const { return dialect::LeadingDouble(GetField(tag)); }
+double CDovFix::GetFieldDouble(int tag) const {
+  const char *text = GetField(tag);
+  return text ? dialect::LeadingDouble(std::string_view(text)) : 0;
+}
 
 const char *CDovFix::GetCustomerExtraText() const { return GetField(tag::kCustomerExtra); }
 
@@ -1502,6 +1546,21 @@ void CDovFix::SetDoubleField(int tag, double x, int decimals) {
   // fraction of its cost. Infinities and NaN keep printf's spelling.
   char text[512];
   decimals = std::clamp(decimals, 0, 20);
+  // Most prices are whole: their digits and the zeros of the decimals.
+  if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 1e15) {
+    char *out = text;
+    if (std::signbit(x))
+      *out++ = '-';
+    out = std::to_chars(out, text + 32, static_cast<long long>(std::fabs(x))).ptr;
+    if (decimals > 0) {
+      *out++ = '.';
+      std::memset(out, '0', static_cast<size_t>(decimals));
+      out += decimals;
+    }
+    *out = '\0';
+    SetField(tag, text);
+    return;
+  }
   if (std::isfinite(x)) {
     const auto done = std::to_chars(text, text + sizeof text - 1, x, std::chars_format::fixed, decimals);
     if (done.ec == std::errc()) {

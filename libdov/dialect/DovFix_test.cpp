@@ -340,27 +340,11 @@ TEST_F(DovFixTest, ManyLateValuesKeepTheirPlacesAndValues) {
 
 // Fixed-point values are written as printf's "%.*f" writes them.
 TEST_F(DovFixTest, DoubleFieldsReadAsPrintfWritesThem) {
-  const double values[] = {0,
-                           -0.0,
-                           21,
-                           0.125,
-                           0.375,
-                           2.5,
-                           1e-7,
-                           5e-7,
-                           1.0000005,
-                           123.4565,
-                           -42.0001,
-                           0.1,
-                           1e20,
-                           -3.14159265358979,
-                           1e300,
-                           4.9e-324,
-                           99999.995,
-                           0.0000015,
-                           1234567.8901234,
-                           1.5e-300,
-                           2.675};
+  const double values[] = {0, -0.0, 21, 0.125, 0.375, 2.5, 1e-7, 5e-7, 1.0000005, 123.4565, -42.0001, 0.1, 1e20,
+                           -3.14159265358979, 1e300, 4.9e-324, 99999.995, 0.0000015, 1234567.8901234, 1.5e-300, 2.675,
+                           // Whole values, on both sides of the largest written
+                           // as a whole number.
+                           -7, 123456789012.0, 999999999999999.0, 1e15, -1e15};
   char expected[512];
   for (double x : values) {
     for (int decimals : {0, 2, 6, 20}) {

@@ -1,11 +1,11 @@
 #include "libdov/dialect/ZovevFix.h"
 
-#include <strings.h>
-
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "libdov/dialect/DialectCodes.h"
 #include "libdov/log/BugOut.h"
@@ -61,8 +61,16 @@ std::string ExecInstLetters(bool dni, bool dnr, bool aon, bool nh, bool tts) {
   return letters;
 }
 
-std::vector<std::string> SplitWords(std::string_view text) {
-  std::vector<std::string> words;
+// The first words of a text split at blanks (at most kMaxWords kept) and how
+// many words it has in all.
+struct FirstWords {
+  static constexpr size_t kMaxWords = 3;
+  std::string_view word[kMaxWords];
+  size_t count = 0;
+};
+
+FirstWords SplitWords(std::string_view text) {
+  FirstWords words;
   size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && text[i] == ' ')
@@ -70,13 +78,52 @@ std::vector<std::string> SplitWords(std::string_view text) {
     size_t start = i;
     while (i < text.size() && text[i] != ' ')
       ++i;
-    if (i > start)
-      words.emplace_back(text.substr(start, i - start));
+    if (i > start) {
+      if (words.count < FirstWords::kMaxWords)
+        words.word[words.count] = text.substr(start, i - start);
+      ++words.count;
+    }
   }
   return words;
 }
 
-bool WordIs(const std::string &word, const char *expected) { return strcasecmp(word.c_str(), expected) == 0; }
+// strcasecmp's equality of the C locale, without a copy of the word.
+bool WordIs(std::string_view word, std::string_view expected) {
+  if (word.size() != expected.size())
+    return false;
+  for (size_t i = 0; i < word.size(); ++i) {
+    const unsigned char a = static_cast<unsigned char>(word[i]);
+    const unsigned char b = static_cast<unsigned char>(expected[i]);
+    if (a != b && std::tolower(a) != std::tolower(b))
+      return false;
+  }
+  return true;
+}
+
+// The price of a word (at most 31 characters: the words come from a text cut
+// there). Plain digits with at most one point read in place, as the price
+// reader reads them; anything else goes through the reader.
+double WordPrice(std::string_view word) {
+  bool plain = !word.empty();
+  bool point = false;
+  for (const char c : word) {
+    if (c == '.' && !point)
+      point = true;
+    else if (c < '0' || c > '9')
+      plain = false;
+  }
+  if (plain) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error == std::errc() && end == word.data() + word.size())
+      return value;
+  }
+  char text[32];
+  const size_t n = std::min(word.size(), sizeof text - 1);
+  memcpy(text, word.data(), n);
+  text[n] = '\0';
+  return ParsePriceText(text);
+}
 
 // Order-form side word of a code; empty when the code has none.
 std::string OrderSideWordOf(char code) {
@@ -110,24 +157,24 @@ unsigned long RecordDateToTransactDate(long date) {
 int ParseOrderTypeWords(OrderPriceType &price_type, const char *text) {
   if (!text)
     return 1;
-  std::vector<std::string> words = SplitWords(std::string_view(text, strnlen(text, 31)));
-  if (words.empty())
+  const FirstWords words = SplitWords(std::string_view(text, strnlen(text, 31)));
+  if (words.count == 0)
     return 1;
-  const std::string &first = words[0];
+  const std::string_view first = words.word[0];
   if (WordIs(first, "MKT")) {
     price_type.flags |= kPriceMkt;
-    if (words.size() > 1) {
-      if (WordIs(words[1], "CLO"))
+    if (words.count > 1) {
+      if (WordIs(words.word[1], "CLO"))
         price_type.flags |= kPriceClo;
-      else if (WordIs(words[1], "WOW"))
+      else if (WordIs(words.word[1], "WOW"))
         price_type.flags |= kPriceWow;
-      else if (WordIs(words[1], "OB"))
+      else if (WordIs(words.word[1], "OB"))
         price_type.flags |= kPriceOb;
     }
     return 0;
   }
   struct {
-    const char *word;
+    std::string_view word;
     int32_t bit;
   } const kTypeWords[] = {
       {"BAS", kPriceBas}, {"CAB", kPriceCab}, {"SPREAD", kPriceSpread}, {"EXCZ", kPriceExcz}, {"CLO", kPriceClo}};
@@ -137,25 +184,25 @@ int ParseOrderTypeWords(OrderPriceType &price_type, const char *text) {
       return 0;
     }
   }
-  price_type.limit = ParsePriceText(first.c_str());
-  if (words.size() < 2 || WordIs(words[1], "LMT"))
+  price_type.limit = WordPrice(first);
+  if (words.count < 2 || WordIs(words.word[1], "LMT"))
     return 0;
-  if (WordIs(words[1], "OB")) {
+  if (WordIs(words.word[1], "OB")) {
     price_type.flags |= kPriceOb;
     return 0;
   }
-  if (WordIs(words[1], "WOW")) {
+  if (WordIs(words.word[1], "WOW")) {
     price_type.flags |= kPriceWow;
     return 0;
   }
   if (strstr(text, "STP")) {
     price_type.stop = price_type.limit;
     price_type.limit = 0;
-    if (words.size() > 2)
-      price_type.limit = ParsePriceText(words[2].c_str());
+    if (words.count > 2)
+      price_type.limit = WordPrice(words.word[2]);
     return 0;
   }
-  if (WordIs(words[1], "CLO")) {
+  if (WordIs(words.word[1], "CLO")) {
     price_type.flags |= kPriceClo;
     return 0;
   }

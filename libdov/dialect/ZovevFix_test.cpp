@@ -316,6 +316,18 @@ TEST(ParseOrderTypeWords, ReadsTypedPrices) {
       {"CLO", 0, kPriceClo, 0, 0},
       {"", 1, 0, 0, 0},
       {"   ", 1, 0, 0, 0},
+      // Words are split at blanks only, in any number; the type words are
+      // compared without case, the stop's word with it.
+      {"  25.10   STP   25.20 ", 0, 0, 25.20, 25.10},
+      {"25.10 stp 25.20", 1, 0, 25.10, 0},
+      {"25.10\tSTP", 0, 0, 25.10, 0},
+      {"Mkt   Ob", 0, kPriceMkt | kPriceOb, 0, 0},
+      {"spread", 0, kPriceSpread, 0, 0},
+      {"SPREADS", 0, 0, 0, 0},
+      // The words are read from the first 31 characters, the stop from the
+      // whole text.
+      {"25.10 XYZ                      STP 25.20", 0, 0, 0, 25.10},
+      {"25.10 XYZ                      CLO", 1, 0, 25.10, 0},
   };
   for (const auto &c : cases) {
     OrderPriceType pt;

@@ -44,7 +44,13 @@ int TwoDigits(std::string_view token, size_t at) {
 // A header number: the whole token read with its range, so the queue and
 // sender name the peer in a refusal.
 int32_t NumberOf(std::string_view token, const char *field, const RouterMessageHeader &header, int32_t low = 0) {
-  return SessionNumber(std::string(token).c_str(), field, header.queue_name + " " + header.sender_name, nullptr, low);
+  const std::string text(token);
+  // Every router message has two: the peer's name is made only for the log
+  // line of a number out of range.
+  const SessionNumberRead read = ReadSessionNumber(text.c_str(), low);
+  if (!read.out_of_range)
+    return read.value;
+  return SessionNumber(text.c_str(), field, header.queue_name + " " + header.sender_name, nullptr, low);
 }
 
 bool NewYorkDate(int days_back, plat::SystemTime &out) {

@@ -123,6 +123,23 @@ TEST_F(RouterClientTest, HeaderLineTokens) {
   EXPECT_EQ(ParseRouterMessageHeader(long_line.data(), static_cast<int>(long_line.size())).trailing_text.size(), 255u);
 }
 
+TEST_F(RouterClientTest, HeaderNumbersOutOfRangeReadAsZeroAndNameThePeer) {
+  const char text[] = "QUE1 BR1 2147483648 A 031226 093015 -2147483649\nbody";
+  const RouterMessageHeader h = ParseRouterMessageHeader(text, static_cast<int>(strlen(text)));
+  EXPECT_EQ(h.number, 0);
+  EXPECT_EQ(h.trailing_number, 0);
+  EXPECT_EQ(h.hour, 9);
+  const std::string log = testkit::ReadAll(GetBugFilePath());
+  EXPECT_THAT(log, HasSubstr("Session number out of range: header message '2147483648' from 'QUE1 BR1' read as 0"));
+  EXPECT_THAT(log, HasSubstr("Session number out of range: header trailing '-2147483649' from 'QUE1 BR1' read as 0"));
+  // In range, nothing is told.
+  const char fine[] = "QUE1 BR1 2147483647 A 031226 093015 -2147483648\nbody";
+  const RouterMessageHeader g = ParseRouterMessageHeader(fine, static_cast<int>(strlen(fine)));
+  EXPECT_EQ(g.number, 2147483647);
+  EXPECT_EQ(g.trailing_number, INT32_MIN);
+  EXPECT_EQ(testkit::ReadAll(GetBugFilePath()), log);
+}
+
 TEST_F(RouterClientTest, HeaderTimeAsFileTime) {
   RouterMessageHeader h;
   h.year = 18;

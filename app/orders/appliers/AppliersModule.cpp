@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "app/foundation/BranchOwnership.h"
 #include "app/orders/OrderUpdateFanOut.h"
@@ -96,22 +97,43 @@ void ApplierHookChain::Remove(ApplierHooks &receiver) {
   m_receivers.remove_if([&roles](const ApplierHookRoles &r) { return SameHooks(r, roles); });
 }
 
+// The receivers as they stand when the own hooks have been told, copied (a
+// receiver may leave while it is told), each visited until one says stop.
+// Every order message tells the chain several times: a few receivers are
+// copied on the stack, more into a list of their own.
+template <typename Visit> bool ApplierHookChain::VisitCopies(Visit visit) {
+  if (m_receivers.empty())
+    return false;
+  constexpr size_t kOnStack = 8;
+  if (m_receivers.size() <= kOnStack) {
+    std::optional<ApplierHookRoles> copies[kOnStack];
+    size_t count = 0;
+    for (const ApplierHookRoles &receiver : m_receivers)
+      copies[count++].emplace(receiver);
+    for (size_t i = 0; i < count; ++i) {
+      if (visit(*copies[i]))
+        return true;
+    }
+    return false;
+  }
+  const std::list<ApplierHookRoles> receivers = m_receivers;
+  return std::any_of(receivers.begin(), receivers.end(), visit);
+}
+
 template <typename Call> void ApplierHookChain::Tell(Call call) {
   call(m_own);
-  const std::list<ApplierHookRoles> receivers = m_receivers;
-  for (const ApplierHookRoles &receiver : receivers) {
+  VisitCopies([&](const ApplierHookRoles &receiver) {
     const auto same = [&receiver](const ApplierHookRoles &r) { return SameHooks(r, receiver); };
     if (std::any_of(m_receivers.begin(), m_receivers.end(), same))
       call(receiver);
-  }
+    return false;
+  });
 }
 
 template <typename Ask> bool ApplierHookChain::AnySays(Ask ask) {
   if (ask(m_own))
     return true;
-  const std::list<ApplierHookRoles> receivers = m_receivers;
-  return std::any_of(receivers.begin(), receivers.end(),
-                     [&ask](const ApplierHookRoles &receiver) { return ask(receiver); });
+  return VisitCopies([&ask](const ApplierHookRoles &receiver) { return ask(receiver); });
 }
 
 void ApplierHookChain::NotifyOrderUpdate(DotOrder &order, const dov::ZovevAdmin *admin,

@@ -150,6 +150,7 @@ private:
   // copied first).
   template <typename Call> void Tell(Call call);
   template <typename Ask> bool AnySays(Ask ask);
+  template <typename Visit> bool VisitCopies(Visit visit);
 
   ApplierHookRoles m_own;
   // A list: the roles are references, kept as they were added.

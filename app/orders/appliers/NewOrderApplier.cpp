@@ -435,8 +435,20 @@ void OrderAppliers::SetTimeOfDay(OrderMessage &m) {
   const int32_t hhmmss = header->hour * 10000 + header->minute * 100 + header->second;
   m.order->SetTimeNumber(hhmmss);
   char timeText[16];
-  std::snprintf(timeText, sizeof timeText, "%02d:%02d:%02d", header->hour % 100, header->minute % 100,
-                header->second % 100);
+  const int parts[] = {header->hour % 100, header->minute % 100, header->second % 100};
+  if (parts[0] >= 0 && parts[1] >= 0 && parts[2] >= 0) {
+    // Every order message comes through here: the digits are written in
+    // place of the formatted print, which only a negative part still needs.
+    char *out = timeText;
+    for (const int part : parts) {
+      *out++ = static_cast<char>('0' + part / 10);
+      *out++ = static_cast<char>('0' + part % 10);
+      *out++ = ':';
+    }
+    out[-1] = '\0';
+  } else {
+    std::snprintf(timeText, sizeof timeText, "%02d:%02d:%02d", parts[0], parts[1], parts[2]);
+  }
   m.order->SetTimeText(timeText);
 }
 

@@ -292,14 +292,18 @@ char OrderAppliers::ClassifyRouterText(std::string_view text, char type) {
     return 'i';
   if (Contains(text, "ORDER ACK") || Contains(text, "ORDER SENT"))
     return 'K';
-  if (Contains(text, "CC_LCL_MSG"))
-    return 'c';
-  if (Contains(text, "LCL_MSG_ALOC_OL"))
-    return 'l';
-  if (Contains(text, "LCL_MSG_ALOC_CS"))
-    return 'a';
-  if (Contains(text, "LCL_MSG_ALOC_DE"))
-    return 'd';
+  // The local line kinds all hold "LCL_MSG": an order text, which holds
+  // none, is searched once for them.
+  if (Contains(text, "LCL_MSG")) {
+    if (Contains(text, "CC_LCL_MSG"))
+      return 'c';
+    if (Contains(text, "LCL_MSG_ALOC_OL"))
+      return 'l';
+    if (Contains(text, "LCL_MSG_ALOC_CS"))
+      return 'a';
+    if (Contains(text, "LCL_MSG_ALOC_DE"))
+      return 'd';
+  }
   if (Contains(text, "ADMIN ACK"))
     return 'A';
   return kind;

@@ -128,6 +128,32 @@ TEST_F(OrderAppliersTest, OrderCopyAndRepeatedAcknowledgementMakeOneConfirmedOrd
   EXPECT_NE(appliers.FindKtwCustomer("ACC1"), nullptr);
 }
 
+TEST_F(OrderAppliersTest, OrderTakesTheTimeOfItsRouterHeader) {
+  struct Case {
+    int hour, minute, second;
+    const char *text;
+    int32_t number;
+  } const cases[] = {
+      {9, 30, 5, "09:30:05", 93005},
+      {0, 0, 0, "00:00:00", 0},
+      {23, 59, 59, "23:59:59", 235959},
+      // Each part shows its last two digits.
+      {123, 7, 100, "23:07:00", 1230800},
+  };
+  int sequence = 0;
+  for (const Case &c : cases) {
+    dov::RouterMessageHeader header = Header();
+    header.hour = c.hour;
+    header.minute = c.minute;
+    header.second = c.second;
+    appliers.ParseDovFix(Fix({{35, "D"}, {11, Id(++sequence)}}), header, 0);
+    DotOrder *order = orders.FindOrderByDateKey(261214, "AB", sequence);
+    ASSERT_NE(order, nullptr) << c.text;
+    EXPECT_EQ(order->GetTimeText(), c.text) << c.text;
+    EXPECT_EQ(order->GetTimeNumber(), c.number) << c.text;
+  }
+}
+
 TEST_F(OrderAppliersTest, FillsMoveExecutedAveragePriceAndPositionsOnce) {
   NewAckedOrder();
   Fill(100, "10", "E1");

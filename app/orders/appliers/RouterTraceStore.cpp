@@ -1,7 +1,8 @@
 #include "app/orders/appliers/RouterTraceStore.h"
 
-#include <cctype>
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <ostream>
 
@@ -14,11 +15,16 @@ namespace {
 
 const char *const kRouterTraceStoreSource = "app\\document\\RouterTraceStore";
 
+// The tags are ASCII, and the station runs in the C locale: folding A-Z is
+// what tolower does there, without its call for each character of every
+// stored message.
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size())
     return false;
   for (size_t i = 0; i < prefix.size(); ++i) {
-    if (tolower(static_cast<unsigned char>(text[i])) != tolower(static_cast<unsigned char>(prefix[i])))
+    if (FoldAscii(text[i]) != FoldAscii(prefix[i]))
       return false;
   }
   return true;
@@ -47,11 +53,50 @@ bool InClockRange(const dov::RouterMessageHeader &header) {
          header.second <= 99 && header.millisecond >= 0 && header.millisecond <= 999;
 }
 
-void AppendDigits(std::string &out, int value, int width) {
-  char digits[3];
+char *PutDigits(char *out, int value, int width) {
   for (int i = width - 1; i >= 0; --i, value /= 10)
-    digits[i] = static_cast<char>('0' + value % 10);
-  out.append(digits, static_cast<size_t>(width));
+    out[i] = static_cast<char>('0' + value % 10);
+  return out + width;
+}
+
+// Room for the header line: the formatted print's line is cut to fit it.
+constexpr size_t kHeaderLineRoom = 96;
+
+// The router header line stored before an order-related message, written
+// into line; its length, 0 for a message stored without one.
+size_t HeaderLine(std::string_view text, char kind, const dov::RouterMessageHeader &header,
+                  char (&line)[kHeaderLineRoom]) {
+  if (!KeepsHeaderLine(text, kind))
+    return 0;
+  if (!InClockRange(header)) {
+    const int written =
+        snprintf(line, sizeof line, "RTR HDR:  %.15s-%ld, %2d:%02d:%02d.%03d\r\n", header.queue_name.c_str(),
+                 static_cast<long>(header.number), header.hour, header.minute, header.second, header.millisecond);
+    return written < 0 ? 0 : std::min(static_cast<size_t>(written), sizeof line - 1);
+  }
+  // Every order message of the day comes through here, and the formatted
+  // print was a good part of storing one.
+  const std::string_view queue(header.queue_name.c_str(), strnlen(header.queue_name.c_str(), kQueueNameLength));
+  char *out = line;
+  memcpy(out, "RTR HDR:  ", 10);
+  out += 10;
+  memcpy(out, queue.data(), queue.size());
+  out += queue.size();
+  *out++ = '-';
+  out = std::to_chars(out, line + sizeof line, header.number).ptr;
+  *out++ = ',';
+  *out++ = ' ';
+  *out++ = header.hour < 10 ? ' ' : static_cast<char>('0' + header.hour / 10);
+  *out++ = static_cast<char>('0' + header.hour % 10);
+  *out++ = ':';
+  out = PutDigits(out, header.minute, 2);
+  *out++ = ':';
+  out = PutDigits(out, header.second, 2);
+  *out++ = '.';
+  out = PutDigits(out, header.millisecond, 3);
+  *out++ = '\r';
+  *out++ = '\n';
+  return static_cast<size_t>(out - line);
 }
 
 } // namespace
@@ -61,32 +106,11 @@ void PrintTo(const RouterTraceRecord &record, std::ostream *out) {
 }
 
 std::string RouterTraceStore::StoredText(std::string_view text, char kind, const dov::RouterMessageHeader &header) {
-  if (!KeepsHeaderLine(text, kind))
-    return std::string(text);
+  char line[kHeaderLineRoom];
+  const size_t length = HeaderLine(text, kind, header, line);
   std::string out;
-  if (InClockRange(header)) {
-    // Every order message of the day comes through here, and the formatted
-    // print was a good part of storing one.
-    const std::string_view queue(header.queue_name.c_str(), strnlen(header.queue_name.c_str(), kQueueNameLength));
-    char number[16];
-    const auto end = std::to_chars(number, number + sizeof number, header.number).ptr;
-    out.reserve(kHeaderLineLength + queue.size() + static_cast<size_t>(end - number) + text.size());
-    out.append("RTR HDR:  ").append(queue).append(1, '-').append(number, end).append(", ");
-    out.append(1, header.hour < 10 ? ' ' : static_cast<char>('0' + header.hour / 10));
-    out.append(1, static_cast<char>('0' + header.hour % 10)).append(1, ':');
-    AppendDigits(out, header.minute, 2);
-    out.append(1, ':');
-    AppendDigits(out, header.second, 2);
-    out.append(1, '.');
-    AppendDigits(out, header.millisecond, 3);
-    out.append("\r\n");
-  } else {
-    char line[96];
-    snprintf(line, sizeof line, "RTR HDR:  %.15s-%ld, %2d:%02d:%02d.%03d\r\n", header.queue_name.c_str(),
-             static_cast<long>(header.number), header.hour, header.minute, header.second, header.millisecond);
-    out = line;
-  }
-  out.append(text);
+  out.reserve(length + text.size());
+  out.append(line, length).append(text);
   return out;
 }
 
@@ -106,11 +130,12 @@ std::unique_ptr<RouterTraceRecord> RouterTraceStore::TraceRouterMessage(std::str
   if (text.data() == nullptr || header == nullptr || !IsEnabled())
     return nullptr;
   auto record = std::make_unique<RouterTraceRecord>();
-  const std::string stored = StoredText(text, kind, *header);
+  char line[kHeaderLineRoom];
+  const size_t length = HeaderLine(text, kind, *header, line);
   record->id = m_nextId++;
   record->goodTillCancelled = MentionsGoodTillCancelled(text);
   record->kind = kind;
-  if (!m_store->Append(record->id, stored)) {
+  if (!m_store->Append(record->id, std::string_view(line, length), text)) {
     BugOutLog(1, kRouterTraceStoreSource, __LINE__,
               "RouterTraceStore::TraceRouterMessage() record %d of '%s-%ld' not stored", record->id,
               header->queue_name.c_str(), static_cast<long>(header->number));
