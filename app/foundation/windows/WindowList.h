@@ -4,6 +4,7 @@
 // deletes itself when it goes (taking itself off the list), and at the end of the document every window closes for
 // good.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,5 +102,47 @@ template <class Window> void CloseListedWindows(std::vector<Window *> &windows) 
     }
   }
 }
+
+// A document's list of the open windows of one kind that the windows enter
+// and leave themselves (the customer P/L and index P&L summary windows): a
+// window made with the list enters it and leaves it when it goes; the
+// windows still open when the list goes first forget it. List is the class
+// deriving from this one; Window has JoinList(List *) and ForgetList(),
+// which the list calls as its friend.
+template <class Window, class List> class SelfListedWindows {
+public:
+  SelfListedWindows(const SelfListedWindows &) = delete;
+  SelfListedWindows &operator=(const SelfListedWindows &) = delete;
+
+  const std::vector<Window *> &Windows() const { return m_windows; }
+  // A window made with the list enters it (once).
+  void Enter(Window *window) {
+    if (std::find(m_windows.begin(), m_windows.end(), window) == m_windows.end())
+      m_windows.push_back(window);
+  }
+  // A window that goes leaves it.
+  void Leave(Window *window) {
+    m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
+  }
+
+protected:
+  SelfListedWindows() = default;
+  ~SelfListedWindows() {
+    for (Window *window : m_windows)
+      window->ForgetList();
+  }
+
+  // Takes the window into the list, creates it modeless and shows it; null
+  // (and the window deleted) when it could not be made.
+  Window *AddListed(std::unique_ptr<Window> window) {
+    if (!window)
+      return nullptr;
+    Window *made = window.release();
+    made->JoinList(static_cast<List *>(this));
+    return CreateListedWindow(m_windows, made);
+  }
+
+  std::vector<Window *> m_windows;
+};
 
 } // namespace qel

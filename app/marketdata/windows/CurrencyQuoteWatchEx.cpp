@@ -49,9 +49,7 @@ CCurrencyQuoteWatchEx::CCurrencyQuoteWatchEx(plat::WindowServices &services, Quo
                                              QuoteWatchKindsDialogs *dialogs, std::shared_ptr<QuoteWatchKindsOpen> open)
     : CQuoteWatchKindsDialog(services, Template(), station, dialogs,
                              {.section = kSection, .listId = kList, .severalSelected = true}),
-      m_open(std::move(open)) {
-  if (m_open)
-    m_open->currency = this;
+      m_open(std::move(open), &QuoteWatchKindsOpen::currency, this) {
   OnMessage(kMsgSecurityChanged, [this](plat::WParam, plat::LParam) -> plat::LResult {
     SetPending();
     return 0;
@@ -63,11 +61,6 @@ CCurrencyQuoteWatchEx::CCurrencyQuoteWatchEx(plat::WindowServices &services, Quo
   m_list.m_bEditLabels = true;
   m_list.m_onBeginLabelEdit = [this](int row) { return OnBeginLabelEdit(row); };
   m_list.m_onEndLabelEdit = [this](int row, const std::string &text) { OnEndLabelEdit(row, text); };
-}
-
-CCurrencyQuoteWatchEx::~CCurrencyQuoteWatchEx() {
-  if (m_open && m_open->currency == this)
-    m_open->currency = nullptr;
 }
 
 bool CCurrencyQuoteWatchEx::OnInitDialog() {

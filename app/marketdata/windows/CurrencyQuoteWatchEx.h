@@ -35,7 +35,6 @@ public:
   // `open` (may be null) holds the window while it lives.
   CCurrencyQuoteWatchEx(plat::WindowServices &services, QuoteWatchKindsStation &station,
                         QuoteWatchKindsDialogs *dialogs, std::shared_ptr<QuoteWatchKindsOpen> open = {});
-  ~CCurrencyQuoteWatchEx() override;
 
   static const plat::DialogTemplate &Template();
   std::string Kind() const override { return kKind; }
@@ -67,7 +66,7 @@ private:
   bool OnBeginLabelEdit(int row) const;
   void OnEndLabelEdit(int row, const std::string &typed);
 
-  std::shared_ptr<QuoteWatchKindsOpen> m_open;
+  QuoteWatchOpenEntry<CCurrencyQuoteWatchEx> m_open;
   std::set<std::string> m_opening;
   plat::ColorRef m_backColor = kDefaultBackground;
   bool m_busy = false;

@@ -13,7 +13,6 @@ namespace qel {
 namespace {
 
 constexpr TextSettingRow kIndexQuoteWatchListRow = LongTextRow("Input", "IndexQuoteWatchList", kDefaultIndexWatchList);
-constexpr size_t kIndexQuoteWatchRowRoom = 62;
 
 constexpr QuoteWatchKindsColumn kIndexQuoteWatchColumns[CIndexQuoteWatch::kColumnCount] = {
     {"Symbol", 90, 0, 1},  {"Desc", 150, 0, 1},     {"Last", 90, 1, 5}, {"Bid", 60, 1, 5}, {"Ask", 60, 1, 5},
@@ -39,23 +38,15 @@ int IndexQuoteWatchTickImage(int tickDirection) {
 
 CIndexQuoteWatch::CIndexQuoteWatch(plat::WindowServices &services, QuoteWatchKindsStation &station,
                                    QuoteWatchKindsDialogs *dialogs, std::shared_ptr<QuoteWatchKindsOpen> open)
-    : CQuoteWatchKindsDialog(services, Template(), station, dialogs,
-                             {.section = kSection, .listId = kList, .severalSelected = false}),
-      m_open(std::move(open)) {
-  if (m_open)
-    m_open->index = this;
-  RefreshOnChanges([this] { RefreshRows(); });
+    : CSymbolQuoteWatch(services, Template(), station, dialogs,
+                        {.section = kSection, .listId = kList, .severalSelected = false}, kTimer),
+      m_open(std::move(open), &QuoteWatchKindsOpen::index, this) {
   // The pressed button names its list (the three share one handler).
   OnCommand(kNasdaqAdd, [this] { OnAdd(kNasdaqList); });
   OnCommand(kOtherAdd, [this] { OnAdd(kOtherList); });
   OnCommand(kAmexAdd, [this] { OnAdd(kAmexList); });
   OnCommand(kDelete, [this] { OnDelete(); });
   OnCommand(kDeleteAll, [this] { OnDeleteAll(); });
-}
-
-CIndexQuoteWatch::~CIndexQuoteWatch() {
-  if (m_open && m_open->index == this)
-    m_open->index = nullptr;
 }
 
 bool CIndexQuoteWatch::OnInitDialog() {
@@ -90,31 +81,19 @@ Security *CIndexQuoteWatch::FindSecurity(const std::string &symbol) {
 }
 
 void CIndexQuoteWatch::LoadList() {
-  for (const std::string &symbol : ParseIndexWatchList(ReadSetting(kIndexQuoteWatchListRow))) {
-    Security *security = FindSecurity(symbol);
-    if (!security)
-      continue;
-    const std::string &text = security->GetSymbol();
-    if (m_list.FindText(text) < 0) {
-      const int row = m_list.InsertRow(m_list.GetItemCount(), text);
-      m_list.SetItemText(row, kColDesc, GetIndexDescription(text));
-      m_symbols.insert(text);
-    }
-    Listen(security);
-  }
+  LoadRows(ParseIndexWatchList(ReadSetting(kIndexQuoteWatchListRow)), [this](int row, const std::string &symbol) {
+    m_list.SetItemText(row, kColDesc, GetIndexDescription(symbol));
+  });
 }
 
 void CIndexQuoteWatch::SaveList() {
-  std::vector<std::string> rows;
-  for (int row = 0; row < m_list.GetItemCount(); ++row)
-    rows.push_back(m_list.GetItemText(row, kColSymbol).substr(0, kIndexQuoteWatchRowRoom));
-  if (const std::optional<std::string> stored = BuildIndexWatchList(rows))
+  if (const std::optional<std::string> stored = BuildIndexWatchList(RowSymbols()))
     WriteSetting(kIndexQuoteWatchListRow, *stored);
 }
 
 void CIndexQuoteWatch::RefreshRows() {
   for (int row = 0; row < m_list.GetItemCount(); ++row) {
-    const Security *security = FindSecurity(m_list.GetItemText(row, kColSymbol).substr(0, kIndexQuoteWatchRowRoom));
+    const Security *security = FindSecurity(RowSymbol(row));
     if (!security)
       continue;
     const int tick = security->GetTickDirection();
@@ -132,17 +111,6 @@ void CIndexQuoteWatch::RefreshRows() {
   }
 }
 
-void CIndexQuoteWatch::OnOptionQuotesRenewed() {
-  for (int row = 0; row < m_list.GetItemCount(); ++row)
-    Listen(FindSecurity(m_list.GetItemText(row, kColSymbol).substr(0, kIndexQuoteWatchRowRoom)));
-  RefreshRows();
-}
-
-void CIndexQuoteWatch::OnTimer(uintptr_t id) {
-  if (id == kTimer && TakePending())
-    RefreshRows();
-}
-
 void CIndexQuoteWatch::OnAdd(int listId) {
   plat::ControlSurface &s = Surface();
   const int chosen = s.GetCurSel(listId);
@@ -151,10 +119,7 @@ void CIndexQuoteWatch::OnAdd(int listId) {
   if (!symbol.empty() && m_list.FindText(symbol) < 0) {
     const int row = m_list.InsertRow(m_list.GetItemCount(), symbol);
     m_list.SetItemText(row, kColDesc, text);
-    if (Security *security = FindSecurity(symbol)) {
-      Listen(security);
-      m_symbols.insert(security->GetSymbol());
-    }
+    TakeRowSecurity(FindSecurity(symbol));
   }
   SaveList();
   RefreshRows();
@@ -162,17 +127,11 @@ void CIndexQuoteWatch::OnAdd(int listId) {
 
 void CIndexQuoteWatch::OnDelete() {
   const int row = m_list.FirstSelected();
-  if (row < 0)
+  if (!DeleteSelectedRow())
     return;
-  StopListening(FindSecurity(m_list.GetItemText(row, kColSymbol)));
-  m_list.DeleteRow(row);
+  // The row that took the deleted one's place is selected.
   m_list.SelectRow(row, true);
   SaveList();
-}
-
-void CIndexQuoteWatch::LetGoOfRows() {
-  for (int row = 0; row < m_list.GetItemCount(); ++row)
-    StopListening(FindSecurity(m_list.GetItemText(row, kColSymbol)));
 }
 
 void CIndexQuoteWatch::OnDeleteAll() {
@@ -203,7 +162,7 @@ void CIndexQuoteWatch::OnCancel() {
   KillTimer(kTimer);
   SaveList();
   LetGoOfRows();
-  m_symbols.clear();
+  ForgetSymbols();
   SaveWindowPlacement(kSection);
   DestroyWindow();
 }

@@ -4,15 +4,14 @@
 // last tick and a text colour for the direction. Indexes are added from the
 // NASDAQ and the other indexes' drop-down lists; the rows are stored in
 // "Input"/"IndexQuoteWatchList".
-#include <set>
 #include <string>
 
-#include "app/marketdata/windows/QuoteWatchKindsDialog.h"
+#include "app/marketdata/windows/SymbolQuoteWatch.h"
 #include "app/ui/context/ToolWindowKinds.h"
 
 namespace qel {
 
-class CIndexQuoteWatch : public CQuoteWatchKindsDialog {
+class CIndexQuoteWatch : public CSymbolQuoteWatch {
 public:
   enum : int {
     kIdd = 221,
@@ -52,38 +51,30 @@ public:
   // `open` (may be null) holds the window while it lives.
   CIndexQuoteWatch(plat::WindowServices &services, QuoteWatchKindsStation &station, QuoteWatchKindsDialogs *dialogs,
                    std::shared_ptr<QuoteWatchKindsOpen> open = {});
-  ~CIndexQuoteWatch() override;
 
   static const plat::DialogTemplate &Template();
   std::string Kind() const override { return kKind; }
 
-  bool ContainsSymbol(const std::string &symbol) const { return m_symbols.count(symbol) > 0; }
   const QuoteWatchColors &Colors() const { return m_colors; }
-  void RefreshRows();
-  // The option feed (which quotes the indexes) came back: every row listens
-  // again and is redrawn.
-  void OnOptionQuotesRenewed();
+  // An index's security (the option feed quotes the indexes).
+  Security *FindSecurity(const std::string &symbol) override;
+  void RefreshRows() override;
 
 protected:
   bool OnInitDialog() override;
   void OnCancel() override;
-  void OnTimer(uintptr_t id) override;
   void OnSetColor() override;
   void OnDeleteKey() override { OnDelete(); }
 
 private:
-  Security *FindSecurity(const std::string &symbol);
   void LoadList();
   void SaveList();
   // Add from the drop-down list of the pressed button.
   void OnAdd(int listId);
   void OnDelete();
   void OnDeleteAll();
-  void LetGoOfRows();
 
-  std::shared_ptr<QuoteWatchKindsOpen> m_open;
-  std::string m_caption;
-  std::set<std::string> m_symbols;
+  QuoteWatchOpenEntry<CIndexQuoteWatch> m_open;
   QuoteWatchColors m_colors;
   bool m_closed = false;
 };

@@ -17,8 +17,6 @@ namespace {
 
 constexpr const char *kOptionQuoteWatchSource = "OptionQuoteWatch";
 constexpr TextSettingRow kOptionQuoteWatchListRow = LongTextRow("Input", "OptionQuoteWatchList", "");
-// A row's symbol as the refresh and the save read it.
-constexpr size_t kOptionQuoteWatchRowRoom = 62;
 
 constexpr QuoteWatchKindsColumn kOptionQuoteWatchColumns[COptionQuoteWatch::kColumnCount] = {
     {"Symbol", 170, 0, 1}, {"Last", 60, 1, 5},         {"Net Chg", 60, 1, 5},    {"Vol", 40, 1, 2},
@@ -28,28 +26,22 @@ constexpr QuoteWatchKindsColumn kOptionQuoteWatchColumns[COptionQuoteWatch::kCol
 
 std::string OptionQuoteWatchPrice(double value) { return dov::FormatPriceText(value).substr(0, 30); }
 
-std::string OptionQuoteWatchRowSymbol(const CListCtrlEx &list, int row) {
-  return list.GetItemText(row, COptionQuoteWatch::kColSymbol).substr(0, kOptionQuoteWatchRowRoom);
+// A new row's quote columns start blank.
+void OptionQuoteWatchBlankRow(CListCtrlEx &list, int row) {
+  for (int column = COptionQuoteWatch::kColLast; column < COptionQuoteWatch::kColumnCount; ++column)
+    list.SetItemText(row, column, "");
 }
 
 } // namespace
 
 COptionQuoteWatch::COptionQuoteWatch(plat::WindowServices &services, QuoteWatchKindsStation &station,
                                      QuoteWatchKindsDialogs *dialogs, std::shared_ptr<QuoteWatchKindsOpen> open)
-    : CQuoteWatchKindsDialog(services, Template(), station, dialogs,
-                             {.section = kSection, .listId = kList, .severalSelected = false}),
-      m_open(std::move(open)) {
-  if (m_open)
-    m_open->option = this;
-  RefreshOnChanges([this] { RefreshRows(); });
+    : CSymbolQuoteWatch(services, Template(), station, dialogs,
+                        {.section = kSection, .listId = kList, .severalSelected = false}, kTimer),
+      m_open(std::move(open), &QuoteWatchKindsOpen::option, this) {
   OnCommand(kAdd, [this] { OnAdd(); });
   OnCommand(kDelete, [this] { OnDelete(); });
   m_list.m_onDoubleClick = [this](int row, int) { OnDoubleClick(row); };
-}
-
-COptionQuoteWatch::~COptionQuoteWatch() {
-  if (m_open && m_open->option == this)
-    m_open->option = nullptr;
 }
 
 bool COptionQuoteWatch::OnInitDialog() {
@@ -81,33 +73,19 @@ Security *COptionQuoteWatch::FindSecurity(const std::string &symbol) {
 }
 
 void COptionQuoteWatch::LoadList() {
-  for (const std::string &symbol : ParseOptionWatchList(ReadSetting(kOptionQuoteWatchListRow))) {
-    Security *security = FindSecurity(symbol);
-    if (!security)
-      continue;
-    const std::string &text = security->GetSymbol();
-    if (m_list.FindText(text) < 0) {
-      const int row = m_list.InsertRow(m_list.GetItemCount(), text);
-      for (int column = kColLast; column < kColumnCount; ++column)
-        m_list.SetItemText(row, column, "");
-      m_symbols.insert(text);
-    }
-    Listen(security);
-  }
+  LoadRows(ParseOptionWatchList(ReadSetting(kOptionQuoteWatchListRow)),
+           [this](int row, const std::string &) { OptionQuoteWatchBlankRow(m_list, row); });
 }
 
 void COptionQuoteWatch::SaveList() {
-  std::vector<std::string> rows;
-  for (int row = 0; row < m_list.GetItemCount(); ++row)
-    rows.push_back(OptionQuoteWatchRowSymbol(m_list, row));
   // A row that cannot be stored keeps the list stored before (logged).
-  if (const std::optional<std::string> stored = BuildOptionWatchList(rows))
+  if (const std::optional<std::string> stored = BuildOptionWatchList(RowSymbols()))
     WriteSetting(kOptionQuoteWatchListRow, *stored);
 }
 
 void COptionQuoteWatch::RefreshRows() {
   for (int row = 0; row < m_list.GetItemCount(); ++row) {
-    const Security *security = FindSecurity(OptionQuoteWatchRowSymbol(m_list, row));
+    const Security *security = FindSecurity(RowSymbol(row));
     if (!security)
       continue;
     m_list.SetItemText(row, kColLast, OptionQuoteWatchPrice(security->GetLast()));
@@ -125,17 +103,6 @@ void COptionQuoteWatch::RefreshRows() {
   }
 }
 
-void COptionQuoteWatch::OnOptionQuotesRenewed() {
-  for (int row = 0; row < m_list.GetItemCount(); ++row)
-    Listen(FindSecurity(OptionQuoteWatchRowSymbol(m_list, row)));
-  RefreshRows();
-}
-
-void COptionQuoteWatch::OnTimer(uintptr_t id) {
-  if (id == kTimer && TakePending())
-    RefreshRows();
-}
-
 void COptionQuoteWatch::OnAdd() {
   if (!m_dialogs)
     return;
@@ -149,22 +116,15 @@ void COptionQuoteWatch::OnAdd() {
   Security *security = FindSecurity(*entered);
   if (!security)
     return;
-  const int row = m_list.InsertRow(m_list.GetItemCount(), *entered);
-  for (int column = kColLast; column < kColumnCount; ++column)
-    m_list.SetItemText(row, column, "");
-  Listen(security);
-  m_symbols.insert(security->GetSymbol());
+  OptionQuoteWatchBlankRow(m_list, m_list.InsertRow(m_list.GetItemCount(), *entered));
+  TakeRowSecurity(security);
   RefreshRows();
   SaveList();
 }
 
 void COptionQuoteWatch::OnDelete() {
-  const int row = m_list.FirstSelected();
-  if (row < 0)
-    return;
-  StopListening(FindSecurity(OptionQuoteWatchRowSymbol(m_list, row)));
-  m_list.DeleteRow(row);
-  SaveList();
+  if (DeleteSelectedRow())
+    SaveList();
 }
 
 void COptionQuoteWatch::OnDoubleClick(int row) {
@@ -182,9 +142,8 @@ void COptionQuoteWatch::OnCancel() {
   SaveWindowPlacement(kSection);
   KillTimer(kTimer);
   SaveList();
-  for (int row = 0; row < m_list.GetItemCount(); ++row)
-    StopListening(FindSecurity(OptionQuoteWatchRowSymbol(m_list, row)));
-  m_symbols.clear();
+  LetGoOfRows();
+  ForgetSymbols();
   BugOutLog(3, kOptionQuoteWatchSource, __LINE__, "COptionQuoteWatch::OnCancel() closed");
   DestroyWindow();
 }

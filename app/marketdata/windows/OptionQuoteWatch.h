@@ -4,15 +4,14 @@
 // sizes, open interest and previous close, kept live from the option feed.
 // The rows are stored in "Input"/"OptionQuoteWatchList". A double click
 // opens the option point-and-click window of the series' underlying.
-#include <set>
 #include <string>
 
-#include "app/marketdata/windows/QuoteWatchKindsDialog.h"
+#include "app/marketdata/windows/SymbolQuoteWatch.h"
 #include "app/ui/context/ToolWindowKinds.h"
 
 namespace qel {
 
-class COptionQuoteWatch : public CQuoteWatchKindsDialog {
+class COptionQuoteWatch : public CSymbolQuoteWatch {
 public:
   enum : int {
     kIdd = 178,
@@ -45,25 +44,18 @@ public:
   // `open` (may be null) holds the window while it lives.
   COptionQuoteWatch(plat::WindowServices &services, QuoteWatchKindsStation &station, QuoteWatchKindsDialogs *dialogs,
                     std::shared_ptr<QuoteWatchKindsOpen> open = {});
-  ~COptionQuoteWatch() override;
 
   static const plat::DialogTemplate &Template();
   std::string Kind() const override { return kKind; }
 
-  // Whether a row for the symbol was added since the window opened (rows
-  // deleted since included).
-  bool ContainsSymbol(const std::string &symbol) const { return m_symbols.count(symbol) > 0; }
   // The security of a series as typed (blanks as "_"), found or added under
   // the window's caption; null when none.
-  Security *FindSecurity(const std::string &symbol);
-  // The option feed came back: every row listens again and is redrawn.
-  void OnOptionQuotesRenewed();
-  void RefreshRows();
+  Security *FindSecurity(const std::string &symbol) override;
+  void RefreshRows() override;
 
 protected:
   bool OnInitDialog() override;
   void OnCancel() override;
-  void OnTimer(uintptr_t id) override;
   void OnSetColor() override;
   bool HasCopyCommands() const override { return true; }
   void OnDeleteKey() override { OnDelete(); }
@@ -75,9 +67,7 @@ private:
   void OnDelete();
   void OnDoubleClick(int row);
 
-  std::shared_ptr<QuoteWatchKindsOpen> m_open;
-  std::string m_caption;
-  std::set<std::string> m_symbols;
+  QuoteWatchOpenEntry<COptionQuoteWatch> m_open;
   plat::ColorRef m_backColor = kDefaultBackground;
 };
 

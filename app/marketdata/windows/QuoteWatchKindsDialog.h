@@ -11,6 +11,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/marketdata/windows/QuoteWatchKindsList.h"
@@ -32,6 +33,29 @@ struct QuoteWatchKindsOpen {
   COptionQuoteWatch *option = nullptr;
   CIndexQuoteWatch *index = nullptr;
   CCurrencyQuoteWatchEx *currency = nullptr;
+};
+
+// A window's entry in its slot of the open windows (none without `open`):
+// entered when made, cleared at its end unless another window took the
+// slot since.
+template <class Window, class Slots = QuoteWatchKindsOpen> class QuoteWatchOpenEntry {
+public:
+  QuoteWatchOpenEntry(std::shared_ptr<Slots> open, Window *Slots::*slot, Window *window)
+      : m_open(std::move(open)), m_slot(slot), m_window(window) {
+    if (m_open)
+      (*m_open).*m_slot = m_window;
+  }
+  ~QuoteWatchOpenEntry() {
+    if (m_open && (*m_open).*m_slot == m_window)
+      (*m_open).*m_slot = nullptr;
+  }
+  QuoteWatchOpenEntry(const QuoteWatchOpenEntry &) = delete;
+  QuoteWatchOpenEntry &operator=(const QuoteWatchOpenEntry &) = delete;
+
+private:
+  std::shared_ptr<Slots> m_open;
+  Window *Slots::*m_slot;
+  Window *m_window;
 };
 
 // A column of a watch's list: caption, default width, format (0 left, 1

@@ -196,19 +196,6 @@ struct CCustomerPL2::AccountFigures {
 
 // ---- the set of open windows
 
-CCustomerPL2Vector::~CCustomerPL2Vector() {
-  for (CCustomerPL2 *window : m_windows)
-    window->m_open = nullptr;
-}
-
-CCustomerPL2 *CCustomerPL2Vector::Add(std::unique_ptr<CCustomerPL2> window) {
-  if (!window)
-    return nullptr;
-  CCustomerPL2 *made = window.release();
-  made->m_open = this;
-  return CreateListedWindow(m_windows, made);
-}
-
 CCustomerPL2 *CCustomerPL2Vector::Find(const std::string &selection) const {
   for (CCustomerPL2 *window : m_windows)
     if (window->Selection() == selection)
@@ -249,7 +236,7 @@ void CCustomerPL2Vector::CloseAll() {
     // A window without a surface never leaves by itself.
     if (!m_windows.empty() && m_windows.back() == window) {
       m_windows.pop_back();
-      window->m_open = nullptr;
+      window->ForgetList();
     }
   }
 }
@@ -272,7 +259,7 @@ CCustomerPL2::CCustomerPL2(plat::WindowServices &services, CustomerPLStation &st
   });
   BindRowCommands();
   if (m_open)
-    m_open->m_windows.push_back(this);
+    m_open->Enter(this);
   RegisterCommandHandlers();
 }
 
@@ -288,13 +275,8 @@ void CCustomerPL2::LetGo() {
         security->Unadvise(GetSafeHwnd(), 0);
     m_watched.clear();
   }
-  if (!m_open)
-    return;
-  std::vector<CCustomerPL2 *> &windows = m_open->m_windows;
-  const auto found = std::find(windows.begin(), windows.end(), this);
-  if (found != windows.end())
-    windows.erase(found);
-  m_open = nullptr;
+  if (CCustomerPL2Vector *open = std::exchange(m_open, nullptr))
+    open->Leave(this);
 }
 
 void CCustomerPL2::ReadSettings() {
@@ -1190,12 +1172,7 @@ WindowAnswer<std::vector<PlWindowEntry>> CustomerPLLayout(WindowContext &context
                                                           const LayoutRequest<PlWindowEntry> &request) {
   if (std::holds_alternative<LayoutOpenWindows>(request)) {
     const CCustomerPL2Vector *open = context.Find<CCustomerPL2Vector>();
-    if (!open)
-      return {};
-    std::vector<PlWindowEntry> entries;
-    for (const CCustomerPL2 *window : open->Windows())
-      entries.push_back(window->LayoutEntry());
-    return {.opened = true, .code = static_cast<int>(entries.size()), .output = std::move(entries)};
+    return open ? OpenWindowsLayoutAnswer<PlWindowEntry>(open->Windows()) : WindowAnswer<std::vector<PlWindowEntry>>{};
   }
   const auto *saved = std::get_if<LayoutOpenEntry<PlWindowEntry>>(&request);
   CustomerPLOpener *opener = context.Find<CustomerPLOpener>();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/foundation/windows/SizingDialog.h"
+#include "app/foundation/windows/WindowList.h"
 #include "app/positions/windows/CustomerPLOrderViews.h"
 #include "app/positions/windows/CustomerPLViews.h"
 #include "app/positions/windows/ListCtrlEx2.h"
@@ -80,20 +81,15 @@ public:
 
 // The open customer P/L windows in the order they opened; the windows enter
 // and leave it themselves. The frame keeps one and offers it to the windows.
-class CCustomerPL2Vector final : public CustomerPLRefresh {
+class CCustomerPL2Vector final : public CustomerPLRefresh, public SelfListedWindows<CCustomerPL2, CCustomerPL2Vector> {
 public:
   CCustomerPL2Vector() = default;
-  // Windows still open forget the list, which goes first.
-  ~CCustomerPL2Vector() override;
-  CCustomerPL2Vector(const CCustomerPL2Vector &) = delete;
-  CCustomerPL2Vector &operator=(const CCustomerPL2Vector &) = delete;
 
   // Creates the window modeless over the desktop and shows it; null (and
   // the window deleted) when it could not be created.
-  CCustomerPL2 *Add(std::unique_ptr<CCustomerPL2> window);
+  CCustomerPL2 *Add(std::unique_ptr<CCustomerPL2> window) { return AddListed(std::move(window)); }
   // The first window whose selection text is the text exactly; null for none.
   CCustomerPL2 *Find(const std::string &selection) const;
-  const std::vector<CCustomerPL2 *> &Windows() const { return m_windows; }
 
   // CustomerPLRefresh: every window that shows the account is marked dirty,
   // and for a full refresh also for a full rebuild.
@@ -118,8 +114,6 @@ public:
   bool m_rebuilding = false;
 
 private:
-  friend class CCustomerPL2;
-  std::vector<CCustomerPL2 *> m_windows;
   CFlexPLHolder *m_flex = nullptr;
 };
 
@@ -495,6 +489,9 @@ protected:
 
 private:
   friend class CCustomerPL2Vector;
+  friend class SelfListedWindows<CCustomerPL2, CCustomerPL2Vector>;
+  void JoinList(CCustomerPL2Vector *open) { m_open = open; }
+  void ForgetList() { m_open = nullptr; }
   struct RowRecord;
   struct SummaryEntry {
     double profitLoss = 0;

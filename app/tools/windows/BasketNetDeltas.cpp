@@ -70,21 +70,8 @@ std::string FormatNetDeltaFigure(double value) { return dov::FormatDecimal(value
 
 // ---- the open windows
 
-CBasketNetDeltasVector::~CBasketNetDeltasVector() {
-  for (CBasketNetDeltas *window : m_windows)
-    window->m_open = nullptr;
-}
-
-CBasketNetDeltas *CBasketNetDeltasVector::AddBasketNetDeltas(std::unique_ptr<CBasketNetDeltas> window) {
-  if (!window)
-    return nullptr;
-  CBasketNetDeltas *made = window.release();
-  made->m_open = this;
-  return CreateListedWindow(m_windows, made);
-}
-
 CBasketNetDeltas *CBasketNetDeltasVector::FindBasketNetDeltas(const std::string &customerList) const {
-  for (CBasketNetDeltas *window : m_windows)
+  for (CBasketNetDeltas *window : Windows())
     if (window->CustomerList() == customerList || window->OpenedWith() == customerList)
       return window;
   return nullptr;
@@ -106,17 +93,14 @@ CBasketNetDeltas::CBasketNetDeltas(plat::WindowServices &services, BasketNetDelt
   OnCommand(kSetFont, [this] { OnSetFont(); });
   OnCommand(kShowAllColumns, [this] { OnShowAllColumns(); });
   if (m_open)
-    m_open->m_windows.push_back(this);
+    m_open->Enter(this);
 }
 
 CBasketNetDeltas::~CBasketNetDeltas() { LetGo(); }
 
 void CBasketNetDeltas::LetGo() {
-  if (!m_open)
-    return;
-  std::vector<CBasketNetDeltas *> &windows = m_open->m_windows;
-  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
-  m_open = nullptr;
+  if (CBasketNetDeltasVector *open = std::exchange(m_open, nullptr))
+    open->Leave(this);
 }
 
 bool CBasketNetDeltas::OnInitDialog() {
@@ -466,12 +450,8 @@ WindowAnswer<std::vector<BasketDeltaEntry>> BasketNetDeltasLayout(WindowContext 
                                                                   const LayoutRequest<BasketDeltaEntry> &request) {
   if (std::holds_alternative<LayoutOpenWindows>(request)) {
     const CBasketNetDeltasVector *open = context.Find<CBasketNetDeltasVector>();
-    if (!open)
-      return {};
-    std::vector<BasketDeltaEntry> entries;
-    for (const CBasketNetDeltas *window : open->Windows())
-      entries.push_back(window->LayoutEntry());
-    return {.opened = true, .code = static_cast<int>(entries.size()), .output = std::move(entries)};
+    return open ? OpenWindowsLayoutAnswer<BasketDeltaEntry>(open->Windows())
+                : WindowAnswer<std::vector<BasketDeltaEntry>>{};
   }
   if (const auto *saved = std::get_if<LayoutOpenEntry<BasketDeltaEntry>>(&request))
     return {.opened = CBasketNetDeltas::Open(context, saved->entry.name, &saved->entry) != nullptr};

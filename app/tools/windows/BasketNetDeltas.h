@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/foundation/windows/SizingDialog.h"
+#include "app/foundation/windows/WindowList.h"
 #include "app/tools/baskets/IndexPosition.h"
 #include "app/tools/baskets/StreamingBasketOrder.h"
 #include "app/ui/context/LayoutEntries.h"
@@ -74,25 +75,18 @@ class BasketNetDeltasView : public virtual BasketNetDeltasFigures, public virtua
 
 // The open windows, in the order they opened; the windows enter and leave
 // it themselves. The frame keeps one and offers it to the windows.
-class CBasketNetDeltasVector {
+class CBasketNetDeltasVector final : public SelfListedWindows<CBasketNetDeltas, CBasketNetDeltasVector> {
 public:
   CBasketNetDeltasVector() = default;
-  // Windows still open forget the list, which goes first.
-  ~CBasketNetDeltasVector();
-  CBasketNetDeltasVector(const CBasketNetDeltasVector &) = delete;
-  CBasketNetDeltasVector &operator=(const CBasketNetDeltasVector &) = delete;
 
   // Creates the window modeless over the desktop and shows it; null (and
   // the window deleted) when it could not be created.
-  CBasketNetDeltas *AddBasketNetDeltas(std::unique_ptr<CBasketNetDeltas> window);
+  CBasketNetDeltas *AddBasketNetDeltas(std::unique_ptr<CBasketNetDeltas> window) {
+    return AddListed(std::move(window));
+  }
   // The first open window of the customer list: its text as opened, or as
   // the window keeps it with its groups replaced. Null for none.
   CBasketNetDeltas *FindBasketNetDeltas(const std::string &customerList) const;
-  const std::vector<CBasketNetDeltas *> &Windows() const { return m_windows; }
-
-private:
-  friend class CBasketNetDeltas;
-  std::vector<CBasketNetDeltas *> m_windows;
 };
 
 // The kind of the basket net deltas window: a customer list opens its
@@ -187,7 +181,9 @@ protected:
   void PostNcDestroy() override;
 
 private:
-  friend class CBasketNetDeltasVector;
+  friend class SelfListedWindows<CBasketNetDeltas, CBasketNetDeltasVector>;
+  void JoinList(CBasketNetDeltasVector *open) { m_open = open; }
+  void ForgetList() { m_open = nullptr; }
   struct GridFont {
     std::string face;
     int tenths = 80;

@@ -487,12 +487,7 @@ bool COptionPointNClick::OnInitDialog() {
   s.SetCheck(kCallsAndPuts, 1);
   for (const OptionPointNClickFilterRow &filter : kOptionPointNClickFilterRows)
     s.SetCheck(filter.id, ReadSetting(filter.row) == 1 ? 1 : 0);
-  const plat::Rect &p = m_setup.placement;
-  if (p.left != 0 || p.top != 0 || p.right != 0 || p.bottom != 0) {
-    plat::WindowPlacement placement;
-    placement.normal = p;
-    s.SetPlacement(placement);
-  } else {
+  if (!m_savedLine.Restore(s, m_setup.placement)) {
     // Not placed yet: the template's width, a quarter more than its height
     // for the chain, in the middle of the screen.
     const plat::Rect frame = s.GetWindowRect();
@@ -502,7 +497,6 @@ bool COptionPointNClick::OnInitDialog() {
     const int top = (plat::GetSystemMetrics(plat::kSmCyScreen) - height) / 2;
     s.MoveWindow({left, top, left + width, top + height});
   }
-  m_lastPlacement = p;
   const plat::Size client = s.GetClientSize();
   LayoutPanes(client.cx, client.cy);
   ApplyFilters();
@@ -990,29 +984,26 @@ void COptionPointNClick::BuildSeriesIndex() {
   }
 }
 
-bool COptionPointNClick::StepStrike(int direction) {
-  const auto name = ReadOptionSeriesName(m_optionSymbol);
-  if (!name)
-    return false;
-  BuildSeriesIndex();
-  const std::string strike = direction > 0 ? m_seriesIndex.NextStrike(name->root, name->expiryCode, name->strikeText)
-                                           : m_seriesIndex.PrevStrike(name->root, name->expiryCode, name->strikeText);
-  if (strike.empty())
-    return false;
-  SetOptionSymbol(name->root + (name->call ? "_CALL_" : "_PUT_") + name->expiryCode + "_" + strike);
-  return true;
-}
+bool COptionPointNClick::StepStrike(int direction) { return StepSeries(direction, true); }
 
-bool COptionPointNClick::StepExpiry(int direction) {
+bool COptionPointNClick::StepExpiry(int direction) { return StepSeries(direction, false); }
+
+bool COptionPointNClick::StepSeries(int direction, bool byStrike) {
   const auto name = ReadOptionSeriesName(m_optionSymbol);
   if (!name)
     return false;
   BuildSeriesIndex();
-  const std::string expiry = direction > 0 ? m_seriesIndex.NextExpiry(name->root, name->strikeText, name->expiryCode)
-                                           : m_seriesIndex.PrevExpiry(name->root, name->strikeText, name->expiryCode);
-  if (expiry.empty())
+  std::string strike = name->strikeText;
+  std::string expiry = name->expiryCode;
+  if (byStrike)
+    strike = direction > 0 ? m_seriesIndex.NextStrike(name->root, expiry, strike)
+                           : m_seriesIndex.PrevStrike(name->root, expiry, strike);
+  else
+    expiry = direction > 0 ? m_seriesIndex.NextExpiry(name->root, strike, expiry)
+                           : m_seriesIndex.PrevExpiry(name->root, strike, expiry);
+  if ((byStrike ? strike : expiry).empty())
     return false;
-  SetOptionSymbol(name->root + (name->call ? "_CALL_" : "_PUT_") + expiry + "_" + name->strikeText);
+  SetOptionSymbol(name->root + (name->call ? "_CALL_" : "_PUT_") + expiry + "_" + strike);
   return true;
 }
 
@@ -1244,7 +1235,8 @@ void COptionPointNClick::SelectAccount(const std::string &account) {
 OptionPointNClickEntry COptionPointNClick::LayoutEntry() const {
   OptionPointNClickEntry e;
   const auto set = [&e](int n, bool on) { e.field[static_cast<size_t>(n)] = on ? 1 : 0; };
-  e.pos = {m_lastPlacement.left, m_lastPlacement.top, m_lastPlacement.right, m_lastPlacement.bottom};
+  const plat::Rect &place = m_savedLine.Placement();
+  e.pos = {place.left, place.top, place.right, place.bottom};
   // Locked to a series, the window keeps its full height for the next start.
   if (m_collapsed && m_collapsedHeight > 0)
     e.pos.bottom = e.pos.top + m_collapsedHeight;
@@ -1268,13 +1260,8 @@ OptionPointNClickEntry COptionPointNClick::LayoutEntry() const {
 }
 
 void COptionPointNClick::SaveWindowSettings() {
-  if (m_setup.key.empty())
-    return;
-  const std::string line = FormatOptionPointNClickEntry(LayoutEntry());
-  if (line == m_lastLine)
-    return;
-  m_lastLine = line;
-  dov::WriteIniString(kSection, m_setup.key, line);
+  if (!m_setup.key.empty())
+    m_savedLine.Write(m_setup.key, FormatOptionPointNClickEntry(LayoutEntry()));
 }
 
 void COptionPointNClick::OnTimer(uintptr_t) {
@@ -1314,11 +1301,8 @@ void COptionPointNClick::OnTimer(uintptr_t) {
   } else if (chartDue) {
     UpdatePositionAnalytics(true, false);
   }
-  plat::WindowPlacement placement;
-  if (HasSurface() && Surface().GetPlacement(placement) && !(placement.normal == m_lastPlacement)) {
-    m_lastPlacement = placement.normal;
+  if (m_savedLine.TakeMove(*this))
     SaveWindowSettings();
-  }
 }
 
 void COptionPointNClick::OnSize(int type, int cx, int cy) {
@@ -1424,15 +1408,8 @@ void COptionPointNClick::CloseByUser() {
   }
   m_closing = true;
   // Closed by the user: the layout does not reopen it.
-  if (!m_setup.key.empty())
-    dov::WriteIniString(kSection, m_setup.key, "");
-  m_lastLine.clear();
-  DropSpreadTicket();
-  CloseCompanions();
-  UnsubscribeUnadvise();
-  m_subscribed.clear();
-  KillTimer(kTimer);
-  DestroyWindow();
+  m_savedLine.Clear(m_setup.key);
+  CloseNow();
 }
 
 void COptionPointNClick::OnCancel() { CloseByUser(); }
@@ -1441,8 +1418,13 @@ void COptionPointNClick::Close() { CloseByUser(); }
 
 void COptionPointNClick::CloseForDocument() {
   m_closing = true;
-  if (m_subscribed.empty() && !m_setup.key.empty())
-    dov::WriteIniString(kSection, m_setup.key, "");
+  // A window without a symbol is not reopened by the layout.
+  if (m_subscribed.empty())
+    m_savedLine.Clear(m_setup.key);
+  CloseNow();
+}
+
+void COptionPointNClick::CloseNow() {
   DropSpreadTicket();
   CloseCompanions();
   UnsubscribeUnadvise();
@@ -1461,63 +1443,20 @@ void COptionPointNClick::PostNcDestroy() {
 
 // ---- The window set.
 
+COptionPointNClickVector::COptionPointNClickVector()
+    : PointNClickWindowSet({.source = kOptionPointNClickSource,
+                            .log = "COptionPointNClickVector::OpenWindow() Cannot open Option PNC window.",
+                            .message = "Cannot open Option PNC window.  Out of memory.",
+                            .title = COptionPointNClick::kTitle}) {}
+
 COptionPointNClickVector::~COptionPointNClickVector() { CloseAll(); }
 
-COptionPointNClick *COptionPointNClickVector::OpenWindow(std::unique_ptr<COptionPointNClick> window) {
-  if (!window)
-    return nullptr;
-  COptionPointNClick *open = window.get();
-  m_windows.push_back(open);
-  open->SetAutoDelete(false);
-  if (!open->Create(0)) {
-    Remove(open);
-    BugOutLog(1, kOptionPointNClickSource, __LINE__,
-              "COptionPointNClickVector::OpenWindow() Cannot open Option PNC window.");
-    open->MessageBox("Cannot open Option PNC window.  Out of memory.", COptionPointNClick::kTitle, plat::kMbOk);
-    return nullptr;
-  }
-  open->SetAutoDelete(true);
-  window.release();
-  open->ShowWindow(plat::kSwShowNormal);
-  return open;
-}
-
 std::string COptionPointNClickVector::GetFreeWindowKey() const {
-  const int maximum = GetMaxOptionPointNClickWindows();
-  for (int slot = 0; slot < std::min(maximum, kOptionPointNClickMaxWindows); ++slot) {
-    const std::string key = "Window" + std::to_string(slot);
-    if (!FindByKey(key))
-      return key;
-  }
-  return {};
-}
-
-COptionPointNClick *COptionPointNClickVector::FindByKey(const std::string &key) const {
-  for (COptionPointNClick *w : m_windows)
-    if (w->Key() == key)
-      return w;
-  return nullptr;
-}
-
-void COptionPointNClickVector::Remove(COptionPointNClick *window) {
-  m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
-  if (m_reuse == window)
-    m_reuse = nullptr;
-}
-
-void COptionPointNClickVector::SetReuseWindow(COptionPointNClick *window, bool on) {
-  if (on) {
-    COptionPointNClick *before = m_reuse;
-    m_reuse = window;
-    if (before && before != window)
-      before->SetReuseWindow(false);
-  } else if (m_reuse == window) {
-    m_reuse = nullptr;
-  }
+  return FreeWindowKey(std::min(GetMaxOptionPointNClickWindows(), kOptionPointNClickMaxWindows));
 }
 
 void COptionPointNClickVector::ResubscribeAll() {
-  const std::vector<COptionPointNClick *> windows = m_windows;
+  const std::vector<COptionPointNClick *> windows = Windows();
   for (COptionPointNClick *w : windows) {
     BugOutLog(3, kOptionPointNClickSource, __LINE__, "COptionPointNClick::Subscribe(%s) called",
               w->SubscribedSymbol().c_str());
@@ -1526,47 +1465,38 @@ void COptionPointNClickVector::ResubscribeAll() {
 }
 
 void COptionPointNClickVector::AddRoute(const std::string &route) {
-  for (COptionPointNClick *w : m_windows)
+  for (COptionPointNClick *w : Windows())
     w->AddRoute(route);
 }
 
 int COptionPointNClickVector::CountWindowsForSymbol(const std::string &symbol) const {
   if (symbol.empty())
     return 0;
-  return static_cast<int>(std::count_if(m_windows.begin(), m_windows.end(), [&](const COptionPointNClick *w) {
+  return static_cast<int>(std::count_if(Windows().begin(), Windows().end(), [&](const COptionPointNClick *w) {
     return w->SubscribedSymbol() == symbol || w->SubscribedOptions().contains(symbol);
   }));
 }
 
 void COptionPointNClickVector::LoadColorSchemes() {
-  for (COptionPointNClick *w : m_windows)
+  for (COptionPointNClick *w : Windows())
     w->ReloadRowColours();
 }
 
 void COptionPointNClickVector::RefreshAll() {
-  for (COptionPointNClick *w : m_windows)
+  for (COptionPointNClick *w : Windows())
     w->RebuildOptionList(false);
 }
 
 void COptionPointNClickVector::RefreshWindowsForAccount(const std::string &account) {
   if (account.empty())
     return;
-  for (COptionPointNClick *w : m_windows) {
+  for (COptionPointNClick *w : Windows()) {
     // A window showing the account's positions reads them again.
     if (w->PositionAccount() == account)
       w->RefreshPositions();
     if (w->Account() == account)
       w->OnQuoteChange();
   }
-}
-
-void COptionPointNClickVector::CloseAll() {
-  while (!m_windows.empty()) {
-    COptionPointNClick *w = m_windows.front();
-    w->CloseForDocument();
-    Remove(w);
-  }
-  m_reuse = nullptr;
 }
 
 // ---- Opening by kind.

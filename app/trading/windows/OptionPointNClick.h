@@ -37,6 +37,8 @@
 #include "app/trading/windows/OptionPointNClickPositions.h"
 #include "app/trading/windows/OptionPointNClickTools.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
+#include "app/trading/windows/PointNClickSavedLine.h"
+#include "app/trading/windows/PointNClickWindowSet.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/ToolWindowKinds.h"
 #include "app/ui/controls/PriceSpin.h"
@@ -551,6 +553,8 @@ public:
   // The neighbouring strike (+1 / -1) or expiry of the selected series.
   bool StepStrike(int direction);
   bool StepExpiry(int direction);
+  // One step of the strike (else of the expiry) in the series index.
+  bool StepSeries(int direction, bool byStrike);
   // The ticket. Send: the checks, then the order to the send path; a
   // refusal shows its text and leaves the ticket as it is.
   void OnButtonSendOrder();
@@ -791,6 +795,8 @@ private:
   void BuildSeriesIndex();
   void ReleaseOptions();
   void CloseByUser();
+  // The window's companions, subscriptions and timer go, then the window.
+  void CloseNow();
   bool Refuse(const OptionOrderRefusal &refusal);
   int FocusId(OptionOrderFocus focus) const;
   bool Checked(int id) const;
@@ -938,8 +944,7 @@ private:
   // The window is going: its boxes' loss of focus binds and subscribes
   // nothing.
   bool m_closing = false;
-  std::string m_lastLine{};
-  plat::Rect m_lastPlacement{};
+  PointNClickSavedLine m_savedLine{kSection};
   // The account whose positions the chain shows, its listeners' entry in
   // the store and its entries in the underlying (none: no positions).
   std::string m_positionAccount{};
@@ -975,21 +980,12 @@ private:
 
 // The document's option chain windows, in the order they opened. The set
 // does not own its windows: each removes itself when it is gone.
-class COptionPointNClickVector {
+class COptionPointNClickVector : public PointNClickWindowSet<COptionPointNClick> {
 public:
-  COptionPointNClickVector() = default;
-  COptionPointNClickVector(const COptionPointNClickVector &) = delete;
-  COptionPointNClickVector &operator=(const COptionPointNClickVector &) = delete;
+  COptionPointNClickVector();
   ~COptionPointNClickVector();
 
-  COptionPointNClick *OpenWindow(std::unique_ptr<COptionPointNClick> window);
   std::string GetFreeWindowKey() const;
-  COptionPointNClick *FindByKey(const std::string &key) const;
-  size_t size() const { return m_windows.size(); }
-  const std::vector<COptionPointNClick *> &Windows() const { return m_windows; }
-  void Remove(COptionPointNClick *window);
-  COptionPointNClick *ReuseWindow() const { return m_reuse; }
-  void SetReuseWindow(COptionPointNClick *window, bool on);
   // The option quotes reconnected: every window subscribes again.
   void ResubscribeAll();
   // A new option route: every window offers it.
@@ -1010,7 +1006,6 @@ public:
   void UpdateHitBidTakeOfferData(const OptionSweepOrderReport &order);
   // True the first time a sweep id is reported inconsistent in this run.
   bool FirstCountWarning(const std::string &sweepId) { return m_countWarned.insert(sweepId).second; }
-  void CloseAll();
   // The half-second rule of quote notices, one for all windows.
   OptionChainThrottle &Throttle() { return m_throttle; }
   // The send path's view the windows' tickets send through (not owned;
@@ -1051,8 +1046,6 @@ public:
   StockPncMasterView *Masters() const { return m_masters; }
 
 private:
-  std::vector<COptionPointNClick *> m_windows{};
-  COptionPointNClick *m_reuse = nullptr;
   OptionChainThrottle m_throttle;
   std::optional<OptionOrderTicketRoles> m_orders;
   OptionPointNClickSweeps *m_sweeps = nullptr;

@@ -106,7 +106,7 @@ void COptionPointNClick::OnClickExchangeList(int row, int column, bool left) {
 void COptionPointNClickVector::UpdateHitBidTakeOfferData(const OptionSweepOrderReport &order) {
   if (order.groupId.empty())
     return;
-  const std::vector<COptionPointNClick *> windows = m_windows;
+  const std::vector<COptionPointNClick *> windows = Windows();
   for (COptionPointNClick *w : windows)
     if (w->SweepId() == order.groupId && w->SubscribedSymbol() == order.symbol)
       w->UpdateHitBidTakeOfferData(order);

@@ -242,7 +242,7 @@ void CStockPointNClick::ReloadHotKeyButtons() {
 }
 
 void CStockPointNClickVector::ReloadHotKeyButtonDialogs() {
-  for (CStockPointNClick *window : m_windows)
+  for (CStockPointNClick *window : Windows())
     window->ReloadHotKeyButtons();
 }
 

@@ -300,22 +300,16 @@ bool CStockPointNClick::OnInitDialog() {
   ApplyAvailableBooks(m_setup.restored);
   ApplyViewSettings();
   s.SetCheck(kMbp, m_setup.mbp ? 1 : 0);
-  const plat::Rect &p = m_setup.placement;
-  if (p.left != 0 || p.top != 0 || p.right != 0 || p.bottom != 0) {
-    plat::WindowPlacement placement;
-    placement.normal = p;
-    s.SetPlacement(placement);
-  } else if (const StockPncLatestSize latest = ReadStockPncLatestSize(); latest.Known()) {
+  if (!m_savedLine.Restore(s, m_setup.placement)) {
     // A window without a placement takes the size of the last one laid
     // out, where it stands.
     plat::WindowPlacement placement;
-    if (s.GetPlacement(placement)) {
+    if (const StockPncLatestSize latest = ReadStockPncLatestSize(); latest.Known() && s.GetPlacement(placement)) {
       placement.normal.right = placement.normal.left + latest.width;
       placement.normal.bottom = placement.normal.top + latest.height;
       s.SetPlacement(placement);
     }
   }
-  m_lastPlacement = p;
   const plat::Size client = s.GetClientSize();
   m_ticket->OnInitDialog();
   m_ticket->ApplyControlColours();
@@ -688,7 +682,8 @@ void CStockPointNClick::SelectAccount(const std::string &account) {
 StockPointNClickEntry CStockPointNClick::LayoutEntry() const {
   StockPointNClickEntry e = m_setup.line;
   const auto set = [&e](int n, bool on) { e.field[static_cast<size_t>(n)] = on ? 1 : 0; };
-  e.pos = {m_lastPlacement.left, m_lastPlacement.top, m_lastPlacement.right, m_lastPlacement.bottom};
+  const plat::Rect &place = m_savedLine.Placement();
+  e.pos = {place.left, place.top, place.right, place.bottom};
   e.format = m_setup.mask;
   e.symbol = m_subscribed;
   const StockPncBooks &b = m_setup.books;
@@ -728,14 +723,8 @@ StockPointNClickEntry CStockPointNClick::LayoutEntry() const {
 }
 
 void CStockPointNClick::SaveWindowSettings() {
-  if (m_setup.key.empty())
-    return;
-  const std::string line = FormatStockPointNClickEntry(LayoutEntry());
-  // Written only when it changed: the file's content is the same.
-  if (line == m_lastLine)
-    return;
-  m_lastLine = line;
-  dov::WriteIniString(kSection, m_setup.key, line);
+  if (!m_setup.key.empty())
+    m_savedLine.Write(m_setup.key, FormatStockPointNClickEntry(LayoutEntry()));
 }
 
 void CStockPointNClick::OnTimer(uintptr_t) {
@@ -754,11 +743,8 @@ void CStockPointNClick::OnTimer(uintptr_t) {
   // A change held back by the shared throttle.
   if (m_refreshPending)
     UpdateQuoteDisplay();
-  plat::WindowPlacement placement;
-  if (HasSurface() && Surface().GetPlacement(placement) && !(placement.normal == m_lastPlacement)) {
-    m_lastPlacement = placement.normal;
+  if (m_savedLine.TakeMove(*this))
     SaveWindowSettings();
-  }
 }
 
 void CStockPointNClick::OnSize(int type, int cx, int cy) {
@@ -936,14 +922,8 @@ bool CStockPointNClick::PreTranslateMessage(const plat::KeyMessage &message) {
 
 void CStockPointNClick::CloseByUser() {
   // Closed by the user: the layout does not reopen it.
-  if (!m_setup.key.empty())
-    dov::WriteIniString(kSection, m_setup.key, "");
-  m_lastLine.clear();
-  m_tns->SetClosing();
-  UnsubscribeUnadvise();
-  m_subscribed.clear();
-  KillTimer(kTimer);
-  DestroyWindow();
+  m_savedLine.Clear(m_setup.key);
+  CloseNow();
 }
 
 void CStockPointNClick::OnCancel() { CloseByUser(); }
@@ -951,8 +931,13 @@ void CStockPointNClick::OnCancel() { CloseByUser(); }
 void CStockPointNClick::Close() { CloseByUser(); }
 
 void CStockPointNClick::CloseForDocument() {
-  if (m_subscribed.empty() && !m_setup.key.empty())
-    dov::WriteIniString(kSection, m_setup.key, "");
+  // A window without a symbol is not reopened by the layout.
+  if (m_subscribed.empty())
+    m_savedLine.Clear(m_setup.key);
+  CloseNow();
+}
+
+void CStockPointNClick::CloseNow() {
   m_tns->SetClosing();
   UnsubscribeUnadvise();
   m_subscribed.clear();
@@ -970,75 +955,30 @@ void CStockPointNClick::PostNcDestroy() {
 
 // ---- The window set.
 
+CStockPointNClickVector::CStockPointNClickVector()
+    : PointNClickWindowSet({.source = "app\\trading\\windows\\StockPointNClick",
+                            .log = "CStockPointNClickVector::OpenWindow() Cannot open Stock PNC window.",
+                            .message = "Cannot open Stock PNC window.  Out of memory.",
+                            .title = "Stock PNC"}) {}
+
 CStockPointNClickVector::~CStockPointNClickVector() { CloseAll(); }
 
-CStockPointNClick *CStockPointNClickVector::OpenWindow(std::unique_ptr<CStockPointNClick> window) {
-  if (!window)
-    return nullptr;
-  CStockPointNClick *open = window.get();
-  m_windows.push_back(open);
-  // Owned here until it is made; then it deletes itself when it is gone.
-  open->SetAutoDelete(false);
-  if (!open->Create(0)) {
-    // Not made: nothing stays in the set, and the object goes with the
-    // pointer that still owns it.
-    Remove(open);
-    BugOutLog(1, "app\\trading\\windows\\StockPointNClick", __LINE__,
-              "CStockPointNClickVector::OpenWindow() Cannot open Stock PNC window.");
-    open->MessageBox("Cannot open Stock PNC window.  Out of memory.", "Stock PNC", plat::kMbOk);
-    return nullptr;
-  }
-  open->SetAutoDelete(true);
-  window.release();
-  open->ShowWindow(plat::kSwShowNormal);
-  return open;
-}
-
-std::string CStockPointNClickVector::GetFreeWindowKey() const {
-  std::vector<std::string> keys;
-  for (const CStockPointNClick *w : m_windows)
-    keys.push_back(w->Key());
-  return StockPncFreeWindowKey(keys, GetMaxStockPointNClickWindows());
-}
-
-CStockPointNClick *CStockPointNClickVector::FindByKey(const std::string &key) const {
-  for (CStockPointNClick *w : m_windows)
-    if (w->Key() == key)
-      return w;
-  return nullptr;
-}
-
-void CStockPointNClickVector::Remove(CStockPointNClick *window) {
-  m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
-  if (m_reuse == window)
-    m_reuse = nullptr;
-}
-
-void CStockPointNClickVector::SetReuseWindow(CStockPointNClick *window, bool on) {
-  if (on) {
-    CStockPointNClick *before = m_reuse;
-    m_reuse = window;
-    if (before && before != window)
-      before->SetReuseWindow(false);
-  } else if (m_reuse == window) {
-    m_reuse = nullptr;
-  }
-}
+std::string CStockPointNClickVector::GetFreeWindowKey() const { return FreeWindowKey(GetMaxStockPointNClickWindows()); }
 
 void CStockPointNClickVector::AddRoute(const std::string &route) {
-  for (CStockPointNClick *w : m_windows)
+  for (CStockPointNClick *w : Windows())
     if (w->HasSurface())
       w->Ticket().AddRoute(route);
 }
 
 void CStockPointNClickVector::ResubscribeAll() {
-  const std::vector<CStockPointNClick *> windows = m_windows;
+  const std::vector<CStockPointNClick *> windows = Windows();
   for (CStockPointNClick *w : windows)
     w->DoSubscribe(true);
 }
 
 void CStockPointNClickVector::RefreshWindowsForAccount(const std::string &account, const std::string &second) {
-  for (CStockPointNClick *w : m_windows)
+  for (CStockPointNClick *w : Windows())
     if (!w->Account().empty() && (w->Account() == account || w->Account() == second))
       w->UpdateQuoteDisplay();
 }
@@ -1046,7 +986,7 @@ void CStockPointNClickVector::RefreshWindowsForAccount(const std::string &accoun
 bool CStockPointNClickVector::NotifyOrderUpdate(const StockPncSweepReport &report) {
   if (report.sweepId.empty() || report.sweepId[0] != 'D')
     return false;
-  for (CStockPointNClick *w : m_windows)
+  for (CStockPointNClick *w : Windows())
     if (w->SubscribedSymbol() == report.symbol && w->QuickPanels().SweepId() == report.sweepId) {
       w->UpdateSweepProgress(report.order);
       return true;
@@ -1055,23 +995,13 @@ bool CStockPointNClickVector::NotifyOrderUpdate(const StockPncSweepReport &repor
 }
 
 void CStockPointNClickVector::SetTimeAndSalesBackground() {
-  for (CStockPointNClick *w : m_windows)
+  for (CStockPointNClick *w : Windows())
     w->RepaintTimeAndSales();
 }
 
 int CStockPointNClickVector::CountSubscribed(const std::string &symbol) const {
-  return static_cast<int>(std::count_if(m_windows.begin(), m_windows.end(),
+  return static_cast<int>(std::count_if(Windows().begin(), Windows().end(),
                                         [&](const auto *w) { return w->SubscribedSymbol() == symbol; }));
-}
-
-void CStockPointNClickVector::CloseAll() {
-  while (!m_windows.empty()) {
-    CStockPointNClick *w = m_windows.front();
-    w->CloseForDocument();
-    // A window that could not go away leaves the set all the same.
-    Remove(w);
-  }
-  m_reuse = nullptr;
 }
 
 // ---- Opening by kind.

@@ -27,6 +27,8 @@
 #include "app/trading/pnc/StockPncTimeAndSales.h"
 #include "app/trading/pnc/StockPncWindowSet.h"
 #include "app/trading/windows/HotKeyButtonDialog.h"
+#include "app/trading/windows/PointNClickSavedLine.h"
+#include "app/trading/windows/PointNClickWindowSet.h"
 #include "app/trading/windows/PopUpOrder.h"
 #include "app/trading/windows/StockPncHitTakeView.h"
 #include "app/trading/windows/StockPncOneClickView.h"
@@ -587,6 +589,8 @@ private:
   void ApplyViewSettings();
   void ApplyAvailableBooks(bool keepChoices);
   void CloseByUser();
+  // The time and sales, subscriptions and timer go, then the window.
+  void CloseNow();
   // The order menu at the list, and the command picked.
   void ShowOrderMenu(int menu, StockPncClickList list);
   // The panels' branch: typed and checked, or the trader's own.
@@ -613,14 +617,13 @@ private:
   uint32_t m_serverCheck = 0;
   uint64_t m_faultLogged = 0;
   int64_t m_lastChangeRefresh = 0;
-  std::string m_lastLine;
   std::string m_caption;
   std::string m_positionLine;
   bool m_trackMM = false;
   bool m_inNyseSync = false;
   std::string m_newsAddress;
   StockPncTnsColumns m_tnsColumns;
-  plat::Rect m_lastPlacement{};
+  PointNClickSavedLine m_savedLine{kSection};
 
   StockPncBookColours m_colours;
   StockPncBookInput m_input;
@@ -677,24 +680,14 @@ private:
 
 // The document's stock point-and-click windows, in the order they opened.
 // The set does not own its windows: each removes itself when it is gone.
-class CStockPointNClickVector {
+class CStockPointNClickVector : public PointNClickWindowSet<CStockPointNClick> {
 public:
-  CStockPointNClickVector() = default;
-  CStockPointNClickVector(const CStockPointNClickVector &) = delete;
-  CStockPointNClickVector &operator=(const CStockPointNClickVector &) = delete;
+  CStockPointNClickVector();
   ~CStockPointNClickVector();
 
-  // Creates and shows the window and takes it into the set; nothing when it
-  // could not be made (then nothing is left in the set).
-  CStockPointNClick *OpenWindow(std::unique_ptr<CStockPointNClick> window);
   std::string GetFreeWindowKey() const;
-  CStockPointNClick *FindByKey(const std::string &key) const;
-  size_t size() const { return m_windows.size(); }
-  const std::vector<CStockPointNClick *> &Windows() const { return m_windows; }
-  void Remove(CStockPointNClick *window);
   // The window marked for reuse while it is open.
-  CStockPointNClick *GetActiveStockPointNClick() const { return m_reuse; }
-  void SetReuseWindow(CStockPointNClick *window, bool on);
+  CStockPointNClick *GetActiveStockPointNClick() const { return ReuseWindow(); }
   // A route the document learnt reaches every window's ticket.
   void AddRoute(const std::string &route);
   // The quote feed reconnected: every window subscribes again.
@@ -710,8 +703,6 @@ public:
   void RefreshWindowsForAccount(const std::string &account, const std::string &second);
   // Windows showing the symbol (this one included).
   int CountSubscribed(const std::string &symbol) const;
-  // The document ends: lines of windows with a symbol are kept.
-  void CloseAll();
   StockPncTnsServerWatch &ServerWatch() { return m_serverWatch; }
   // When a window last logged a fault of its book build.
   uint64_t &FaultLogTime() { return m_faultLogged; }
@@ -734,8 +725,6 @@ private:
   PopUpOrderPlace m_popUpPlace;
   int64_t m_lastChangeRefresh = 0;
   uint64_t m_faultLogged = 0;
-  std::vector<CStockPointNClick *> m_windows;
-  CStockPointNClick *m_reuse = nullptr;
   StockPointNClickDisplayView *m_display = nullptr;
   StockPointNClickLinksView *m_links = nullptr;
   StockPncTnsServerWatch m_serverWatch;

@@ -46,6 +46,16 @@ WindowLayoutRow LayoutRow(
                          .result = typeid(std::vector<Entry>)};
 }
 
+// The layout's question for the open windows of a kind whose windows keep
+// their own entries: each window's LayoutEntry() in the windows' order, and
+// their count.
+template <class Entry, class Windows> WindowAnswer<std::vector<Entry>> OpenWindowsLayoutAnswer(const Windows &windows) {
+  std::vector<Entry> entries;
+  for (const auto *window : windows)
+    entries.push_back(window->LayoutEntry());
+  return {.opened = true, .code = static_cast<int>(entries.size()), .output = std::move(entries)};
+}
+
 struct WindowKindRow {
   // The layout section name of the kind.
   std::string kind;
