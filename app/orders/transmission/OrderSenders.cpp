@@ -327,7 +327,7 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
   std::string formatted;
   if (msg.Format(formatted, false) <= 0 || formatted.empty())
     return refuseText();
-  message = formatted;
+  message = std::move(formatted);
   type = 'X';
   keepCapacities(msg);
   return true;
