@@ -182,9 +182,24 @@ std::string MakeUsdPairSymbol(const CurrencyHost &currencies, const std::string 
   return currencies.IsKnownFxPair(currency) ? currency + "/USD" : "USD/" + currency;
 }
 
+// NormalCurrency's word read in place: most rates asked for are of a
+// currency to itself, which then needs no copy.
+std::string_view NormalCurrencyView(std::string_view text, bool &pence) {
+  constexpr std::string_view space = " \t\r\n\v\f";
+  const size_t first = text.find_first_not_of(space);
+  text = first == std::string_view::npos ? std::string_view()
+                                         : text.substr(first, text.find_last_not_of(space) - first + 1);
+  if (text.empty())
+    text = kUsd;
+  pence = text == "GBX";
+  return pence ? std::string_view("GBP") : text;
+}
+
 double GetCurrencyConversionRate(CurrencyHost *currencies, std::string from, std::string to, int mode) {
   bool fromPence = false;
   bool toPence = false;
+  if (NormalCurrencyView(from, fromPence) == NormalCurrencyView(to, toPence))
+    return ScaleForPence(1, fromPence, toPence);
   from = NormalCurrency(from, fromPence);
   to = NormalCurrency(to, toPence);
   if (from == to)

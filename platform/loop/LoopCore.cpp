@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "platform/core/Clock.h"
+#include "platform/loop/HandlerRuns.h"
 
 namespace plat {
 
@@ -346,6 +347,7 @@ bool LoopCore::DispatchSocket(int fd, uint32_t ready, std::optional<uint64_t> ge
     callback = it->second.callback;
     owner = it->second.owner;
   }
+  CountHandlerRun();
   const int previous = SwitchOwner(owner);
   try {
     (*callback)(fd, events);
@@ -377,6 +379,7 @@ void LoopCore::RequestWake() {
 
 LResult LoopCore::CallProc(const WindowProc &proc, int owner, WindowId window, uint32_t message, WParam wparam,
                            LParam lparam) {
+  CountHandlerRun();
   const int previous = SwitchOwner(owner);
   LResult result = 0;
   try {

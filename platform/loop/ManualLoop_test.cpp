@@ -1,5 +1,7 @@
 #include "platform/loop/ManualLoop.h"
 
+#include "platform/loop/HandlerRuns.h"
+
 #include <gtest/gtest.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -8,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -886,6 +889,62 @@ TEST(ManualLoopGlobalTest, ADyingLoopUninstallsItself) {
   { ManualLoop unrelated; }
   EXPECT_EQ(GetLoop(), &outer) << "only the installed loop clears it";
   SetLoop(nullptr);
+}
+
+// ---- handler runs ----------------------------------------------------------
+
+// Every procedure and callback the loop runs is counted, whatever brought it
+// (posted, sent, a timer, a socket); a message whose window is gone runs
+// nothing and is not.
+TEST_F(ManualLoopTest, HandlerRunsCountWhatTheLoopRan) {
+  SocketPair pair;
+  const WindowId window = Recorder();
+  const WindowId gone = Recorder();
+  ASSERT_TRUE(m_loop.WatchSocket(pair.ours(), kSocketReadable, [](int fd, uint32_t) {
+    char buf[8];
+    (void)read(fd, buf, sizeof buf);
+  }));
+  const struct {
+    const char *name;
+    std::function<void()> act;
+    uint64_t runs;
+  } cases[] = {
+      {"nothing delivered", [&] { m_loop.RunPending(); }, 0},
+      {"two posted messages",
+       [&] {
+         m_loop.PostMessage(window, kWmUser, 0, 0);
+         m_loop.PostMessage(window, kWmUser, 1, 0);
+         m_loop.RunPending();
+       },
+       2},
+      {"a message sent on the loop thread", [&] { m_loop.SendMessage(window, kWmUser, 0, 0); }, 1},
+      {"a timer's tick",
+       [&] {
+         m_loop.SetTimer(window, 7, 100);
+         m_loop.AdvanceMs(100);
+         m_loop.KillTimer(window, 7);
+       },
+       1},
+      {"a socket's readiness",
+       [&] {
+         ASSERT_EQ(write(pair.peer(), "x", 1), 1);
+         m_loop.PollSockets(1000);
+       },
+       1},
+      {"a message to a window that died",
+       [&] {
+         m_loop.PostMessage(gone, kWmUser, 0, 0);
+         m_loop.DestroyWindow(gone);
+         m_loop.RunPending();
+       },
+       0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint64_t before = HandlerRunCount();
+    c.act();
+    EXPECT_EQ(HandlerRunCount() - before, c.runs);
+  }
 }
 
 } // namespace

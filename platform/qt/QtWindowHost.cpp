@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/loop/HandlerRuns.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/ui/kernel/WndModel.h"
@@ -55,6 +56,9 @@ public:
     dialog.AttachSurface(&surface, parent);
     dialog.RunInitDialog();
     int result = dialog.Ended() ? dialog.Result() : surface.dialog()->exec();
+    // The dialog's own controls ran beside the loop core's handlers: whoever
+    // keeps a copy of state across the dialog takes it again.
+    plat::CountHandlerRun();
     if (dialog.Ended())
       result = dialog.Result();
     surface.DestroyWindow();
@@ -187,6 +191,7 @@ public:
       m_windows.Add(std::move(entry));
     }
     box.exec();
+    plat::CountHandlerRun();
     if (id != 0) {
       m_windows.Remove(id);
       m_loop->DestroyWindow(id);

@@ -30,6 +30,7 @@
 #include "libdov/log/BugOut.h"
 #include "libdov/ordertext/ZovevText.h"
 #include "libdov/text/NumberText.h"
+#include "platform/loop/HandlerRuns.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -326,7 +327,7 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
   std::string formatted;
   if (msg.Format(formatted, false) <= 0 || formatted.empty())
     return refuseText();
-  message = formatted;
+  message = std::move(formatted);
   type = 'X';
   keepCapacities(msg);
   return true;
@@ -456,6 +457,9 @@ bool OrderTransmission::SendNewOrder(NewOrderRequest *request, const NewOrderArg
       request ? std::string(request->Fields().priceText,
                             strnlen(request->Fields().priceText, sizeof request->Fields().priceText))
               : std::string();
+  // Rebuilt from the price fields, which nothing below changes: built once,
+  // it is also the text the send path gets.
+  std::string priceText;
   const char *invalid = nullptr;
   if (!request)
     invalid = "Invalid New Order.";
@@ -465,7 +469,7 @@ bool OrderTransmission::SendNewOrder(NewOrderRequest *request, const NewOrderArg
     invalid = "Quantity not specified.";
   else if (request->GetSymbol().empty())
     invalid = "Symbol not specified.";
-  else if (request->GetPriceText().empty())
+  else if ((priceText = request->GetPriceText()).empty())
     invalid = "Price not specified.";
   else if (request->GetCustomer().empty())
     invalid = "Customer not specified.";
@@ -529,10 +533,12 @@ bool OrderTransmission::SendNewOrder(NewOrderRequest *request, const NewOrderArg
     }
   }
   double price = 0;
-  if (const std::optional<SecurityFacts> security = LookupSecurity(key)) {
-    price = security->GetMarketPrice();
+  TakenSecurity taken{.facts = std::nullopt, .takenAt = plat::HandlerRunCount()};
+  taken.facts = LookupSecurity(key);
+  if (taken.facts) {
+    price = taken.facts->GetMarketPrice();
     if (price == 0)
-      price = LeadingPriceNumber(request->GetPriceText());
+      price = LeadingPriceNumber(priceText);
   }
   const bool sideCheck = basket || child || !request->GetPingID().empty();
   bool modification = false;
@@ -554,11 +560,11 @@ bool OrderTransmission::SendNewOrder(NewOrderRequest *request, const NewOrderArg
     side += " CROSS SWEEP";
   }
   SendRequest args;
-  args.orderText = text;
+  args.orderText = std::move(text);
   args.side = side;
   args.quantity = request->GetQuantity();
   args.symbol = key;
-  args.priceText = request->GetPriceText();
+  args.priceText = std::move(priceText);
   args.customer = request->GetCustomer();
   args.route = request->GetRoute();
   args.timeInForce = request->GetTimeInForce();
@@ -570,7 +576,7 @@ bool OrderTransmission::SendNewOrder(NewOrderRequest *request, const NewOrderArg
   args.sideCheck = sideCheck;
   args.modification = modification;
   args.original = original;
-  return SendMessageToRouter(std::move(args)) == 1;
+  return SendMessageToRouter(std::move(args), &taken) == 1;
 }
 
 std::vector<int32_t> SplitMultiRouteQuantity(int32_t quantity, int32_t roundLot, size_t routes) {

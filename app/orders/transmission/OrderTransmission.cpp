@@ -23,6 +23,7 @@
 #include "libdov/text/NewYorkTime.h"
 #include "libdov/text/NumberText.h"
 #include "platform/core/Clock.h"
+#include "platform/loop/HandlerRuns.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -130,6 +131,10 @@ SendVerdict OrderTransmission::RunStep(SendStep &step, SendContext &context) {
 }
 
 int OrderTransmission::SendMessageToRouter(SendRequest request) {
+  return SendMessageToRouter(std::move(request), nullptr);
+}
+
+int OrderTransmission::SendMessageToRouter(SendRequest request, TakenSecurity *taken) {
   SendContext context;
   context.request = std::move(request);
   context.links = &m_roles.links;
@@ -138,7 +143,12 @@ int OrderTransmission::SendMessageToRouter(SendRequest request) {
   context.userBranch = m_roles.identity.GetUserBranch();
   context.desk = m_roles.identity.IsHouseDeskBranch();
   context.originalKey = r.original ? r.original->GetOrderKey() : std::string();
-  context.security = LookupSecurity(r.symbol);
+  if (taken && taken->takenAt == plat::HandlerRunCount()) {
+    context.security = std::move(taken->facts);
+    context.securityTakenAt = taken->takenAt;
+  } else {
+    context.TakeSecurity();
+  }
   context.customer = m_roles.permissions.FindOrAddKtwCustomer(r.customer);
   if (context.security && context.security->IsOption()) {
     dov::ZovevOrder record;

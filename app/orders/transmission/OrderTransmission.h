@@ -119,6 +119,15 @@ public:
 private:
   void ErrBox(const std::string &text);
   std::optional<SecurityFacts> LookupSecurity(const std::string &symbol);
+  // A snapshot of the request's security the sender took, and when
+  // (plat::HandlerRunCount).
+  struct TakenSecurity {
+    std::optional<SecurityFacts> facts;
+    uint64_t takenAt = 0;
+  };
+  // The send path over a snapshot the sender took: used while no handler
+  // has run since, else taken again.
+  int SendMessageToRouter(SendRequest request, TakenSecurity *taken);
   // Runs one step; a step that throws refuses the order.
   SendVerdict RunStep(SendStep &step, SendContext &context);
 

@@ -133,10 +133,14 @@ std::string NormalizePriceText(const std::string &input, bool allowNegative, boo
   return out;
 }
 
+bool NamesRealtimePrice(const std::string &text) {
+  return Has(text, "BID") || Has(text, "ASK") || Has(text, "LAST") || Has(text, "MID");
+}
+
 std::string CheckRealtimePrice(const std::string &input, const std::string &side,
                                const std::optional<SecurityFacts> &security, OrderEntryDialogs *dialogs) {
   std::string t = Trimmed(input);
-  if (!security || (!Has(t, "BID") && !Has(t, "ASK") && !Has(t, "LAST") && !Has(t, "MID")))
+  if (!security || !NamesRealtimePrice(t))
     return t;
   auto sign = t.find('-');
   if (sign == std::string::npos)

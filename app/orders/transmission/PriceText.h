@@ -14,6 +14,10 @@ class OrderEntryDialogs;
 // The normalised price text; empty when the text is refused.
 std::string NormalizePriceText(const std::string &text, bool allowNegative, bool finePrecision);
 
+// Whether the price text names a live price (BID, ASK, LAST or MID), the
+// only texts CheckRealtimePrice reads a quote for.
+bool NamesRealtimePrice(const std::string &text);
+
 // The text with its live-price word replaced by the quote, rounded to the
 // tick for the side; empty when the user cancelled. Without a quote the
 // user is asked what to do (no dialogs: cancelled).

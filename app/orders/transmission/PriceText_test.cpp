@@ -85,5 +85,30 @@ TEST(CheckRealtimePriceTest, MissingQuoteAsksTheUser) {
   EXPECT_EQ(CheckRealtimePrice("ASK", "BUY", security, nullptr), "");
 }
 
+// The texts that read a quote are exactly those that name a live price;
+// any other comes back trimmed, quote or none.
+TEST(CheckRealtimePriceTest, OnlyLivePriceWordsReadTheQuote) {
+  SecurityFacts security;
+  security.symbol = "IBM";
+  security.bid = 20.00;
+  security.ask = 20.10;
+  security.last = 20.05;
+  security.mid = 20.05;
+  const struct {
+    const char *text;
+    bool live;
+  } cases[] = {
+      {"BID", true},     {" ASK-2 ", true}, {"LAST+1%", true}, {"MID", true},  {"10.5", false},
+      {" 10.5 ", false}, {"MKT", false},    {"12 STP", false}, {"bid", false}, {"", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(NamesRealtimePrice(c.text), c.live);
+    if (!c.live)
+      EXPECT_EQ(CheckRealtimePrice(c.text, "BUY", security, nullptr),
+                CheckRealtimePrice(c.text, "BUY", std::nullopt, nullptr));
+  }
+}
+
 } // namespace
 } // namespace qel

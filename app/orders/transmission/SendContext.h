@@ -68,10 +68,17 @@ struct SendContext {
 
   // Boxes and dialogs run the loop: router messages may change or replace
   // what we hold, so a step that showed one calls this before the next step
-  // reads the security or the original order.
+  // reads the security or the original order. The security is looked up
+  // again only when a loop ran a handler since the snapshot was taken (a
+  // snapshot of unknown age is always taken again).
   void RefreshAfterBox();
   // The security's snapshot as it is now (null without a symbol or source).
   std::optional<SecurityFacts> LookupSecurity() const;
+  // Takes the security's snapshot now and notes when.
+  void TakeSecurity();
+  // The loops' handler runs (plat::HandlerRunCount) when the snapshot was
+  // taken; none when it was set from outside.
+  std::optional<uint64_t> securityTakenAt;
 
   // Where RefreshAfterBox looks (null: nothing is looked up again).
   SendPathLinks *links = nullptr;

@@ -11,6 +11,7 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderTicketUtil.h"
 #include "app/marketdata/QuoteSources.h"
+#include "app/marketdata/securities/Securities.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/OrderCommands.h"
@@ -169,7 +170,15 @@ void OrderEntryStation::AddPreassignedStrategyReference(int link, const std::str
 
 std::string OrderEntryStation::CheckRealtimePrice(const std::string &text, const std::string &side,
                                                   const std::string &symbol) {
-  m_facts.SetSecurities(m_roles.quotes.GetSecurities());
+  Securities *securities = m_roles.quotes.GetSecurities();
+  if (!NamesRealtimePrice(text)) {
+    // No quote is read: the security is made and subscribed as for any
+    // price, without the snapshot.
+    if (securities && !symbol.empty())
+      securities->FindOrAdd(symbol, "QEL", 0, false);
+    return qel::CheckRealtimePrice(text, side, std::nullopt, m_links.entryDialogs);
+  }
+  m_facts.SetSecurities(securities);
   return qel::CheckRealtimePrice(text, side, m_facts.FindOrAdd(symbol, "QEL", 0), m_links.entryDialogs);
 }
 

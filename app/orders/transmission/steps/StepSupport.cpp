@@ -7,6 +7,7 @@
 #include "app/orders/transmission/RouterOutbox.h"
 #include "libdov/dialect/Notice.h"
 #include "libdov/log/BugOut.h"
+#include "platform/loop/HandlerRuns.h"
 #include "platform/ui/kernel/Prompt.h"
 
 namespace qel {
@@ -14,12 +15,17 @@ namespace qel {
 void SendContext::RefreshAfterBox() {
   if (!links)
     return;
-  if (security)
-    security = LookupSecurity();
+  if (security && (!securityTakenAt || *securityTakenAt != plat::HandlerRunCount()))
+    TakeSecurity();
   if (originalKey.empty())
     return;
   DotOrderCollection *orders = links->GetOrders();
   request.original = orders ? orders->FindOrderByKey(originalKey.c_str()) : nullptr;
+}
+
+void SendContext::TakeSecurity() {
+  securityTakenAt = plat::HandlerRunCount();
+  security = LookupSecurity();
 }
 
 std::optional<SecurityFacts> SendContext::LookupSecurity() const {
