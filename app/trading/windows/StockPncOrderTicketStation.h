@@ -2,7 +2,7 @@
 // The stock point-and-click ticket's view of the station, on the modules'
 // roles: the route table, the symbol's security, the ticket's settings, the
 // account's capacity and the recent locate codes; orders leave through the
-// order bar's view.
+// order bar's roles.
 #include <string>
 #include <vector>
 
