@@ -84,7 +84,7 @@ inline std::unique_ptr<StockPncOrderTicketStation> MakeStockPncTicket(CBarDoc &d
                                                                       CustomerPositionCollection *positions) {
   const ViewSet roles = FindWindowAreaRoles(doc);
   return std::make_unique<StockPncOrderTicketStation>(
-      StockPncOrderTicketStation::Roles{.entry = entry,
+      StockPncOrderTicketStation::Roles{.entry = OrderEntryRoles::Of(entry),
                                         .appliers = StockPncStationRole<OrderAppliers>(roles),
                                         .quotes = StockPncStationRole<QuoteSources>(roles),
                                         .foundation = StockPncStationRole<FoundationHost>(roles),

@@ -160,7 +160,12 @@ TEST_F(StockPointNClickWindowAreaOnRouter, ItsWindowsReadTheCaptionTicketAndPane
   ASSERT_TRUE(display && links && ticket && oneClick && working && hitTake && masters);
   // The ticket sends through the order bar's view and links to the masters
   // the option windows find; its crosses and pasted orders are the area's.
-  EXPECT_EQ(&ticket->OrderEntry(), &entry);
+  const OrderEntryRoles sendPath = ticket->OrderEntry();
+  EXPECT_EQ(&sendPath.accounts, static_cast<OrderEntryAccounts *>(&entry));
+  EXPECT_EQ(&sendPath.routes, static_cast<OrderEntryRoutes *>(&entry));
+  EXPECT_EQ(&sendPath.strategies, static_cast<OrderEntryStrategies *>(&entry));
+  EXPECT_EQ(&sendPath.handOff, static_cast<OrderEntryHandOff *>(&entry));
+  EXPECT_EQ(&sendPath.checks, static_cast<OrderEntryTicketChecks *>(&entry));
   EXPECT_EQ(ticket->Masters(), masters);
   ASSERT_NE(ticket->Crosses(), nullptr);
   EXPECT_NE(ticket->Paste(), nullptr);

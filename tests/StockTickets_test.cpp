@@ -343,7 +343,8 @@ protected:
       ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(std::string("OUTQ_LCL_MSG ABC ") + route + " " +
                                                                    route + " S"));
     m_view = std::make_unique<qel::StockOrderBarsStation>(
-        qel::testing_roles::StockTicketRolesOf(qel::FindWindowAreaRoles(*m_doc)), *m_entry, m_fakes.services);
+        qel::testing_roles::StockTicketRolesOf(qel::FindWindowAreaRoles(*m_doc)), qel::OrderEntryRoles::Of(*m_entry),
+        m_fakes.services);
     m_context.Offer<qel::StockOrderBarView>(m_view.get());
     m_context.Offer<qel::CStockOrderBarVector>(&m_bars);
     qel::RegisterStockOrderBarWindow(m_kinds);
@@ -555,8 +556,8 @@ protected:
       ASSERT_TRUE(m_doc->Appliers().Destinations().UpdateOutQueues(std::string("OUTQ_LCL_MSG ABC ") + route + " " +
                                                                    route + " S"));
     m_view = std::make_unique<qel::StockOrderTicketStation>(
-        qel::testing_roles::StockTicketRolesOf(qel::FindWindowAreaRoles(*m_doc)), *m_entry, m_fakes.services,
-        [this](bool enable) { m_orderBarOn = enable; });
+        qel::testing_roles::StockTicketRolesOf(qel::FindWindowAreaRoles(*m_doc)), qel::OrderEntryRoles::Of(*m_entry),
+        m_fakes.services, [this](bool enable) { m_orderBarOn = enable; });
     m_ticket = new qel::CStockOrderExtended(m_fakes.services, qel::StockOrderExtendedRoles::Of(*m_view));
     m_ticket->SetAutoDelete(true);
     ASSERT_TRUE(m_ticket->Create(0));
@@ -626,8 +627,8 @@ protected:
 // changes nothing; the ticket forgets itself when it goes.
 TEST_F(StockTicketsExtended, ALinkedTicketTakesItsFillsAndIsForgottenWhenItGoes) {
   using T = qel::CStockOrderExtended;
-  qel::StockOrderBarsStation parents(qel::testing_roles::StockTicketRolesOf(qel::FindWindowAreaRoles(*m_doc)), *m_entry,
-                                     m_fakes.services);
+  qel::StockOrderBarsStation parents(qel::testing_roles::StockTicketRolesOf(qel::FindWindowAreaRoles(*m_doc)),
+                                     qel::OrderEntryRoles::Of(*m_entry), m_fakes.services);
   qel::LinkedStockTickets tickets(m_fakes.services, qel::StockOrderExtendedRoles::Of(*m_view), parents, {});
   const qel::CompanionWindowId id = tickets.CreateTicket("Window3");
   ASSERT_NE(id, 0u);

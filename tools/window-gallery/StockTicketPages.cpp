@@ -95,7 +95,7 @@ public:
   OrderEntryCreditAnswer CheckCreditLimit(const std::string &, const dov::CreditCheckBatch &, bool) override {
     return {};
   }
-  OrderEntryView &Orders() override { return *this; }
+  OrderEntryRoles Orders() override { return OrderEntryRoles::Of(*this); }
   StockOrderBarSettings BarSettings() override { return {}; }
   std::vector<std::string> RouteNames() override { return {"DEFAULT", "ARCA", "NYSE"}; }
   std::vector<std::string> CustomerChoices() override { return {"ACC1", "ACC2"}; }
@@ -131,7 +131,7 @@ public:
   std::string MakeTodayOrderKey(const std::string &, const std::string &) override { return {}; }
   void Notify(const std::string &) override {}
   bool SendRouterMessage(const std::string &, const NewOrderRequest &) override { return false; }
-  OrderEntryView &Orders() override { return StockTicketPagesBar(); }
+  OrderEntryRoles Orders() override { return OrderEntryRoles::Of(StockTicketPagesBar()); }
   StockOrderExtendedSettings TicketSettings() override { return {.defaultStockSymbol = "IBM"}; }
   std::vector<std::string> RouteNames() override { return {"DEFAULT", "ARCA", "NYSE", "LIQUID"}; }
   std::vector<std::string> CustomerChoices() override { return {"ACC1", "ACC2"}; }

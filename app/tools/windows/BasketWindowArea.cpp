@@ -147,7 +147,8 @@ void BasketWindowArea::Connect(WindowAreaContext &context) {
   auto *entry = context.Find<OrderEntryView>();
   if (!baskets || !sends || !entry)
     return;
-  m_quick = std::make_unique<QuickBasketDesk>(desk, *sends, *entry, context.Find<OrderEntryDialogs>());
+  m_quick =
+      std::make_unique<QuickBasketDesk>(desk, *sends, OrderEntryRoles::Of(*entry), context.Find<OrderEntryDialogs>());
   m_quickWindows = std::make_unique<QuickBasketWindows>();
   m_quick->FollowBaseCurrency(m_quickWindows.get());
   m_orderBars = std::make_unique<CBasketOrderBarVector>();

@@ -88,13 +88,15 @@ bool QuickBasketDesk::AnySelfLocatingOverride(const std::vector<std::string> &sy
   return false;
 }
 
-std::optional<StrategyTemplateList> QuickBasketDesk::StrategyTemplates() { return m_entry.StrategyTemplates(); }
-
-std::optional<std::string> QuickBasketDesk::StrategyTemplateClass(const std::string &name) {
-  return m_entry.StrategyTemplateClass(name);
+std::optional<StrategyTemplateList> QuickBasketDesk::StrategyTemplates() {
+  return m_entry.strategies.StrategyTemplates();
 }
 
-bool QuickBasketDesk::IsAfterMarketClose() { return m_entry.IsAfterMarketClose(); }
+std::optional<std::string> QuickBasketDesk::StrategyTemplateClass(const std::string &name) {
+  return m_entry.strategies.StrategyTemplateClass(name);
+}
+
+bool QuickBasketDesk::IsAfterMarketClose() { return m_entry.strategies.IsAfterMarketClose(); }
 
 bool QuickBasketDesk::IsStartingUp() { return m_roles.appliers.IsStartupMode(); }
 
@@ -148,27 +150,29 @@ LimitEntryResult QuickBasketDesk::RunLimitEntry(const std::string &prompt) {
   return skipped;
 }
 
-bool QuickBasketDesk::ConfirmTransmit(const NewOrderRequest &request) { return m_entry.ConfirmTransmit(request); }
-
-std::string QuickBasketDesk::PingRouteOrderId(const std::string &destination) {
-  return m_entry.PingRouteOrderId(destination);
+bool QuickBasketDesk::ConfirmTransmit(const NewOrderRequest &request) {
+  return m_entry.handOff.ConfirmTransmit(request);
 }
 
-bool QuickBasketDesk::HasPingRoute(const std::string &name) { return m_entry.HasPingRoute(name); }
+std::string QuickBasketDesk::PingRouteOrderId(const std::string &destination) {
+  return m_entry.routes.PingRouteOrderId(destination);
+}
+
+bool QuickBasketDesk::HasPingRoute(const std::string &name) { return m_entry.routes.HasPingRoute(name); }
 
 bool QuickBasketDesk::NewPingOrder(const std::string &pingRoute, NewOrderRequest &request, const std::string &id) {
-  return m_entry.NewPingOrder(pingRoute, request, id);
+  return m_entry.handOff.NewPingOrder(pingRoute, request, id);
 }
 
 bool QuickBasketDesk::HasStrategyTemplate(const std::string &name) {
-  return m_entry.StrategyTemplateClass(name).has_value();
+  return m_entry.strategies.StrategyTemplateClass(name).has_value();
 }
 
-int QuickBasketDesk::NextStrategyLink() { return m_entry.NextStrategyLink(); }
+int QuickBasketDesk::NextStrategyLink() { return m_entry.strategies.NextStrategyLink(); }
 
 void QuickBasketDesk::AddPreassignedStrategyReference(int link, const std::string &name, const std::string &branch,
                                                       const std::string &account) {
-  m_entry.AddPreassignedStrategyReference(link, name, branch, account);
+  m_entry.strategies.AddPreassignedStrategyReference(link, name, branch, account);
 }
 
 void QuickBasketDesk::AddCustomerChoice(const std::string &account) {

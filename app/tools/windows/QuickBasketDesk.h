@@ -11,17 +11,17 @@
 #include "app/foundation/BaseCurrencyListeners.h"
 #include "app/tools/windows/BasketDeskRoles.h"
 #include "app/tools/windows/QuickBasketOrder.h"
+#include "app/ui/context/OrderEntryView.h"
 
 namespace qel {
 
 class OrderEntryDialogs;
-class OrderEntryView;
 
 class QuickBasketDesk final : public QuickBasketOrderView, public QuickBasketSendLinks {
 public:
-  // sends: the baskets' module; entry: the order bar's view; dialogs may be
+  // sends: the baskets' module; entry: the order bar's roles; dialogs may be
   // null (a missing price is then cancelled and a price prompt skipped).
-  QuickBasketDesk(const BasketDeskRoles &roles, BasketSendSource &sends, OrderEntryView &entry,
+  QuickBasketDesk(const BasketDeskRoles &roles, BasketSendSource &sends, const OrderEntryRoles &entry,
                   OrderEntryDialogs *dialogs)
       : m_roles(roles), m_sends(sends), m_entry(entry), m_dialogs(dialogs) {}
 
@@ -86,7 +86,7 @@ private:
   CurrencySlot m_currencySlot;
   const BasketDeskRoles m_roles;
   BasketSendSource &m_sends;
-  OrderEntryView &m_entry;
+  const OrderEntryRoles m_entry;
   OrderEntryDialogs *m_dialogs;
 };
 

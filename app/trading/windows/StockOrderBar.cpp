@@ -117,7 +117,7 @@ bool CStockOrderBar::OnInitDialog() {
   CDialogModel::OnInitDialog();
   plat::ControlSurface &s = Surface();
   const StockOrderBarSettings settings = m_view.BarSettings();
-  OrderEntryView &orders = m_view.Orders();
+  const OrderEntryRoles orders = m_view.Orders();
   m_side.m_bAutoAdvance = settings.tabByDefault ? 1 : 0;
   for (const auto &[id, tip] : kStockOrderBarTips)
     s.SetToolTip(id, tip);
@@ -130,8 +130,8 @@ bool CStockOrderBar::OnInitDialog() {
   s.Show(kExtra, settings.showExtraField);
   s.SetText(kExtraLabel, settings.extraLabel);
 
-  s.SetText(kBranch, orders.GetBranch());
-  s.Show(kBranch, orders.CanTradeAccount(""));
+  s.SetText(kBranch, orders.accounts.GetBranch());
+  s.Show(kBranch, orders.accounts.CanTradeAccount(""));
 
   if (!settings.entryLabel.empty()) {
     if (settings.entryType == 'B') {
@@ -177,7 +177,7 @@ void CStockOrderBar::OnClear() {
     // The side, symbol and account stay the parent's. The account box
     // holds the parent's account and cannot be changed, so it stays the
     // chosen one: the check must not swap in the symbol's default account.
-    s.SetText(kBranch, m_view.Orders().GetBranch());
+    s.SetText(kBranch, m_view.Orders().accounts.GetBranch());
     s.SetText(kPrice, m_parent->PriceText());
     BoundToParent(settings.initialQuantity);
   } else {
@@ -195,7 +195,7 @@ void CStockOrderBar::OnClear() {
     s.SetCurSel(kTif, 0);
   OnTifChanged();
   if (!m_parent)
-    s.SetText(kBranch, m_view.Orders().GetBranch());
+    s.SetText(kBranch, m_view.Orders().accounts.GetBranch());
   s.SelectString(kRoute, "DEFAULT");
   OnRouteChanged();
   s.SetText(kExtra, "");
@@ -253,7 +253,7 @@ void CStockOrderBar::LinkParent(std::unique_ptr<StockOrderBarParent> parent, con
     return;
   m_parent = std::move(parent);
   m_parentFacts = facts;
-  OrderEntryView &orders = m_view.Orders();
+  const OrderEntryRoles orders = m_view.Orders();
   s.SetText(kSide, facts.side);
   OnSideChanged();
   SetChecked(kCover, facts.cover && s.IsVisible(kCover));
@@ -261,7 +261,7 @@ void CStockOrderBar::LinkParent(std::unique_ptr<StockOrderBarParent> parent, con
   OnSymbolChanged();
   if (!facts.account.empty())
     SelectAccount(facts.account);
-  s.SetText(kBranch, orders.GetBranch());
+  s.SetText(kBranch, orders.accounts.GetBranch());
   s.SetText(kPrice, facts.priceText);
   for (int id : {kSide, kExtra, kBranch, kCover, kAccount, kSymbol})
     s.Enable(id, false);
@@ -271,7 +271,7 @@ void CStockOrderBar::LinkParent(std::unique_ptr<StockOrderBarParent> parent, con
     const std::string route = s.GetItemText(kRoute, i);
     if (route.ends_with("MASTER"))
       continue;
-    if (route == "DEFAULT" && orders.ResolveDestination(route, facts.symbol).ends_with("MASTER"))
+    if (route == "DEFAULT" && orders.routes.ResolveDestination(route, facts.symbol).ends_with("MASTER"))
       continue;
     kept.push_back(route);
   }
@@ -322,9 +322,9 @@ void CStockOrderBar::OnSymbolChanged() {
   const std::string symbol = TrimmedCopy(s.GetText(kSymbol));
   m_strSymbol = symbol;
   if (!m_bAccountChosen)
-    s.SetText(kAccount, m_view.Orders().GetDefaultAccountForSymbol(symbol));
+    s.SetText(kAccount, m_view.Orders().accounts.GetDefaultAccountForSymbol(symbol));
   if (!symbol.empty())
-    m_view.Orders().SetCurrentSecurity(symbol);
+    m_view.Orders().accounts.SetCurrentSecurity(symbol);
   WriteEntry(symbol);
   UpdateCaption();
   LocatedRule(s.GetText(kAccount));
@@ -388,17 +388,17 @@ void CStockOrderBar::OnAccountSelected() {
 
 void CStockOrderBar::OnAccountTyped() {
   const std::string typed = Surface().GetText(kAccount);
-  if (typed != m_view.Orders().Settings().defaultCustomer)
+  if (typed != m_view.Orders().accounts.Settings().defaultCustomer)
     m_bAccountChosen = true;
   LocatedRule(typed);
 }
 
 void CStockOrderBar::LocatedRule(const std::string &account) {
   plat::ControlSurface &s = Surface();
-  OrderEntryView &orders = m_view.Orders();
+  const OrderEntryRoles orders = m_view.Orders();
   const StockOrderBarLocated now = StockOrderBarLocatedRule(
       s.GetText(kSide), account, {.shown = s.IsVisible(kLocated), .checked = Checked(kLocated)},
-      orders.Settings().defaultToLocated, orders);
+      orders.accounts.Settings().defaultToLocated, orders.accounts);
   s.Show(kLocated, now.shown);
   SetChecked(kLocated, now.checked);
 }
@@ -408,9 +408,9 @@ void CStockOrderBar::OnRouteChanged() {
   const std::string route = s.GetText(kRoute);
   if (route.empty())
     return;
-  OrderEntryView &orders = m_view.Orders();
-  const OrderEntrySettings &settings = orders.Settings();
-  const std::string destination = orders.ResolveDestination(route, m_strSymbol);
+  const OrderEntryRoles orders = m_view.Orders();
+  const OrderEntrySettings &settings = orders.accounts.Settings();
+  const std::string destination = orders.routes.ResolveDestination(route, m_strSymbol);
   if (IsExchangeRoute(destination)) {
     s.Show(kNoRouteAway, true);
     SetChecked(kNoRouteAway, settings.routeAwayByDefault);

@@ -54,10 +54,10 @@ struct StockOrderBarQuote {
   int tick = 255;
 };
 
-// What the bar reads of the station beyond the order-entry view.
+// What the bar reads of the station beyond the order-entry roles.
 class StockOrderBarView : public StockOrderBarStation {
 public:
-  virtual OrderEntryView &Orders() = 0;
+  virtual OrderEntryRoles Orders() = 0;
   virtual StockOrderBarSettings BarSettings() = 0;
   // The document's route names and customer choices, in their order.
   virtual std::vector<std::string> RouteNames() = 0;

@@ -60,7 +60,7 @@ StockOrderBarLocated StockOrderBarLocatedRule(const std::string &side, const std
   return {.shown = true, .checked = defaultToLocated};
 }
 
-StockOrderBarVerdict ValidateStockOrderBar(const StockOrderBarForm &form, OrderEntryView &view,
+StockOrderBarVerdict ValidateStockOrderBar(const StockOrderBarForm &form, const OrderEntryRoles &view,
                                            StockOrderBarStation &station) {
   using namespace stockorderbar;
   StockOrderBarVerdict verdict;
@@ -94,17 +94,18 @@ StockOrderBarVerdict ValidateStockOrderBar(const StockOrderBarForm &form, OrderE
       return refuse(StockOrderBarRefuse("Or Better is not valid for Market orders.", kOrBetter));
     price += " OB";
   }
-  price = view.CheckRealtimePrice(price, side, symbol);
+  price = view.handOff.CheckRealtimePrice(price, side, symbol);
   if (!price.empty())
-    price = view.NormalizePriceText(price, false, false);
+    price = view.checks.NormalizePriceText(price, false, false);
   if (price.empty())
     return refuse(StockOrderBarRefuse("Error in Price Field.", kPrice));
   c.priceText = price;
 
-  std::string account = form.accountChosen ? form.account : view.GetDefaultAccountForSymbol(symbol);
+  std::string account = form.accountChosen ? form.account : view.accounts.GetDefaultAccountForSymbol(symbol);
   account = TrimmedCopy(account);
-  const StockOrderBarLocated located = StockOrderBarLocatedRule(
-      side, account, {.shown = form.locatedShown, .checked = form.located}, view.Settings().defaultToLocated, view);
+  const StockOrderBarLocated located =
+      StockOrderBarLocatedRule(side, account, {.shown = form.locatedShown, .checked = form.located},
+                               view.accounts.Settings().defaultToLocated, view.accounts);
   c.locatedShown = located.shown;
   c.located = located.checked;
   c.account = account;
@@ -112,7 +113,7 @@ StockOrderBarVerdict ValidateStockOrderBar(const StockOrderBarForm &form, OrderE
     return refuse(StockOrderBarRefuse("Missing Customer.", kAccount));
   if (const auto refused = CustomerRefusal(account, false))
     return refuse(StockOrderBarError(*refused, kAccount));
-  const std::optional<KtwCustomer> customer = view.FindOrAddCustomer(account);
+  const std::optional<KtwCustomer> customer = view.accounts.FindOrAddCustomer(account);
   if (!customer)
     return refuse(StockOrderBarRefuse("Customer not added.", 0));
   const std::string capacity = GetOrderCapacityCode(&*customer, side, 0, "");
@@ -130,14 +131,14 @@ StockOrderBarVerdict ValidateStockOrderBar(const StockOrderBarForm &form, OrderE
     if (!letter.empty())
       StockOrderBarAppend(extra, letter + "-" + value);
   }
-  view.NormalizeInstructionText(extra, form.cover);
+  view.checks.NormalizeInstructionText(extra, form.cover);
   c.extra = extra;
   if (!extra.empty()) {
     if (const auto refused = CustomerExtraRefusal(extra))
       return refuse(StockOrderBarError(*refused, kExtra));
   }
 
-  if (view.CanTradeAccount("")) {
+  if (view.accounts.CanTradeAccount("")) {
     const std::string branch = TrimmedCopy(form.branch);
     if (branch.empty())
       return refuse(StockOrderBarRefuse("No Branch.", kBranch));
@@ -145,14 +146,14 @@ StockOrderBarVerdict ValidateStockOrderBar(const StockOrderBarForm &form, OrderE
       return refuse(StockOrderBarError(*refused, kBranch));
     c.branch = branch;
   } else {
-    c.branch = view.GetBranch();
+    c.branch = view.accounts.GetBranch();
   }
 
   if (c.booth && *quantity < 100)
     return refuse(StockOrderBarRefuse("Booth routing not available for Odd Lots.", kBooth));
   if (c.booth && form.noRouteAway)
     return refuse(StockOrderBarRefuse("Please select either No Route Away or Booth routing.", kBooth));
-  c.destination = view.ResolveDestination(TrimmedCopy(form.routeText), symbol);
+  c.destination = view.routes.ResolveDestination(TrimmedCopy(form.routeText), symbol);
   if (c.destination.empty())
     return refuse(StockOrderBarRefuse("No route selected.", kRoute));
   if (c.destination.ends_with("MASTER") && !FindTokenValue("M", extra.c_str()).empty())
@@ -192,7 +193,7 @@ void FillStockOrderBarRequest(const StockOrderBarForm &form, const StockOrderBar
   request.SetRoute(checked.destination);
 }
 
-StockOrderBarSendResult SendStockOrderBar(const StockOrderBarForm &form, OrderEntryView &view,
+StockOrderBarSendResult SendStockOrderBar(const StockOrderBarForm &form, const OrderEntryRoles &view,
                                           StockOrderBarStation &station, StockOrderBarParent *parent) {
   StockOrderBarSendResult result;
   StockOrderBarForm checkedForm = form;
@@ -206,13 +207,13 @@ StockOrderBarSendResult SendStockOrderBar(const StockOrderBarForm &form, OrderEn
     return result;
   }
   const StockOrderBarChecked &c = verdict.checked;
-  const OrderEntrySettings &settings = view.Settings();
+  const OrderEntrySettings &settings = view.accounts.Settings();
   const std::string symbol = TrimmedCopy(form.symbol);
 
   std::string boothId, primary, routing, boothMessage;
   if (settings.boothRouting && IsNyseOrAmexRoute(c.destination) && c.booth) {
-    primary = view.GetPrimaryExchange(c.destination, symbol);
-    boothId = view.AskBoothRouting(symbol, primary, boothMessage);
+    primary = view.routes.GetPrimaryExchange(c.destination, symbol);
+    boothId = view.handOff.AskBoothRouting(symbol, primary, boothMessage);
     if (boothId.empty()) {
       result.end = StockOrderBarSendEnd::kRefused;
       result.refusal = StockOrderBarRefuse("Please specify a BoothID.", 0);
@@ -253,7 +254,7 @@ StockOrderBarSendResult SendStockOrderBar(const StockOrderBarForm &form, OrderEn
     request.SetRoutingID(routing);
 
   std::string infoSource, infoTime;
-  if (!view.AskQvrInformation(request, infoSource, infoTime)) {
+  if (!view.handOff.AskQvrInformation(request, infoSource, infoTime)) {
     result.end = StockOrderBarSendEnd::kCancelled;
     return result;
   }
@@ -297,14 +298,14 @@ StockOrderBarSendResult SendStockOrderBar(const StockOrderBarForm &form, OrderEn
     return result;
   }
 
-  if (settings.confirmOrderTransmit && !view.ConfirmTransmit(request)) {
+  if (settings.confirmOrderTransmit && !view.handOff.ConfirmTransmit(request)) {
     result.end = StockOrderBarSendEnd::kCancelled;
     return result;
   }
   if (!form.symbolKnown)
-    view.AddToSymbolHistory(symbol);
-  const bool sent = view.SendNewOrder(request, StockTicketSendArgs(request.GetRoute(), infoTime, infoSource));
-  view.AddCustomerToLists(c.account);
+    view.accounts.AddToSymbolHistory(symbol);
+  const bool sent = view.handOff.SendNewOrder(request, StockTicketSendArgs(request.GetRoute(), infoTime, infoSource));
+  view.accounts.AddCustomerToLists(c.account);
   result.end = sent ? StockOrderBarSendEnd::kSent : StockOrderBarSendEnd::kNotSent;
   return result;
 }

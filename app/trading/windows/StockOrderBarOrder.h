@@ -135,7 +135,7 @@ struct StockOrderBarVerdict {
   StockOrderBarChecked checked{};
   bool ok() const { return !refusal; }
 };
-StockOrderBarVerdict ValidateStockOrderBar(const StockOrderBarForm &form, OrderEntryView &view,
+StockOrderBarVerdict ValidateStockOrderBar(const StockOrderBarForm &form, const OrderEntryRoles &view,
                                            StockOrderBarStation &station);
 
 enum class StockOrderBarSendEnd {
@@ -152,7 +152,7 @@ struct StockOrderBarSendResult {
 };
 
 // Checks the bar and sends its order (or the parent's child).
-StockOrderBarSendResult SendStockOrderBar(const StockOrderBarForm &form, OrderEntryView &view,
+StockOrderBarSendResult SendStockOrderBar(const StockOrderBarForm &form, const OrderEntryRoles &view,
                                           StockOrderBarStation &station, StockOrderBarParent *parent);
 
 // Fills the request from a checked bar (the customer-extra text as it goes

@@ -155,7 +155,7 @@ TEST(StockOrderBarOrder, ChecksRefuseInOrderWithTextBoxAndFocus) {
       form.quantityText = "301";
     FakeStockOrderBar view;
     c.change(form, view);
-    const StockOrderBarVerdict verdict = ValidateStockOrderBar(form, view, view);
+    const StockOrderBarVerdict verdict = ValidateStockOrderBar(form, OrderEntryRoles::Of(view), view);
     ASSERT_TRUE(verdict.refusal);
     EXPECT_EQ(*verdict.refusal, c.expected);
     EXPECT_TRUE(view.sent.empty());
@@ -185,7 +185,7 @@ TEST(StockOrderBarOrder, LimitsPassAtTheirEdges) {
     StockOrderBarForm form = StockOrderBarOrderForm();
     c.change(form);
     FakeStockOrderBar view;
-    const StockOrderBarVerdict verdict = ValidateStockOrderBar(form, view, view);
+    const StockOrderBarVerdict verdict = ValidateStockOrderBar(form, OrderEntryRoles::Of(view), view);
     EXPECT_FALSE(verdict.refusal) << verdict.refusal->text;
   }
 }
@@ -201,7 +201,7 @@ TEST(StockOrderBarOrder, CheckWorksOutAccountPriceBranchAndExtra) {
   form.entryValue = " 200 ";
   form.timeInForce = "GTC";
   form.booth = true; // a good-till time in force is never booth routed
-  const StockOrderBarVerdict verdict = ValidateStockOrderBar(form, view, view);
+  const StockOrderBarVerdict verdict = ValidateStockOrderBar(form, OrderEntryRoles::Of(view), view);
   ASSERT_TRUE(verdict.ok()) << verdict.refusal->text;
   EXPECT_EQ(verdict.checked.account, "DEF1");
   EXPECT_EQ(verdict.checked.priceText, "10.5 OB");
@@ -242,7 +242,7 @@ TEST(StockOrderBarOrder, PlainSendCarriesTheOrderAndAllThreeSwitches) {
   form.side = "SL";
   form.timeInForce = "GTC";
   form.uValue = "SPY";
-  const StockOrderBarSendResult result = SendStockOrderBar(form, view, view, nullptr);
+  const StockOrderBarSendResult result = SendStockOrderBar(form, OrderEntryRoles::Of(view), view, nullptr);
   ASSERT_EQ(result.end, StockOrderBarSendEnd::kSent);
   ASSERT_EQ(view.sent.size(), 1u);
   NewOrderRequest &request = view.sent[0];
@@ -270,7 +270,7 @@ TEST(StockOrderBarOrder, GtcBuyCarriesTheBuySideFlag) {
   StockOrderBarForm form = StockOrderBarOrderForm();
   form.timeInForce = "GTC";
   form.symbolKnown = true;
-  ASSERT_EQ(SendStockOrderBar(form, view, view, nullptr).end, StockOrderBarSendEnd::kSent);
+  ASSERT_EQ(SendStockOrderBar(form, OrderEntryRoles::Of(view), view, nullptr).end, StockOrderBarSendEnd::kSent);
   EXPECT_NE(view.sent[0].GetFlags() & kReqDoNotReduce, 0u);
   EXPECT_EQ(view.sent[0].GetFlags() & kReqDoNotIncrease, 0u);
   EXPECT_EQ(view.calls, (std::vector<std::string>{"confirm", "send", "customer ACC1"}));
@@ -284,7 +284,7 @@ TEST(StockOrderBarOrder, BoothAndNoRouteAwayRoads) {
     view.destinations["DEFAULT"] = "NYSE";
     StockOrderBarForm form = StockOrderBarOrderForm();
     form.booth = true;
-    ASSERT_EQ(SendStockOrderBar(form, view, view, nullptr).end, StockOrderBarSendEnd::kSent);
+    ASSERT_EQ(SendStockOrderBar(form, OrderEntryRoles::Of(view), view, nullptr).end, StockOrderBarSendEnd::kSent);
     const std::string text = view.sent.at(0).ToText("S1");
     EXPECT_NE(text.find("B7"), std::string::npos) << text;
     EXPECT_NE(text.find("OVR"), std::string::npos) << text;
@@ -296,7 +296,7 @@ TEST(StockOrderBarOrder, BoothAndNoRouteAwayRoads) {
     view.boothId = "";
     StockOrderBarForm form = StockOrderBarOrderForm();
     form.booth = true;
-    const StockOrderBarSendResult result = SendStockOrderBar(form, view, view, nullptr);
+    const StockOrderBarSendResult result = SendStockOrderBar(form, OrderEntryRoles::Of(view), view, nullptr);
     EXPECT_EQ(result.end, StockOrderBarSendEnd::kRefused);
     EXPECT_EQ(result.refusal->text, "Please specify a BoothID.");
     EXPECT_TRUE(view.sent.empty());
@@ -306,7 +306,7 @@ TEST(StockOrderBarOrder, BoothAndNoRouteAwayRoads) {
     FakeStockOrderBar view;
     StockOrderBarForm form = StockOrderBarOrderForm();
     form.noRouteAway = true;
-    ASSERT_EQ(SendStockOrderBar(form, view, view, nullptr).end, StockOrderBarSendEnd::kSent);
+    ASSERT_EQ(SendStockOrderBar(form, OrderEntryRoles::Of(view), view, nullptr).end, StockOrderBarSendEnd::kSent);
     const std::string extra = view.sent.at(0).FormatCustomerExtra("S1");
     EXPECT_NE(extra.find("Z-G"), std::string::npos) << extra;
   }
@@ -316,8 +316,8 @@ TEST(StockOrderBarOrder, CoverOnEmptyTextAndSelfLocateGoOut) {
   FakeStockOrderBar view;
   StockOrderBarForm form = StockOrderBarOrderForm();
   form.cover = true;
-  ASSERT_EQ(SendStockOrderBar(form, view, view, nullptr).end, StockOrderBarSendEnd::kSent);
-  EXPECT_EQ(SendStockOrderBar(form, view, view, nullptr).checked.extra, "3");
+  ASSERT_EQ(SendStockOrderBar(form, OrderEntryRoles::Of(view), view, nullptr).end, StockOrderBarSendEnd::kSent);
+  EXPECT_EQ(SendStockOrderBar(form, OrderEntryRoles::Of(view), view, nullptr).checked.extra, "3");
 
   FakeStockOrderBar shortView;
   StockOrderBarForm shortForm = StockOrderBarOrderForm();
@@ -326,7 +326,8 @@ TEST(StockOrderBarOrder, CoverOnEmptyTextAndSelfLocateGoOut) {
   shortForm.locatedShown = true;
   shortForm.located = true;
   shortForm.extra = "A-XY";
-  ASSERT_EQ(SendStockOrderBar(shortForm, shortView, shortView, nullptr).end, StockOrderBarSendEnd::kSent);
+  ASSERT_EQ(SendStockOrderBar(shortForm, OrderEntryRoles::Of(shortView), shortView, nullptr).end,
+            StockOrderBarSendEnd::kSent);
   const std::string extra = shortView.sent.at(0).FormatCustomerExtra("S1");
   EXPECT_NE(extra.find("A-SELFLOC"), std::string::npos) << extra;
   EXPECT_EQ(extra.find("A-XY"), std::string::npos) << extra;
@@ -347,12 +348,13 @@ TEST(StockOrderBarOrder, QuestionsAndRefusalsStopTheSend) {
     SCOPED_TRACE(c.name);
     FakeStockOrderBar view;
     c.change(view);
-    EXPECT_EQ(SendStockOrderBar(StockOrderBarOrderForm(), view, view, nullptr).end, c.end);
+    EXPECT_EQ(SendStockOrderBar(StockOrderBarOrderForm(), OrderEntryRoles::Of(view), view, nullptr).end, c.end);
   }
   // Without the confirmation setting the order goes out unasked.
   FakeStockOrderBar unasked;
   unasked.settings.confirmOrderTransmit = false;
-  ASSERT_EQ(SendStockOrderBar(StockOrderBarOrderForm(), unasked, unasked, nullptr).end, StockOrderBarSendEnd::kSent);
+  ASSERT_EQ(SendStockOrderBar(StockOrderBarOrderForm(), OrderEntryRoles::Of(unasked), unasked, nullptr).end,
+            StockOrderBarSendEnd::kSent);
   EXPECT_EQ(std::count(unasked.calls.begin(), unasked.calls.end(), "confirm"), 0);
 }
 
@@ -365,7 +367,7 @@ TEST(StockOrderBarOrder, LinkedBarSendsTheParentsChild) {
   form.entryValue = "100";
   form.noRouteAway = true;
   view.answer = plat::kIdOk;
-  ASSERT_EQ(SendStockOrderBar(form, view, view, &parent).end, StockOrderBarSendEnd::kSent);
+  ASSERT_EQ(SendStockOrderBar(form, OrderEntryRoles::Of(view), view, &parent).end, StockOrderBarSendEnd::kSent);
   ASSERT_EQ(parent.children.size(), 1u);
   const SlaveOrderParams &child = parent.children[0];
   EXPECT_EQ(child.quantity, 200);
@@ -380,16 +382,16 @@ TEST(StockOrderBarOrder, LinkedBarSendsTheParentsChild) {
   // parent's asks first, and No stops.
   parent.children.clear();
   form.entryValue = "200";
-  ASSERT_EQ(SendStockOrderBar(form, view, view, &parent).end, StockOrderBarSendEnd::kSent);
+  ASSERT_EQ(SendStockOrderBar(form, OrderEntryRoles::Of(view), view, &parent).end, StockOrderBarSendEnd::kSent);
   EXPECT_FALSE(parent.children.at(0).maxShow);
   parent.outside = true;
   view.answer = plat::kIdNo;
   view.asked.clear();
-  EXPECT_EQ(SendStockOrderBar(form, view, view, &parent).end, StockOrderBarSendEnd::kCancelled);
+  EXPECT_EQ(SendStockOrderBar(form, OrderEntryRoles::Of(view), view, &parent).end, StockOrderBarSendEnd::kCancelled);
   EXPECT_EQ(view.asked.size(), 1u);
   // Above the parent's room: refused before any question.
   parent.room = 100;
-  EXPECT_EQ(SendStockOrderBar(form, view, view, &parent).refusal->text,
+  EXPECT_EQ(SendStockOrderBar(form, OrderEntryRoles::Of(view), view, &parent).refusal->text,
             "Quantity exceeds remaining open quantity on Master.");
 }
 

@@ -68,7 +68,7 @@ std::unique_ptr<StockOrderBarParent> StockOrderBarsStation::LinkParent(const std
   return std::make_unique<StockOrderBarsParent>(*m_parents, key);
 }
 
-StockOrderBarsStation::StockOrderBarsStation(const StockTicketRoles &roles, OrderEntryView &orders,
+StockOrderBarsStation::StockOrderBarsStation(const StockTicketRoles &roles, const OrderEntryRoles &orders,
                                              plat::WindowServices &services)
     : m_roles(roles), m_orders(orders), m_services(services) {}
 

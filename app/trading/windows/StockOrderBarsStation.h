@@ -1,6 +1,6 @@
 #pragma once
 // The stock order bars' station, on the document's roles: the order bar's
-// order-entry view for checks and sends, the settings rows the bars read,
+// order-entry roles for checks and sends, the settings rows the bars read,
 // the routes, the customer choices and the customer-extra entries.
 #include <memory>
 #include <string>
@@ -21,9 +21,9 @@ class PointNClickOpening;
 
 class StockOrderBarsStation final : public StockOrderBarView {
 public:
-  StockOrderBarsStation(const StockTicketRoles &roles, OrderEntryView &orders, plat::WindowServices &services);
+  StockOrderBarsStation(const StockTicketRoles &roles, const OrderEntryRoles &orders, plat::WindowServices &services);
 
-  OrderEntryView &Orders() override { return m_orders; }
+  OrderEntryRoles Orders() override { return m_orders; }
   StockOrderBarSettings BarSettings() override;
   std::vector<std::string> RouteNames() override;
   std::vector<std::string> CustomerChoices() override;
@@ -47,7 +47,7 @@ public:
 
 private:
   const StockTicketRoles m_roles;
-  OrderEntryView &m_orders;
+  const OrderEntryRoles m_orders;
   plat::WindowServices &m_services;
   ChildTicketParents *m_parents = nullptr;
   PointNClickOpening *m_pointNClick = nullptr;

@@ -204,8 +204,8 @@ void CStockOrderExtended::SavePlacement() {
 
 void CStockOrderExtended::ResetTicket(bool focus) {
   plat::ControlSurface &s = Surface();
-  OrderEntryView &orders = m_roles.reads.Orders();
-  const OrderEntrySettings &settings = orders.Settings();
+  const OrderEntryRoles orders = m_roles.reads.Orders();
+  const OrderEntrySettings &settings = orders.accounts.Settings();
   const bool linked = !m_linkedId.empty();
   if (!linked) {
     m_symbol.clear();
@@ -252,11 +252,11 @@ void CStockOrderExtended::ResetTicket(bool focus) {
   s.Show(kDescription, m_settings.showExtraField);
   s.SetText(kDescriptionLabel, m_settings.extraLabel);
   s.SetText(kDescription, "");
-  const bool branches = orders.CanTradeAccount("");
+  const bool branches = orders.accounts.CanTradeAccount("");
   s.Show(kBranchLabel, branches);
   s.Show(kBranch, branches);
   if (!linked)
-    s.SetText(kBranch, orders.GetBranch());
+    s.SetText(kBranch, orders.accounts.GetBranch());
   s.SelectString(kTif, "DAY");
   OnTimeInForceChanged();
   s.SetText(kBasket, "");
@@ -407,9 +407,9 @@ void CStockOrderExtended::OnSymbolChanged() {
   m_symbol = symbol;
   m_quote.reset();
   if (!symbol.empty())
-    m_roles.reads.Orders().SetCurrentSecurity(symbol);
+    m_roles.reads.Orders().accounts.SetCurrentSecurity(symbol);
   if (!m_bAccountChosen)
-    s.SetText(kAccount, m_roles.reads.Orders().GetDefaultAccountForSymbol(symbol));
+    s.SetText(kAccount, m_roles.reads.Orders().accounts.GetDefaultAccountForSymbol(symbol));
   ShowQuote();
   UpdateLocateControls();
 }
@@ -651,7 +651,7 @@ void CStockOrderExtended::OnRouteChanged() {
 
 void CStockOrderExtended::UpdateBoothControl() {
   plat::ControlSurface &s = Surface();
-  const OrderEntrySettings &settings = m_roles.reads.Orders().Settings();
+  const OrderEntrySettings &settings = m_roles.reads.Orders().accounts.Settings();
   const bool usable =
       settings.boothRouting && IsNyseOrAmexRoute(GetResolvedRoute()) && !UpperCopy(s.GetText(kTif)).starts_with("GT");
   if (usable) {
@@ -677,7 +677,7 @@ void CStockOrderExtended::UpdateNoRouteAwayControl() {
     return;
   }
   s.Enable(kNoRouteAway, true);
-  if (m_roles.reads.Orders().Settings().routeAwayByDefault && m_bNoRouteAwayAuto && !Checked(kBooth) &&
+  if (m_roles.reads.Orders().accounts.Settings().routeAwayByDefault && m_bNoRouteAwayAuto && !Checked(kBooth) &&
       !Checked(kNoRouteAway)) {
     SetChecked(kNoRouteAway, true);
     OnNoRouteAwayClicked();
@@ -763,14 +763,14 @@ void CStockOrderExtended::UpdateLocateControls() {
   const int chosen = s.GetCurSel(kAccount);
   const std::string account =
       StockOrderExtendedTrimRight(chosen >= 0 ? s.GetItemText(kAccount, chosen) : s.GetText(kAccount));
-  OrderEntryView &orders = m_roles.reads.Orders();
+  const OrderEntryRoles orders = m_roles.reads.Orders();
   const bool locating =
-      m_sideText.find("SSHRT") != std::string::npos && !account.empty() && orders.IsSelfLocating(account);
+      m_sideText.find("SSHRT") != std::string::npos && !account.empty() && orders.accounts.IsSelfLocating(account);
   if (locating) {
     if (s.IsVisible(kLocated))
       return;
     s.Show(kLocated, true);
-    SetChecked(kLocated, orders.Settings().defaultToLocated);
+    SetChecked(kLocated, orders.accounts.Settings().defaultToLocated);
     s.Show(kLocateLabel, true);
     s.Show(kLocateCode, true);
     s.ResetContent(kLocateCode);
@@ -794,7 +794,7 @@ void CStockOrderExtended::UpdateAlgorithmLists() {
   m_bInAlgorithms = true;
   plat::ControlSurface &s = Surface();
   const std::string destination = GetResolvedRoute();
-  const bool algorithmic = m_roles.reads.Orders().IsForeignExchange(destination) || destination == "DARK1" ||
+  const bool algorithmic = m_roles.reads.Orders().routes.IsForeignExchange(destination) || destination == "DARK1" ||
                            destination == "CSCROSS" || destination == "LIQUID" || destination.ends_with("INSTUK");
   if (algorithmic != s.IsEnabled(kAlgorithm)) {
     OpenTicketAlgorithmPanel(s, algorithmic, "0.00");

@@ -56,7 +56,7 @@ struct StockOrderExtendedQuote {
 class StockOrderExtendedReads {
 public:
   virtual ~StockOrderExtendedReads() = default;
-  virtual OrderEntryView &Orders() = 0;
+  virtual OrderEntryRoles Orders() = 0;
   virtual StockOrderExtendedSettings TicketSettings() = 0;
   // The document's route names and accounts, in their order.
   virtual std::vector<std::string> RouteNames() = 0;

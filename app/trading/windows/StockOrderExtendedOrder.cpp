@@ -168,11 +168,12 @@ std::string ExtendedChildCustomerExtra(const std::string &extra, char crossing, 
   return text;
 }
 
-std::optional<StockTicketRefusal> CheckStockOrderExtended(const StockOrderExtendedForm &form, OrderEntryView &view,
+std::optional<StockTicketRefusal> CheckStockOrderExtended(const StockOrderExtendedForm &form,
+                                                          const OrderEntryRoles &view,
                                                           StockOrderExtendedStation &station, NewOrderRequest &request,
                                                           StockOrderExtendedChecked &c) {
   using namespace stockorderextended;
-  const OrderEntrySettings &settings = view.Settings();
+  const OrderEntrySettings &settings = view.accounts.Settings();
 
   // The description and the locate item make the customer-extra text.
   std::string extra = ExtendedTrimRight(form.description);
@@ -206,8 +207,8 @@ std::optional<StockTicketRefusal> CheckStockOrderExtended(const StockOrderExtend
   request.SetSideText(side);
   request.SetTimeInForce(GetTifEntryName(form.timeInForce.c_str()));
 
-  c.branch = view.GetBranch();
-  if (view.CanTradeAccount("")) {
+  c.branch = view.accounts.GetBranch();
+  if (view.accounts.CanTradeAccount("")) {
     const std::string branch = ExtendedTrimRight(form.branch);
     if (branch.empty())
       return ExtendedBox("No Branch.", kBranch);
@@ -240,10 +241,11 @@ std::optional<StockTicketRefusal> CheckStockOrderExtended(const StockOrderExtend
   c.destination = station.ResolveRoute(route, c.symbol, !basket.empty(), form.parentRoom.has_value());
   if (c.destination.empty())
     return ExtendedBox("No route selected", kRoute);
-  if (c.destination.starts_with("Ping-") && !view.HasPingRoute(c.destination.substr(5)))
+  if (c.destination.starts_with("Ping-") && !view.routes.HasPingRoute(c.destination.substr(5)))
     return ExtendedBox("The selected ping route is not valid.  Please select another destination.", kRoute);
-  if (view.IsForeignExchange(c.destination) && !CheckIsinCheckDigit(c.symbol) && GetSymbolSuffix(c.symbol).empty()) {
-    const std::string suffix = view.GetForeignExchangeSuffix(c.destination);
+  if (view.routes.IsForeignExchange(c.destination) && !CheckIsinCheckDigit(c.symbol) &&
+      GetSymbolSuffix(c.symbol).empty()) {
+    const std::string suffix = view.routes.GetForeignExchangeSuffix(c.destination);
     if (!suffix.empty()) {
       c.symbol += "-" + suffix;
       c.destination = station.ResolveRoute(route, c.symbol, !basket.empty(), false);
@@ -271,9 +273,9 @@ std::optional<StockTicketRefusal> CheckStockOrderExtended(const StockOrderExtend
   std::string price = TrimmedCopy(form.priceText);
   if (price.empty())
     return ExtendedBox("Missing Price.", kPrice);
-  price = view.CheckRealtimePrice(price, side, c.symbol);
+  price = view.handOff.CheckRealtimePrice(price, side, c.symbol);
   if (!price.empty())
-    price = view.NormalizePriceText(price, false, false);
+    price = view.checks.NormalizePriceText(price, false, false);
   if (price.empty())
     return ExtendedBox("Error in Price Field.", kPrice);
   c.priceText = price;
@@ -317,7 +319,8 @@ std::optional<StockTicketRefusal> CheckStockOrderExtended(const StockOrderExtend
   if (form.reference != R::kNone && !form.peg) {
     const dov::NumberOr<double> base = dov::ReadPrice(c.priceText, "ticket price");
     const double limit = base ? ExtendedRealTimeLimitPrice(*base, form) : 0;
-    std::string text = limit > 0 ? view.NormalizePriceText(dov::FormatPriceText(limit), false, false) : std::string();
+    std::string text =
+        limit > 0 ? view.checks.NormalizePriceText(dov::FormatPriceText(limit), false, false) : std::string();
     if (text.empty())
       return ExtendedBox("Error calculating real-time price");
     c.priceText = text;
@@ -349,7 +352,7 @@ std::optional<StockTicketRefusal> CheckStockOrderExtended(const StockOrderExtend
   if (form.settlement != 0)
     station.Notify(kStockOrderExtendedSettlementNotice);
 
-  const std::optional<KtwCustomer> customer = view.FindOrAddCustomer(account);
+  const std::optional<KtwCustomer> customer = view.accounts.FindOrAddCustomer(account);
   const std::string deliverTo = customer && !customer->clearingFirm.empty() ? customer->clearingFirm : settings.firm;
   request.SetDeliverTo(deliverTo);
   if (customer && customer->capacity == '*')
@@ -426,9 +429,9 @@ std::optional<StockTicketRefusal> CheckStockOrderExtended(const StockOrderExtend
   request.SetTrader(settings.traderId);
 
   if (form.booth) {
-    const std::string exchange = view.GetPrimaryExchange(c.destination, c.symbol).substr(0, 1);
+    const std::string exchange = view.routes.GetPrimaryExchange(c.destination, c.symbol).substr(0, 1);
     std::string message;
-    c.boothId = view.AskBoothRouting(c.symbol, exchange, message);
+    c.boothId = view.handOff.AskBoothRouting(c.symbol, exchange, message);
     if (c.boothId.empty())
       return ExtendedBox("Please specify a BoothID.");
     c.primary = exchange;
@@ -445,7 +448,7 @@ std::optional<StockTicketRefusal> CheckStockOrderExtended(const StockOrderExtend
 
   // An easy-to-borrow short sale names today's locate.
   if (ExtendedContains(side, "SSHRT") && !master) {
-    if (const std::optional<int64_t> room = view.ShortSaleRoom(c.symbol); room && c.quantity <= *room)
+    if (const std::optional<int64_t> room = view.accounts.ShortSaleRoom(c.symbol); room && c.quantity <= *room)
       c.locate = station.MakeTodayOrderKey(c.symbol, c.branch);
   }
   if (!c.locate.empty() && !request.SetLocate(c.locate))
@@ -483,7 +486,7 @@ std::optional<std::string> BuildExtendedTagsMessage(NewOrderRequest &request, co
 }
 
 StockOrderExtendedResult SendStockOrderExtended(const StockOrderExtendedForm &form, bool symbolKnown,
-                                                OrderEntryView &view, StockOrderExtendedStation &station,
+                                                const OrderEntryRoles &view, StockOrderExtendedStation &station,
                                                 StockOrderBarParent *parent) {
   StockOrderExtendedResult result;
   StockOrderExtendedForm checkedForm = form;
@@ -496,7 +499,7 @@ StockOrderExtendedResult SendStockOrderExtended(const StockOrderExtendedForm &fo
     result.refusal = std::move(refused);
     return result;
   }
-  const OrderEntrySettings &settings = view.Settings();
+  const OrderEntrySettings &settings = view.accounts.Settings();
   const auto cancelled = [&result] {
     result.end = StockOrderExtendedEnd::kCancelled;
     return result;
@@ -548,12 +551,12 @@ StockOrderExtendedResult SendStockOrderExtended(const StockOrderExtendedForm &fo
 
   const std::string route = ExtendedTrimRight(form.routeText);
   std::string source, time;
-  if (!view.AskQvrInformation(request, source, time))
+  if (!view.handOff.AskQvrInformation(request, source, time))
     return cancelled();
   std::string groupId;
   if (route.starts_with("Ping-") || route.starts_with("Spray-")) {
     const bool ping = route.starts_with("Ping-");
-    groupId = ping ? view.PingRouteOrderId(route) : view.SprayRouteOrderId(route);
+    groupId = ping ? view.routes.PingRouteOrderId(route) : view.routes.SprayRouteOrderId(route);
     if (groupId.empty()) {
       BugOutLog(1, kStockOrderExtendedSource, __LINE__, "CStockOrderExtended::OnBnClickedButtonSend: Could not get %s",
                 ping ? "Ping ID" : "Spray ID");
@@ -589,21 +592,21 @@ StockOrderExtendedResult SendStockOrderExtended(const StockOrderExtendedForm &fo
     attributes = *made;
   }
 
-  if (settings.confirmOrderTransmit && !view.ConfirmTransmit(request))
+  if (settings.confirmOrderTransmit && !view.handOff.ConfirmTransmit(request))
     return cancelled();
   if (!symbolKnown)
-    view.AddToSymbolHistory(c.symbol);
+    view.accounts.AddToSymbolHistory(c.symbol);
 
   if (destination.starts_with("Ping-")) {
     const std::string name = destination.substr(5);
     result.close = !form.keep;
-    if (!view.HasPingRoute(name)) {
+    if (!view.routes.HasPingRoute(name)) {
       BugOutLog(1, kStockOrderExtendedSource, __LINE__,
                 "CStockOrderExtended::OnBnClickedButtonSend: Could not find ping route %s", name.c_str());
       return result;
     }
-    result.end =
-        view.NewPingOrder(name, request, groupId) ? StockOrderExtendedEnd::kSent : StockOrderExtendedEnd::kNotSent;
+    result.end = view.handOff.NewPingOrder(name, request, groupId) ? StockOrderExtendedEnd::kSent
+                                                                   : StockOrderExtendedEnd::kNotSent;
     return result;
   }
 
@@ -618,7 +621,7 @@ StockOrderExtendedResult SendStockOrderExtended(const StockOrderExtendedForm &fo
     return result;
   }
 
-  const bool sent = view.SendNewOrder(request, StockTicketSendArgs(destination, time, source));
+  const bool sent = view.handOff.SendNewOrder(request, StockTicketSendArgs(destination, time, source));
   result.end = sent ? StockOrderExtendedEnd::kSent : StockOrderExtendedEnd::kNotSent;
   result.close = !form.keep;
   return result;

@@ -164,7 +164,8 @@ struct StockOrderExtendedChecked {
 // Runs the checks and fills the request; the first refusal, else none.
 // Side effects of passed steps stay (the locate list, the settlement
 // notice).
-std::optional<StockTicketRefusal> CheckStockOrderExtended(const StockOrderExtendedForm &form, OrderEntryView &view,
+std::optional<StockTicketRefusal> CheckStockOrderExtended(const StockOrderExtendedForm &form,
+                                                          const OrderEntryRoles &view,
                                                           StockOrderExtendedStation &station, NewOrderRequest &request,
                                                           StockOrderExtendedChecked &checked);
 
@@ -191,7 +192,7 @@ struct StockOrderExtendedResult {
 
 // Checks and sends the ticket's order (or the parent's child).
 StockOrderExtendedResult SendStockOrderExtended(const StockOrderExtendedForm &form, bool symbolKnown,
-                                                OrderEntryView &view, StockOrderExtendedStation &station,
+                                                const OrderEntryRoles &view, StockOrderExtendedStation &station,
                                                 StockOrderBarParent *parent);
 
 } // namespace qel

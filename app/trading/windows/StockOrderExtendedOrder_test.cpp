@@ -87,7 +87,7 @@ struct StockOrderExtendedOrderRig {
   std::optional<StockTicketRefusal> Check(const StockOrderExtendedForm &form) {
     request.Clear();
     checked = {};
-    return CheckStockOrderExtended(form, view, station, request, checked);
+    return CheckStockOrderExtended(form, OrderEntryRoles::Of(view), station, request, checked);
   }
 };
 
@@ -531,8 +531,8 @@ TEST(StockOrderExtendedOrder, SendRoads) {
   {
     SCOPED_TRACE("plain: confirmation, symbol history, send path; closes unless Keep");
     StockOrderExtendedOrderRig rig;
-    StockOrderExtendedResult result =
-        SendStockOrderExtended(StockOrderExtendedOrderForm(), false, rig.view, rig.station, nullptr);
+    StockOrderExtendedResult result = SendStockOrderExtended(StockOrderExtendedOrderForm(), false,
+                                                             OrderEntryRoles::Of(rig.view), rig.station, nullptr);
     EXPECT_EQ(result.end, StockOrderExtendedEnd::kSent);
     EXPECT_TRUE(result.close);
     EXPECT_EQ(rig.view.calls, (std::vector<std::string>{"confirm", "history IBM", "send"}));
@@ -541,7 +541,7 @@ TEST(StockOrderExtendedOrder, SendRoads) {
     StockOrderExtendedForm kept = StockOrderExtendedOrderForm();
     kept.keep = true;
     rig.view.settings.confirmOrderTransmit = false;
-    result = SendStockOrderExtended(kept, true, rig.view, rig.station, nullptr);
+    result = SendStockOrderExtended(kept, true, OrderEntryRoles::Of(rig.view), rig.station, nullptr);
     EXPECT_FALSE(result.close);
     EXPECT_EQ(rig.view.calls.back(), "send");
     EXPECT_EQ(rig.view.calls.size(), 4u) << "no confirmation, no history";
@@ -551,7 +551,8 @@ TEST(StockOrderExtendedOrder, SendRoads) {
     StockOrderExtendedOrderRig rig;
     StockOrderExtendedForm form = StockOrderExtendedOrderForm();
     form.priceText.clear();
-    const StockOrderExtendedResult result = SendStockOrderExtended(form, false, rig.view, rig.station, nullptr);
+    const StockOrderExtendedResult result =
+        SendStockOrderExtended(form, false, OrderEntryRoles::Of(rig.view), rig.station, nullptr);
     EXPECT_EQ(result.end, StockOrderExtendedEnd::kRefused);
     EXPECT_FALSE(result.close);
     EXPECT_TRUE(rig.view.sent.empty());
@@ -562,11 +563,12 @@ TEST(StockOrderExtendedOrder, SendRoads) {
     StockOrderExtendedForm form = StockOrderExtendedOrderForm();
     form.routeText = "Ping-P1";
     rig.view.pingRoutes = {"P1"};
-    StockOrderExtendedResult result = SendStockOrderExtended(form, true, rig.view, rig.station, nullptr);
+    StockOrderExtendedResult result =
+        SendStockOrderExtended(form, true, OrderEntryRoles::Of(rig.view), rig.station, nullptr);
     ASSERT_EQ(result.end, StockOrderExtendedEnd::kRefused);
     EXPECT_EQ(result.refusal->text, "Could not get Ping ID. Order not sent.");
     rig.view.pingId = "FAAAB";
-    result = SendStockOrderExtended(form, true, rig.view, rig.station, nullptr);
+    result = SendStockOrderExtended(form, true, OrderEntryRoles::Of(rig.view), rig.station, nullptr);
     EXPECT_EQ(result.end, StockOrderExtendedEnd::kSent);
     EXPECT_EQ(rig.view.pingSends, (std::vector<std::string>{"P1 FAAAB"}));
     EXPECT_EQ(rig.view.sent.at(0).GetPingID(), "FAAAB");
@@ -577,11 +579,12 @@ TEST(StockOrderExtendedOrder, SendRoads) {
     rig.view.destinations["Spray-S1"] = "Spray-S1";
     StockOrderExtendedForm form = StockOrderExtendedOrderForm();
     form.routeText = "Spray-S1";
-    StockOrderExtendedResult result = SendStockOrderExtended(form, true, rig.view, rig.station, nullptr);
+    StockOrderExtendedResult result =
+        SendStockOrderExtended(form, true, OrderEntryRoles::Of(rig.view), rig.station, nullptr);
     ASSERT_EQ(result.end, StockOrderExtendedEnd::kRefused);
     EXPECT_EQ(result.refusal->text, "Could not get Spray ID. Order not sent.");
     rig.view.sprayId = "KAAAC";
-    result = SendStockOrderExtended(form, true, rig.view, rig.station, nullptr);
+    result = SendStockOrderExtended(form, true, OrderEntryRoles::Of(rig.view), rig.station, nullptr);
     EXPECT_EQ(result.end, StockOrderExtendedEnd::kSent);
     EXPECT_EQ(rig.view.sent.at(0).GetPingID(), "KAAAC");
     EXPECT_EQ(rig.view.args.at(0).route, "Spray-S1");
@@ -591,7 +594,8 @@ TEST(StockOrderExtendedOrder, SendRoads) {
     StockOrderExtendedOrderRig rig;
     StockOrderExtendedForm form = StockOrderExtendedOrderForm();
     form.extraTags = "9001=A";
-    StockOrderExtendedResult result = SendStockOrderExtended(form, true, rig.view, rig.station, nullptr);
+    StockOrderExtendedResult result =
+        SendStockOrderExtended(form, true, OrderEntryRoles::Of(rig.view), rig.station, nullptr);
     EXPECT_EQ(result.end, StockOrderExtendedEnd::kSent);
     EXPECT_FALSE(result.close);
     ASSERT_EQ(rig.station.messages.size(), 1u);
@@ -600,7 +604,7 @@ TEST(StockOrderExtendedOrder, SendRoads) {
     EXPECT_NE(text.find("-ABC-!SEQ!"), std::string::npos) << text;
     EXPECT_TRUE(rig.view.sent.empty());
     form.extraTags = "9001=A|X=1";
-    result = SendStockOrderExtended(form, true, rig.view, rig.station, nullptr);
+    result = SendStockOrderExtended(form, true, OrderEntryRoles::Of(rig.view), rig.station, nullptr);
     EXPECT_EQ(result.end, StockOrderExtendedEnd::kRefused);
     EXPECT_EQ(result.refusal->focus, stockorderextended::kExtraTags);
     EXPECT_EQ(rig.station.messages.size(), 1u);
@@ -615,22 +619,23 @@ TEST(StockOrderExtendedOrder, SendRoads) {
     form.nasdaqCross = "Closing";
     form.algorithms.startTime = 93000;
     rig.view.answer = plat::kIdNo;
-    StockOrderExtendedResult result = SendStockOrderExtended(form, true, rig.view, rig.station, &parent);
+    StockOrderExtendedResult result =
+        SendStockOrderExtended(form, true, OrderEntryRoles::Of(rig.view), rig.station, &parent);
     EXPECT_EQ(result.end, StockOrderExtendedEnd::kCancelled);
     EXPECT_TRUE(parent.children.empty());
     rig.view.answer = plat::kIdYes; // Yes to the price, then OK is not Yes
-    result = SendStockOrderExtended(form, true, rig.view, rig.station, &parent);
+    result = SendStockOrderExtended(form, true, OrderEntryRoles::Of(rig.view), rig.station, &parent);
     EXPECT_EQ(result.end, StockOrderExtendedEnd::kCancelled);
     parent.outside = false;
     rig.view.answer = plat::kIdOk;
-    result = SendStockOrderExtended(form, true, rig.view, rig.station, &parent);
+    result = SendStockOrderExtended(form, true, OrderEntryRoles::Of(rig.view), rig.station, &parent);
     EXPECT_EQ(result.end, StockOrderExtendedEnd::kSent);
     ASSERT_EQ(parent.children.size(), 1u);
     EXPECT_EQ(parent.children[0].quantity, 300);
     EXPECT_EQ(parent.children[0].freeText, " N-C F-93000");
     EXPECT_TRUE(rig.view.calls.empty()) << "neither the QVR question nor the confirmation";
     form.quantityText = "301";
-    result = SendStockOrderExtended(form, true, rig.view, rig.station, &parent);
+    result = SendStockOrderExtended(form, true, OrderEntryRoles::Of(rig.view), rig.station, &parent);
     EXPECT_EQ(result.end, StockOrderExtendedEnd::kRefused);
   }
 }

@@ -39,7 +39,7 @@ constexpr TextSettingRow kStockOrderExtendedTagBranchesRow = TextRow("Input", "D
 
 } // namespace
 
-StockOrderTicketStation::StockOrderTicketStation(const StockTicketRoles &roles, OrderEntryView &orders,
+StockOrderTicketStation::StockOrderTicketStation(const StockTicketRoles &roles, const OrderEntryRoles &orders,
                                                  plat::WindowServices &services,
                                                  std::function<void(bool)> enableOrderBar)
     : m_roles(roles), m_orders(orders), m_services(services), m_enableOrderBar(std::move(enableOrderBar)) {}
@@ -100,7 +100,7 @@ StockOrderExtendedSettings StockOrderTicketStation::TicketSettings() {
   const int tags = ReadSetting(kStockOrderExtendedTagsRow);
   WriteSetting(kStockOrderExtendedTagsRow, tags);
   const std::vector<std::string> branches = SplitText(ReadSetting(kStockOrderExtendedTagBranchesRow), "|", true);
-  const std::string logon = m_orders.GetBranch();
+  const std::string logon = m_orders.accounts.GetBranch();
   return {.defaultStockSymbol = m_roles.station.Settings().defaultStockSymbol,
           .tabByDefault = ReadSetting(kStockTicketTabByDefaultRow) != 0,
           .competingMarketMaker = ReadSetting(kStockTicketCompetingMarketMakerRow),

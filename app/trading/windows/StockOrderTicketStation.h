@@ -1,6 +1,6 @@
 #pragma once
 // The "Stock Order" ticket's station, on the document's roles: the order
-// bar's order-entry view for checks and sends, the ticket's settings rows,
+// bar's order-entry roles for checks and sends, the ticket's settings rows,
 // routes and accounts, quotes, the locate codes the trader used, the route
 // resolution with its basket and child flags, and the router message of
 // the extra-tags road.
@@ -22,7 +22,7 @@ class StockOrderTicketStation final : public StockOrderExtendedView {
 public:
   // enableOrderBar: the main window's order bar, off while a ticket is
   // shown (null: no bar).
-  StockOrderTicketStation(const StockTicketRoles &roles, OrderEntryView &orders, plat::WindowServices &services,
+  StockOrderTicketStation(const StockTicketRoles &roles, const OrderEntryRoles &orders, plat::WindowServices &services,
                           std::function<void(bool)> enableOrderBar);
 
   // StockOrderBarStation
@@ -37,7 +37,7 @@ public:
   void Notify(const std::string &text) override;
   bool SendRouterMessage(const std::string &text, const NewOrderRequest &request) override;
   // StockOrderExtendedView
-  OrderEntryView &Orders() override { return m_orders; }
+  OrderEntryRoles Orders() override { return m_orders; }
   StockOrderExtendedSettings TicketSettings() override;
   std::vector<std::string> RouteNames() override;
   std::vector<std::string> CustomerChoices() override;
@@ -50,7 +50,7 @@ public:
 
 private:
   const StockTicketRoles m_roles;
-  OrderEntryView &m_orders;
+  const OrderEntryRoles m_orders;
   plat::WindowServices &m_services;
   std::function<void(bool)> m_enableOrderBar;
 };

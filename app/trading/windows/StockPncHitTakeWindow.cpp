@@ -44,10 +44,10 @@ std::optional<StockPncJoinButton> StockPncJoinButtonOf(int id) {
 
 } // namespace
 
-bool CStockPointNClick::PanelBranch(OrderEntryView &entry, std::string &branch) {
+bool CStockPointNClick::PanelBranch(const OrderEntryRoles &entry, std::string &branch) {
   plat::ControlSurface &s = Surface();
-  if (!entry.CanTradeAccount("")) {
-    branch = entry.GetBranch();
+  if (!entry.accounts.CanTradeAccount("")) {
+    branch = entry.accounts.GetBranch();
     return true;
   }
   const StockPncBranchCheck check = CheckPanelBranch(s.GetText(StockPncTicketPane::kBranch));
@@ -82,7 +82,7 @@ void CStockPointNClick::OnButtonJoinPennyBidOffer(int button) {
   const std::optional<StockPncJoinButton> pressed = StockPncJoinButtonOf(button);
   if (m_subscribed.empty() || !ticket || !oneClick || !panels || !pressed)
     return;
-  OrderEntryView &entry = ticket->OrderEntry();
+  const OrderEntryRoles entry = ticket->OrderEntry();
   std::string branch;
   if (!PanelBranch(entry, branch))
     return;
@@ -108,7 +108,7 @@ void CStockPointNClick::OnButtonJoinPennyBidOffer(int button) {
   input.side = side.side;
   input.defaultShort = Surface().GetCheck(StockPncTicketPane::kDefaultShort) == 1;
   input.quantity = *perSymbol > 0 ? *perSymbol : settings.initialQuantity;
-  input.priceText = entry.NormalizePriceText(dov::FormatPriceText(side.price), false, false).substr(0, 31);
+  input.priceText = entry.checks.NormalizePriceText(dov::FormatPriceText(side.price), false, false).substr(0, 31);
   input.orBetter = settings.defaultToOrBetter;
   input.routes = routing.routes;
   input.queNameForOtcImprovement = routing.queNameForOtcImprovement;
@@ -123,7 +123,7 @@ void CStockPointNClick::OnButtonJoinPennyBidOffer(int button) {
   }
   std::string account = Surface().GetText(StockPncTicketPane::kAccount);
   if (account.empty())
-    account = entry.GetDefaultAccountForSymbol(m_subscribed);
+    account = entry.accounts.GetDefaultAccountForSymbol(m_subscribed);
   TextOrderArgs args;
   args.orderLines = order.orderText;
   args.customer = account;
@@ -136,7 +136,7 @@ void CStockPointNClick::OnButtonJoinPennyBidOffer(int button) {
   args.route = order.destination;
   args.symbol = m_subscribed;
   args.timeInForce = "DAY";
-  entry.SendOrderMessage(args);
+  entry.checks.SendOrderMessage(args);
 }
 
 void CStockPointNClick::EndSweepPress() {
@@ -171,7 +171,7 @@ void CStockPointNClick::OnButtonHitbidTakeOffer(int button) {
   if (m_subscribed.empty() || !ticket || !oneClick || !panels || (button != kHitBid && button != kTakeOffer))
     return;
   plat::ControlSurface &s = Surface();
-  OrderEntryView &entry = ticket->OrderEntry();
+  const OrderEntryRoles entry = ticket->OrderEntry();
   std::string branch;
   if (!PanelBranch(entry, branch))
     return;
@@ -209,7 +209,7 @@ void CStockPointNClick::OnButtonHitbidTakeOffer(int button) {
   const StockPncSweepLimit limit =
       ChooseSweepLimit(hitBid, worstPrice, hitBid ? m_oneClick.bidPrice : m_oneClick.askPrice, bestBid, bestAsk);
   const auto normalize = [&entry](const std::string &text) {
-    return entry.NormalizePriceText(text, false, false).substr(0, 31);
+    return entry.checks.NormalizePriceText(text, false, false).substr(0, 31);
   };
   const std::string limitText = normalize(dov::FormatPriceText(limit.limit));
   const std::string nbboText = normalize(dov::FormatPriceText(hitBid ? bestBid : bestAsk));
@@ -241,7 +241,7 @@ void CStockPointNClick::OnButtonHitbidTakeOffer(int button) {
   }
   if (!hitBid) {
     const bool cover = s.GetCheck(StockPncTicketPane::kDefaultCover) == 1;
-    extra = TrimmedCopy(entry.NormalizeInstructionText(extra, cover));
+    extra = TrimmedCopy(entry.checks.NormalizeInstructionText(extra, cover));
   }
   if (s.GetCheck(kUpdateMaxShares) != 1 || m_sweep.target == 0) {
     const std::string id = panels->MakeHitBidTakeOfferID();
@@ -256,7 +256,8 @@ void CStockPointNClick::OnButtonHitbidTakeOffer(int button) {
     m_sweep.expected = 0;
   }
   const std::string account = s.GetText(StockPncTicketPane::kAccount);
-  const std::optional<KtwCustomer> customer = account.empty() ? std::nullopt : entry.FindOrAddCustomer(account);
+  const std::optional<KtwCustomer> customer =
+      account.empty() ? std::nullopt : entry.accounts.FindOrAddCustomer(account);
   if (!customer) {
     EndSweepPress();
     MessageBox("Customer not added.", kStockPncBoxCaption, plat::kMbOk | plat::kMbIconError | plat::kMbSystemModal);
@@ -272,7 +273,7 @@ void CStockPointNClick::OnButtonHitbidTakeOffer(int button) {
   plan.extra = extra;
   plan.sweepId = m_quick.SweepId();
   plan.ioc = s.GetCheck(kSweepIoc) == 1;
-  plan.selfLocate = entry.IsSelfLocating(account);
+  plan.selfLocate = entry.accounts.IsSelfLocating(account);
   plan.limit = limit;
   plan.nbboText = nbboText;
   plan.maxQuantity = maxQuantity;
@@ -329,7 +330,7 @@ void CStockPointNClick::OnButtonHitbidTakeOffer(int button) {
     args.route = child.destination;
     args.symbol = m_subscribed;
     args.timeInForce = child.timeInForce;
-    return entry.SendOrderMessage(args) != 0;
+    return entry.checks.SendOrderMessage(args) != 0;
   });
   int pressExpected = run.expectedOrders;
   if (const std::optional<StockPncSweepBalance> rest = PlanSweepBalance(balance, plan, run)) {
@@ -359,8 +360,8 @@ void CStockPointNClick::OnButtonHitbidTakeOffer(int button) {
       BugOutLog(2, kStockPncHitTakeSource, __LINE__,
                 "CStockPointNClick::OnButtonHitbidTakeOffer() sending order: %s %i %s @ %s", sideWord.c_str(),
                 rest->quantity, m_subscribed.c_str(), rest->priceText.c_str());
-      if (entry.SendNewOrder(request,
-                             {.route = rest->route, .rateLimitFlag = 0, .creditCheck = true, .limitCheck = true}))
+      if (entry.handOff.SendNewOrder(
+              request, {.route = rest->route, .rateLimitFlag = 0, .creditCheck = true, .limitCheck = true}))
         ++pressExpected;
     }
   }

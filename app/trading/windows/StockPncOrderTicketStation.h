@@ -2,7 +2,7 @@
 // The stock point-and-click ticket's view of the station, on the modules'
 // roles: the route table, the symbol's security, the ticket's settings, the
 // account's capacity and the recent locate codes; orders leave through the
-// order bar's view.
+// order bar's roles.
 #include <string>
 #include <vector>
 
@@ -21,7 +21,7 @@ struct DocumentSettings;
 class StockPncOrderTicketStation final : public StockPncTicketView {
 public:
   struct Roles {
-    OrderEntryView &entry;
+    OrderEntryRoles entry;
     OrderAppliers &appliers;
     QuoteSources &quotes;
     FoundationHost &foundation;
@@ -35,7 +35,7 @@ public:
   };
   explicit StockPncOrderTicketStation(const Roles &roles) : m_roles(roles) {}
 
-  OrderEntryView &OrderEntry() override { return m_roles.entry; }
+  OrderEntryRoles OrderEntry() override { return m_roles.entry; }
   std::vector<std::string> RouteNames() override;
   std::string OutQueueName(const std::string &routeClass) override;
   std::optional<MaxShowSecurity> SecurityOf(const std::string &symbol) override;

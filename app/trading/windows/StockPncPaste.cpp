@@ -68,9 +68,9 @@ void StockPncTicketPane::PasteOrder(const StockPncPasteRequest &request) {
   if (!paste)
     return;
   plat::ControlSurface &s = S();
-  OrderEntryView &entry = m_view->OrderEntry();
+  const OrderEntryRoles entry = m_view->OrderEntry();
   const StockPncPastedOrder &order = request.order;
-  const std::string branch = entry.GetBranch();
+  const std::string branch = entry.accounts.GetBranch();
   for (int id : {kBranch, kCrossBuyBranch, kCrossSellBranch})
     s.SetText(id, branch);
   s.SetText(kAccount, order.account);
@@ -91,9 +91,9 @@ void StockPncTicketPane::PasteOrder(const StockPncPasteRequest &request) {
     s.Enable(id, false);
   OnCross();
 
-  std::string principal = entry.Settings().principalAccount;
+  std::string principal = entry.accounts.Settings().principalAccount;
   if (principal.empty())
-    principal = entry.Settings().defaultCustomer;
+    principal = entry.accounts.Settings().defaultCustomer;
   m_filePutOut = request.filePutOut;
   if (!m_filePutOut)
     s.SetCheck(kRegNmsExempt, 1);
@@ -134,13 +134,13 @@ void StockPncTicketPane::OnActConfig() {
 
 bool StockPncTicketPane::PrincipalCreditGate() {
   StockPncCrossView *crosses = m_view->Crosses();
-  return (crosses && crosses->IsHouseDeskBranch()) || m_view->OrderEntry().IsTarv6Available();
+  return (crosses && crosses->IsHouseDeskBranch()) || m_view->OrderEntry().checks.IsTarv6Available();
 }
 
 bool StockPncTicketPane::SendPrincipalFill(const StockPncPastedOrder &order, const std::string &customerExtra,
                                            std::string &text) {
   plat::ControlSurface &s = S();
-  OrderEntryView &entry = m_view->OrderEntry();
+  const OrderEntryRoles entry = m_view->OrderEntry();
   StockPncPasteView &paste = *m_view->Paste();
   const dov::NumberOr<int32_t> quantity = dov::ReadQuantity32(TrimmedCopy(s.GetText(kQuantity)), "Quantity");
   if (!quantity) {
@@ -148,7 +148,7 @@ bool StockPncTicketPane::SendPrincipalFill(const StockPncPastedOrder &order, con
               quantity.error().Describe().c_str());
     return false;
   }
-  const RouterPrincipalFill booking{.firm = entry.Settings().firm,
+  const RouterPrincipalFill booking{.firm = entry.accounts.Settings().firm,
                                     .orderBuy = order.buy,
                                     .crossShort = Checked(kCrossShort),
                                     .buyBranch = TrimmedCopy(s.GetText(kCrossBuyBranch)),
@@ -162,13 +162,13 @@ bool StockPncTicketPane::SendPrincipalFill(const StockPncPastedOrder &order, con
                                     .cashSettlement = order.cashSettlement,
                                     .nextDaySettlement = order.nextDaySettlement,
                                     .sellerDays = order.sellerDays,
-                                    .trader = entry.Settings().traderId,
+                                    .trader = entry.accounts.Settings().traderId,
                                     .customerExtra = customerExtra};
   const StockPncPrincipalText fill = BuildActFillOrderText(booking);
-  if (entry.CheckAccountStopped(fill.principalAccount))
+  if (entry.checks.CheckAccountStopped(fill.principalAccount))
     return false;
   if (!PrincipalCreditGate()) {
-    entry.ReportTarv6Down("");
+    entry.checks.ReportTarv6Down("");
     return false;
   }
   text = fill.text;
@@ -177,7 +177,7 @@ bool StockPncTicketPane::SendPrincipalFill(const StockPncPastedOrder &order, con
 
 bool StockPncTicketPane::SendCustomerFillReport(const StockPncPastedOrder &order, std::string &text) {
   plat::ControlSurface &s = S();
-  OrderEntryView &entry = m_view->OrderEntry();
+  const OrderEntryRoles entry = m_view->OrderEntry();
   StockPncPasteView &paste = *m_view->Paste();
   const dov::NumberOr<int32_t> quantity = dov::ReadQuantity32(TrimmedCopy(s.GetText(kQuantity)), "Quantity");
   const plat::SystemTime now = paste.PrintToAct().NewYorkNow();
@@ -196,7 +196,7 @@ bool StockPncTicketPane::SendCustomerFillReport(const StockPncPastedOrder &order
                                          .second = now.wSecond};
   text = BuildActFillReportText(report);
   if (!PrincipalCreditGate()) {
-    entry.ReportTarv6Down(kStockPncReportNotSent);
+    entry.checks.ReportTarv6Down(kStockPncReportNotSent);
     return false;
   }
   if (!paste.HasRouterClient())
@@ -228,7 +228,7 @@ void StockPncTicketPane::ReportPastedOrderFill(const std::string &printId) {
   ActConfigFromDialog(values).Save(order.account);
   const plat::SystemTime now = paste->PrintToAct().NewYorkNow();
   StockPncCrossView *crosses = m_view->Crosses();
-  const StockPncPutOut putOut = BuildActPutOut(values, {.trader = m_view->OrderEntry().Settings().traderId,
+  const StockPncPutOut putOut = BuildActPutOut(values, {.trader = m_view->OrderEntry().accounts.Settings().traderId,
                                                         .stationId = crosses ? crosses->StationId() : std::string(),
                                                         .year = now.wYear,
                                                         .month = now.wMonth,

@@ -84,9 +84,9 @@ void StockPncTicketPane::UpdateAlgoPanel() {
   if (m_view && !route.empty()) {
     StockPncMasterView *masters = IsLinked() ? Masters() : nullptr;
     destination = masters ? masters->ResolveChildDestination(route, symbol)
-                          : m_view->OrderEntry().ResolveDestination(route, symbol);
+                          : m_view->OrderEntry().routes.ResolveDestination(route, symbol);
   }
-  const bool foreign = m_view && !destination.empty() && m_view->OrderEntry().IsForeignExchange(destination);
+  const bool foreign = m_view && !destination.empty() && m_view->OrderEntry().routes.IsForeignExchange(destination);
   const TicketAlgorithmLists *lists = destination.empty() ? nullptr : StockPncAlgoListsFor(destination, foreign);
   const bool show = lists != nullptr;
   if (show != s.IsVisible(kAlgorithm)) {

@@ -196,7 +196,7 @@ void StockPncTicketPane::UpdateCrossControls() {
       }
       std::string branch = TrimmedCopy(s.GetText(kBranch));
       if (branch.empty() && m_view)
-        branch = m_view->OrderEntry().GetBranch();
+        branch = m_view->OrderEntry().accounts.GetBranch();
       s.SetText(kCrossBuyBranch, branch);
       s.SetText(kCrossSellBranch, branch);
       // A linked window's master holds its own side of the cross.
@@ -377,7 +377,7 @@ public:
 
   StockPncCrossSend(const Inputs &in, StockPncTicketView &ticket, StockPncCrossView &cross, StockPncMasterView *masters,
                     Ui ui)
-      : m_in(in), m_ticket(ticket), m_entry(RolesOf(ticket.OrderEntry())), m_cross(cross), m_masters(masters),
+      : m_in(in), m_ticket(ticket), m_entry(ticket.OrderEntry()), m_cross(cross), m_masters(masters),
         m_ui(std::move(ui)) {}
 
   StockTicketSendResult Run();

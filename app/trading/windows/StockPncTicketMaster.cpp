@@ -60,7 +60,7 @@ public:
   std::string ResolveDestination(const std::string &route, const std::string &symbol, bool linked) override {
     if (linked && m_masters)
       return m_masters->ResolveChildDestination(route, symbol);
-    return m_view.OrderEntry().ResolveDestination(route, symbol);
+    return m_view.OrderEntry().routes.ResolveDestination(route, symbol);
   }
   std::string UserLocates() override { return m_view.UserLocates(); }
   void SaveUserLocates(const std::string &codes) override { m_view.SaveUserLocates(codes); }
@@ -329,9 +329,9 @@ void StockPncTicketPane::ClearLinkToMasterOrder() {
   m_masterKey.clear();
   m_master = {};
   if (linked && m_view) {
-    OrderEntryView &entry = m_view->OrderEntry();
-    s.SetText(kBranch, entry.GetBranch());
-    m_account = entry.Settings().defaultCustomer;
+    const OrderEntryRoles entry = m_view->OrderEntry();
+    s.SetText(kBranch, entry.accounts.GetBranch());
+    m_account = entry.accounts.Settings().defaultCustomer;
     s.SetText(kAccount, m_account);
     m_accountChosen = false;
     if (m_host.accountChanged)

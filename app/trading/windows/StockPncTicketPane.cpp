@@ -460,7 +460,7 @@ void StockPncTicketPane::OnInitDialog() {
     s.AddString(kNasdaqRoute, strategy);
   s.SetCurSel(kNasdaqRoute, 0);
   if (m_view)
-    s.SetText(kBranch, m_view->OrderEntry().GetBranch());
+    s.SetText(kBranch, m_view->OrderEntry().accounts.GetBranch());
   FillStrategyTemplates();
   s.ResetContent(kRoute);
   if (m_view) {
@@ -497,9 +497,10 @@ void StockPncTicketPane::FillStrategyTemplates() {
   plat::ControlSurface &s = S();
   s.ResetContent(kTemplates);
   s.AddString(kTemplates, " ");
-  const std::optional<StrategyTemplateList> list = m_view ? m_view->OrderEntry().StrategyTemplates() : std::nullopt;
+  const std::optional<StrategyTemplateList> list =
+      m_view ? m_view->OrderEntry().strategies.StrategyTemplates() : std::nullopt;
   if (list) {
-    const std::string home = m_view->OrderEntry().Settings().branch;
+    const std::string home = m_view->OrderEntry().accounts.Settings().branch;
     std::vector<std::string> names;
     for (const StrategyTemplateEntry &entry : list->templates) {
       // The author's branch is what stands before the first '_'.
@@ -619,7 +620,7 @@ void StockPncTicketPane::ApplyAccountControls(bool embedded) {
   plat::ControlSurface &s = S();
   // Branches are typed only by a trader who may trade any account; the
   // cross's two branch boxes besides stand only in the embedded ticket.
-  const bool anyAccount = m_view && m_view->OrderEntry().CanTradeAccount("");
+  const bool anyAccount = m_view && m_view->OrderEntry().accounts.CanTradeAccount("");
   if (s.HasControl(kBranch))
     s.Show(kBranch, anyAccount);
   for (int id : {kCrossBuyBranch, kCrossSellBranch})
@@ -671,11 +672,11 @@ void StockPncTicketPane::UpdateLocateControls(bool accountFromSelection) {
       account = s.GetText(box);
     }
     account = TrimmedCopy(account);
-    OrderEntryView &entry = m_view->OrderEntry();
-    if (!account.empty() && entry.IsSelfLocating(account)) {
+    const OrderEntryRoles entry = m_view->OrderEntry();
+    if (!account.empty() && entry.accounts.IsSelfLocating(account)) {
       if (!s.IsVisible(kLocated)) {
         s.Show(kLocated, true);
-        s.SetCheck(kLocated, entry.Settings().defaultToLocated ? 1 : 0);
+        s.SetCheck(kLocated, entry.accounts.Settings().defaultToLocated ? 1 : 0);
         // The pop-up keeps no locate codes: its sends carry none.
         if (m_host.popUp)
           return;
@@ -826,7 +827,7 @@ std::string StockPncTicketPane::ResolveRoute(const std::string &route) const {
   const std::string symbol = m_host.symbol ? m_host.symbol() : std::string();
   StockPncMasterView *masters = LinkedForRoutes() ? Masters() : nullptr;
   const std::string destination = masters ? masters->ResolveChildDestination(route, symbol)
-                                          : m_view->OrderEntry().ResolveDestination(route, symbol);
+                                          : m_view->OrderEntry().routes.ResolveDestination(route, symbol);
   return destination.empty() ? route : destination;
 }
 
@@ -897,7 +898,7 @@ void StockPncTicketPane::RefreshRouteControls() {
   // trader asks for it; "CHX" always stays on its exchange.
   if (IsExchangeRoute(optionsDestination)) {
     s.Show(kNoRouteAway, true);
-    const bool routeAway = m_view && m_view->OrderEntry().Settings().routeAwayByDefault;
+    const bool routeAway = m_view && m_view->OrderEntry().accounts.Settings().routeAwayByDefault;
     s.SetCheck(kNoRouteAway, routeAway ? 1 : 0);
     const bool chx = rules.chxHoldsNoRouteAway && StockPncTicketEndsWith(optionsDestination, "CHX");
     if (chx)
@@ -932,7 +933,8 @@ void StockPncTicketPane::RefreshRouteControls() {
   for (int id : {kMinQuantity, kMinSpin, kMinLabel})
     s.Show(id, minimum);
   // "Booth": NYSE and AMEX floor destinations when booth routing is on.
-  const bool booth = m_view && m_view->OrderEntry().Settings().boothRouting && IsNyseOrAmexRoute(optionsDestination);
+  const bool booth =
+      m_view && m_view->OrderEntry().accounts.Settings().boothRouting && IsNyseOrAmexRoute(optionsDestination);
   if (!booth)
     s.SetCheck(kBooth, 0);
   s.Show(kBooth, booth);
@@ -1106,7 +1108,7 @@ void StockPncTicketPane::TakeCurrentBranch() {
   // would send them under the wrong one.
   if (!m_view || IsLinked() || !m_window.HasSurface() || !S().HasControl(kBranch))
     return;
-  S().SetText(kBranch, m_view->OrderEntry().GetBranch());
+  S().SetText(kBranch, m_view->OrderEntry().accounts.GetBranch());
 }
 
 void StockPncTicketPane::OnPegDiscretion() {
@@ -1218,7 +1220,7 @@ void StockPncTicketPane::OnAccountChanged(bool fromSelection) {
     m_account = s.GetText(kAccount);
   }
   const std::string symbol = m_host.symbol ? m_host.symbol() : std::string();
-  if (m_view && m_account != m_view->OrderEntry().GetDefaultAccountForSymbol(symbol))
+  if (m_view && m_account != m_view->OrderEntry().accounts.GetDefaultAccountForSymbol(symbol))
     m_accountChosen = true;
   UpdateLocateControls(fromSelection);
   if (m_host.accountChanged)
@@ -1234,7 +1236,7 @@ void StockPncTicketPane::OnAccountKillFocus() {
   if (m_host.accountChanged)
     m_host.accountChanged();
   if (m_view && !m_account.empty())
-    m_view->OrderEntry().AddCustomerToLists(m_account);
+    m_view->OrderEntry().accounts.AddCustomerToLists(m_account);
 }
 
 void StockPncTicketPane::PrefillFromOrder(const StockTicketPrefill &order) {
@@ -1435,7 +1437,7 @@ StockTicketSendResult StockPncTicketPane::OnButtonSendOrder() {
   const StockTicketForm form = Form();
   const StockTicketOptions options = Options();
   StockPncTicketStation station(*m_view);
-  OrderEntryView &entry = m_view->OrderEntry();
+  const OrderEntryRoles entry = m_view->OrderEntry();
 
   const std::optional<StockTicketVerdict> checked = CheckForm(form, station, result);
   if (!checked)
@@ -1449,7 +1451,7 @@ StockTicketSendResult StockPncTicketPane::OnButtonSendOrder() {
   };
   if (!stillCurrent())
     return result;
-  if (entry.CheckAccountStopped(verdict.checked.account)) {
+  if (entry.checks.CheckAccountStopped(verdict.checked.account)) {
     result.end = StockTicketSendEnd::kNotSent;
     return result;
   }

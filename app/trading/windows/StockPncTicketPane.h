@@ -218,7 +218,7 @@ class StockPncTicketView {
 public:
   virtual ~StockPncTicketView() = default;
   // The send path the ticket's orders leave through.
-  virtual OrderEntryView &OrderEntry() = 0;
+  virtual OrderEntryRoles OrderEntry() = 0;
   // The names of the document's route table (empty names left out).
   virtual std::vector<std::string> RouteNames() = 0;
   // The document's out-queue name of a route class ("DEFAULT", "OTC").
@@ -285,7 +285,7 @@ inline constexpr StockPncRouteRules kStockPncPopUpRouteRules{.defaultWhileLinked
 // view and its send path.
 class StockPncTicketStation final : public StockTicketValidationView, public StockTicketRequestView {
 public:
-  explicit StockPncTicketStation(StockPncTicketView &view) : m_view(view), m_entry(RolesOf(view.OrderEntry())) {}
+  explicit StockPncTicketStation(StockPncTicketView &view) : m_view(view), m_entry(view.OrderEntry()) {}
 
   // StockTicketValidationView
   std::string CheckRealtimePrice(const std::string &text, const std::string &side, const std::string &symbol) override;

@@ -594,7 +594,7 @@ private:
   // The order menu at the list, and the command picked.
   void ShowOrderMenu(int menu, StockPncClickList list);
   // The panels' branch: typed and checked, or the trader's own.
-  bool PanelBranch(OrderEntryView &entry, std::string &branch);
+  bool PanelBranch(const OrderEntryRoles &entry, std::string &branch);
   // The symbol's "DefaultInitQtyOverrides" (0 without one); none when it
   // does not read.
   std::optional<int32_t> PanelPerSymbolQuantity(StockPncOneClickView &oneClick);

@@ -176,7 +176,7 @@ void StockPointNClickWindowArea::BuildPanels(WindowAreaContext &context) {
   // no ticket).
   if (OrderEntryView *entry = context.Find<OrderEntryView>()) {
     m_ticket = std::make_unique<StockPncOrderTicketStation>(
-        StockPncOrderTicketStation::Roles{.entry = *entry,
+        StockPncOrderTicketStation::Roles{.entry = OrderEntryRoles::Of(*entry),
                                           .appliers = appliers,
                                           .quotes = quotes,
                                           .foundation = foundation,

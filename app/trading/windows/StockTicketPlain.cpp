@@ -56,7 +56,7 @@ bool StockTicketEndsWithMaster(const std::string &destination) { return TicketPl
 
 StockTicketPlainPrepared PrepareStockTicketPlainSend(const StockTicketForm &form, const StockTicketChecked &checked,
                                                      const StockTicketPlainInput &input, bool linked,
-                                                     StockTicketPlainStation &station, OrderEntryView &entry) {
+                                                     StockTicketPlainStation &station, const OrderEntryRoles &entry) {
   StockTicketPlainPrepared out;
   StockTicketPlainPrep &prep = out.prep;
   prep.destination = station.ResolveDestination(TicketPlainTrim(form.routeText), form.symbol, linked);
@@ -64,12 +64,12 @@ StockTicketPlainPrepared PrepareStockTicketPlainSend(const StockTicketForm &form
     return TicketPlainRefused("No route selected.");
   const bool master = StockTicketEndsWithMaster(prep.destination);
 
-  prep.account = checked.account.empty() ? entry.GetDefaultAccountForSymbol(form.symbol) : checked.account;
+  prep.account = checked.account.empty() ? entry.accounts.GetDefaultAccountForSymbol(form.symbol) : checked.account;
   prep.branch = checked.branch;
 
   // Cover: the instruction "3" kept once and last.
   std::string extra = form.extra;
-  entry.NormalizeInstructionText(extra, form.coverChecked);
+  entry.checks.NormalizeInstructionText(extra, form.coverChecked);
   extra = TicketPlainTrim(extra);
   if (!extra.empty())
     extra += ' ';
@@ -123,10 +123,10 @@ StockTicketPlainPrepared PrepareStockTicketPlainSend(const StockTicketForm &form
   }
 
   // Booth: the floor's booth id, asked for.
-  if (entry.Settings().boothRouting && IsNyseOrAmexRoute(prep.destination) && form.booth) {
-    const std::string letter = entry.GetPrimaryExchange(prep.destination, form.symbol);
+  if (entry.accounts.Settings().boothRouting && IsNyseOrAmexRoute(prep.destination) && form.booth) {
+    const std::string letter = entry.routes.GetPrimaryExchange(prep.destination, form.symbol);
     std::string message;
-    std::string boothId = entry.AskBoothRouting(form.symbol, letter, message);
+    std::string boothId = entry.handOff.AskBoothRouting(form.symbol, letter, message);
     if (input.stillCurrent && !input.stillCurrent()) {
       out.refusal = StockTicketRefusal{};
       return out;
@@ -146,10 +146,10 @@ StockTicketPlainPrepared PrepareStockTicketPlainSend(const StockTicketForm &form
 
   // A self-locating account's short sale names its own locate.
   if (input.located && TicketPlainContains(form.sideText, "SHRT") && !prep.account.empty() &&
-      entry.IsSelfLocating(prep.account))
+      entry.accounts.IsSelfLocating(prep.account))
     prep.locateCode = "SELFLOC";
 
-  prep.confirm = !input.oneClick && entry.Settings().confirmOrderTransmit;
+  prep.confirm = !input.oneClick && entry.accounts.Settings().confirmOrderTransmit;
   prep.extra = extra;
   return out;
 }
@@ -393,7 +393,7 @@ StockTicketSendResult TicketPlainSendChild(const StockTicketForm &form, const St
 StockTicketSendResult SendStockTicketPlain(const StockTicketForm &form, const StockTicketOptions &options,
                                            const StockTicketChecked &checked, const StockTicketPlainInput &input,
                                            StockTicketMasterLink *master, StockTicketPlainStation &station,
-                                           OrderEntryView &entry) {
+                                           const OrderEntryRoles &entry) {
   const bool linked = master && master->LinkedMaster() != nullptr;
   StockTicketPlainPrepared prepared = PrepareStockTicketPlainSend(form, checked, input, linked, station, entry);
   if (prepared.refusal) {
@@ -409,11 +409,11 @@ StockTicketSendResult SendStockTicketPlain(const StockTicketForm &form, const St
   std::optional<int> link;
   const std::string templateName = TicketPlainTrim(form.strategyTemplate);
   if (StockTicketEndsWithMaster(prep.destination) && !templateName.empty() &&
-      entry.StrategyTemplateClass(templateName)) {
-    link = entry.NextStrategyLink();
+      entry.strategies.StrategyTemplateClass(templateName)) {
+    link = entry.strategies.NextStrategyLink();
     BugOutLog(4, kTicketPlainSource, __LINE__, "%s::SendOrder(%d) Link Strategy '%s'",
               form.popUp ? "CPopUpOrder" : "CStockPointNClick", *link, templateName.c_str());
-    prep.extra += "Q-" + std::to_string(*link) + "-" + entry.Settings().branch + " ";
+    prep.extra += "Q-" + std::to_string(*link) + "-" + entry.accounts.Settings().branch + " ";
   }
   const StockTicketOrderText order = BuildStockTicketOrderText(form, options, checked, prep);
   if (auto unsafe = TicketPlainUnsafe("Customer Extra", order.extra))
@@ -440,7 +440,7 @@ StockTicketSendResult SendStockTicketPlain(const StockTicketForm &form, const St
   args.symbol = form.symbol;
   args.extraLine = prep.boothMessage;
   args.timeInForce = GetTifEntryName(checked.timeInForce.c_str());
-  const bool sent = entry.SendOrderMessage(args) == 1;
+  const bool sent = entry.checks.SendOrderMessage(args) == 1;
   StockTicketSendResult result = TicketPlainEnd(sent ? StockTicketSendEnd::kSent : StockTicketSendEnd::kNotSent);
   result.destination = prep.destination;
   result.strategyLink = link;
@@ -449,7 +449,7 @@ StockTicketSendResult SendStockTicketPlain(const StockTicketForm &form, const St
               "%s::SendOrder(%d) Link Strategy '%s' Order sent, hold onto strategy for activation when we get order "
               "ack",
               form.popUp ? "CPopUpOrder" : "CStockPointNClick", *link, templateName.c_str());
-    entry.AddPreassignedStrategyReference(*link, templateName, order.branch, order.account);
+    entry.strategies.AddPreassignedStrategyReference(*link, templateName, order.branch, order.account);
   }
   return result;
 }

@@ -84,7 +84,7 @@ struct StockTicketPlainPrepared {
 };
 StockTicketPlainPrepared PrepareStockTicketPlainSend(const StockTicketForm &form, const StockTicketChecked &checked,
                                                      const StockTicketPlainInput &input, bool linked,
-                                                     StockTicketPlainStation &station, OrderEntryView &entry);
+                                                     StockTicketPlainStation &station, const OrderEntryRoles &entry);
 
 // The N- and D- items of the NASDAQ cross and route lists, each followed by
 // a blank; empty when there are none.
@@ -117,6 +117,6 @@ StockTicketOrderText BuildStockTicketOrderText(const StockTicketForm &form, cons
 StockTicketSendResult SendStockTicketPlain(const StockTicketForm &form, const StockTicketOptions &options,
                                            const StockTicketChecked &checked, const StockTicketPlainInput &input,
                                            StockTicketMasterLink *master, StockTicketPlainStation &station,
-                                           OrderEntryView &entry);
+                                           const OrderEntryRoles &entry);
 
 } // namespace qel

@@ -316,7 +316,7 @@ TEST(StockTicketPlainPrepare, SharedStepsAsTable) {
     c.tweak(form, entry);
     StockTicketPlainDesk desk;
     const StockTicketPlainPrepared prepared =
-        PrepareStockTicketPlainSend(form, StockTicketPlainChecked(form), {}, false, desk, entry);
+        PrepareStockTicketPlainSend(form, StockTicketPlainChecked(form), {}, false, desk, OrderEntryRoles::Of(entry));
     EXPECT_EQ(!entry.calls.empty(), c.asksBooth);
     if (!c.refusal.empty()) {
       ASSERT_TRUE(prepared.refusal);
@@ -351,7 +351,8 @@ TEST(StockTicketPlainPrepare, SelfLocateNeedsLocatedShortAndPermission) {
     StockTicketPlainDesk desk;
     StockTicketPlainInput input;
     input.located = c.located;
-    const auto prepared = PrepareStockTicketPlainSend(form, StockTicketPlainChecked(form), input, false, desk, entry);
+    const auto prepared = PrepareStockTicketPlainSend(form, StockTicketPlainChecked(form), input, false, desk,
+                                                      OrderEntryRoles::Of(entry));
     ASSERT_FALSE(prepared.refusal);
     EXPECT_EQ(prepared.prep.locateCode, c.code);
   }
@@ -538,8 +539,8 @@ TEST(StockTicketPlainSend, MasterChildQuestionsAndBlock) {
     master.outside = c.outside;
     StockTicketPlainInput input;
     input.oneClick = c.oneClick;
-    const StockTicketSendResult result =
-        SendStockTicketPlain(form, options, StockTicketPlainChecked(form), input, &master, desk, entry);
+    const StockTicketSendResult result = SendStockTicketPlain(form, options, StockTicketPlainChecked(form), input,
+                                                              &master, desk, OrderEntryRoles::Of(entry));
     EXPECT_EQ(desk.asked, c.asked);
     EXPECT_TRUE(entry.texts.empty());
     ASSERT_EQ(master.children.size(), c.child ? 1U : 0U);
@@ -590,8 +591,8 @@ TEST(StockTicketPlainSend, PopUpAsksForTheChildBeforeThePrice) {
     desk.locates = "LOC1";
     StockTicketPlainMaster master;
     master.outside = true;
-    const StockTicketSendResult result =
-        SendStockTicketPlain(form, options, StockTicketPlainChecked(form), {}, &master, desk, entry);
+    const StockTicketSendResult result = SendStockTicketPlain(form, options, StockTicketPlainChecked(form), {}, &master,
+                                                              desk, OrderEntryRoles::Of(entry));
     EXPECT_EQ(desk.asked, (std::vector<std::string>{confirmText, outsideText}));
     ASSERT_EQ(master.children.size(), c.child ? 1U : 0U);
     EXPECT_EQ(result.end, c.child ? StockTicketSendEnd::kSent : StockTicketSendEnd::kCancelled);
@@ -612,7 +613,7 @@ TEST(StockTicketPlainSend, PlainTextThroughTheDocument) {
   entry.settings.branch = "LOG";
   StockTicketPlainDesk desk;
   const StockTicketSendResult result =
-      SendStockTicketPlain(form, {}, StockTicketPlainChecked(form), {}, nullptr, desk, entry);
+      SendStockTicketPlain(form, {}, StockTicketPlainChecked(form), {}, nullptr, desk, OrderEntryRoles::Of(entry));
   ASSERT_EQ(entry.texts.size(), 1U);
   const TextOrderArgs &args = entry.texts[0];
   EXPECT_EQ(args.orderLines, "\n\nBUY\n500 IBM 10.5\nDAY ");
@@ -627,7 +628,7 @@ TEST(StockTicketPlainSend, PlainTextThroughTheDocument) {
   // Refused by the document: the link counter moved, nothing is kept.
   entry.sendAnswer = 0;
   const StockTicketSendResult refused =
-      SendStockTicketPlain(form, {}, StockTicketPlainChecked(form), {}, nullptr, desk, entry);
+      SendStockTicketPlain(form, {}, StockTicketPlainChecked(form), {}, nullptr, desk, OrderEntryRoles::Of(entry));
   EXPECT_EQ(refused.end, StockTicketSendEnd::kNotSent);
   EXPECT_EQ(entry.links.size(), 1U);
   EXPECT_EQ(entry.nextLink, 9);
@@ -638,15 +639,18 @@ TEST(StockTicketPlainSend, UnsafeTextAndAChangedWindowSendNothing) {
   StockTicketPlainDesk desk;
   StockTicketForm form = StockTicketPlainForm();
   form.extra = "X-<1>";
-  EXPECT_EQ(SendStockTicketPlain(form, {}, StockTicketPlainChecked(form), {}, nullptr, desk, entry).end,
-            StockTicketSendEnd::kRefused);
+  EXPECT_EQ(
+      SendStockTicketPlain(form, {}, StockTicketPlainChecked(form), {}, nullptr, desk, OrderEntryRoles::Of(entry)).end,
+      StockTicketSendEnd::kRefused);
   form.extra = std::string(120, 'X');
-  EXPECT_EQ(SendStockTicketPlain(form, {}, StockTicketPlainChecked(form), {}, nullptr, desk, entry).end,
-            StockTicketSendEnd::kRefused);
+  EXPECT_EQ(
+      SendStockTicketPlain(form, {}, StockTicketPlainChecked(form), {}, nullptr, desk, OrderEntryRoles::Of(entry)).end,
+      StockTicketSendEnd::kRefused);
   form = StockTicketPlainForm();
   form.priceText = "10.5\nAON";
-  EXPECT_EQ(SendStockTicketPlain(form, {}, StockTicketPlainChecked(form), {}, nullptr, desk, entry).end,
-            StockTicketSendEnd::kRefused);
+  EXPECT_EQ(
+      SendStockTicketPlain(form, {}, StockTicketPlainChecked(form), {}, nullptr, desk, OrderEntryRoles::Of(entry)).end,
+      StockTicketSendEnd::kRefused);
   EXPECT_TRUE(entry.texts.empty());
 
   // The master link drops while the booth question is open: the send stops.
@@ -665,7 +669,7 @@ TEST(StockTicketPlainSend, UnsafeTextAndAChangedWindowSendNothing) {
   dropper.settings.boothRouting = true;
   dropper.master = &master;
   const StockTicketSendResult stopped =
-      SendStockTicketPlain(form, {}, StockTicketPlainChecked(form), input, &master, desk, dropper);
+      SendStockTicketPlain(form, {}, StockTicketPlainChecked(form), input, &master, desk, OrderEntryRoles::Of(dropper));
   EXPECT_EQ(stopped.end, StockTicketSendEnd::kCancelled);
   EXPECT_TRUE(master.children.empty());
   EXPECT_TRUE(dropper.texts.empty());

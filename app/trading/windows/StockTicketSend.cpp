@@ -37,14 +37,14 @@ bool SendEndsWith(const std::string &text, const char *tail) {
 } // namespace
 
 StockTicketSendResult SendStockTicketOrder(NewOrderRequest &request, const StockTicketSendInput &input,
-                                           OrderEntryView &view) {
+                                           const OrderEntryRoles &view) {
   StockTicketSendResult result;
   const std::string account = request.GetCustomer();
   const std::string side = request.GetSideText();
 
   // A self-locating account's short sale names its own locate; the desk
   // may require a locate code with it.
-  if (input.located && side.find("SHRT") != std::string::npos && view.IsSelfLocating(account)) {
+  if (input.located && side.find("SHRT") != std::string::npos && view.accounts.IsSelfLocating(account)) {
     request.SetLocate("SELFLOC");
     if (input.blockWithNoLocateCode && TrimmedCopy(input.locateCodeText).empty()) {
       BugOutLog(3, kTicketSendSource, __LINE__,
@@ -54,16 +54,16 @@ StockTicketSendResult SendStockTicketOrder(NewOrderRequest &request, const Stock
   }
 
   const std::string route = input.routeName;
-  const bool confirm = !input.oneClick && view.Settings().confirmOrderTransmit;
+  const bool confirm = !input.oneClick && view.accounts.Settings().confirmOrderTransmit;
   std::string groupId;
   if (route.rfind("Ping-", 0) == 0) {
-    groupId = view.PingRouteOrderId(route);
+    groupId = view.routes.PingRouteOrderId(route);
     if (groupId.empty()) {
       BugOutLog(1, kTicketSendSource, __LINE__, "CStockPointNClick::SendOrderEx: Could not get Ping ID");
       return SendRefused("Could not get Ping ID. Order not sent.");
     }
   } else if (route.rfind("Spray-", 0) == 0) {
-    groupId = view.SprayRouteOrderId(route);
+    groupId = view.routes.SprayRouteOrderId(route);
     if (groupId.empty()) {
       BugOutLog(1, kTicketSendSource, __LINE__, "CStockPointNClick::SendOrderEx: Could not get Spray ID");
       return SendRefused("Could not get Spray ID. Order not sent.");
@@ -72,16 +72,16 @@ StockTicketSendResult SendStockTicketOrder(NewOrderRequest &request, const Stock
   if (!groupId.empty())
     request.SetPingID(groupId);
 
-  std::string destination = view.ResolveDestination(route, request.GetSymbol());
+  std::string destination = view.routes.ResolveDestination(route, request.GetSymbol());
   if (destination.empty())
     destination = route;
   result.destination = destination;
 
   // A MASTER destination takes the chosen strategy, linked by its number.
   const bool linkStrategy = SendEndsWith(destination, "MASTER") && !input.strategyTemplate.empty() &&
-                            view.StrategyTemplateClass(input.strategyTemplate).has_value();
+                            view.strategies.StrategyTemplateClass(input.strategyTemplate).has_value();
   if (linkStrategy) {
-    const int link = view.NextStrategyLink();
+    const int link = view.strategies.NextStrategyLink();
     result.strategyLink = link;
     BugOutLog(4, kTicketSendSource, __LINE__, "CStockPointNClick::SendOrderEx(%d) Link Strategy '%s'", link,
               input.strategyTemplate.c_str());
@@ -98,36 +98,38 @@ StockTicketSendResult SendStockTicketOrder(NewOrderRequest &request, const Stock
   }
 
   std::string source, time;
-  if (!view.AskQvrInformation(request, source, time) || !SendStillCurrent(input)) {
+  if (!view.handOff.AskQvrInformation(request, source, time) || !SendStillCurrent(input)) {
     result.end = StockTicketSendEnd::kCancelled;
     return result;
   }
-  if (confirm && (!view.ConfirmTransmit(request) || !SendStillCurrent(input))) {
+  if (confirm && (!view.handOff.ConfirmTransmit(request) || !SendStillCurrent(input))) {
     result.end = StockTicketSendEnd::kCancelled;
     return result;
   }
 
   if (destination.rfind("Ping-", 0) == 0) {
     const std::string name = destination.substr(5);
-    if (!view.HasPingRoute(name)) {
+    if (!view.routes.HasPingRoute(name)) {
       BugOutLog(1, kTicketSendSource, __LINE__, "CStockPointNClick::SendOrderEx: Could not find ping route %s",
                 name.c_str());
       return result;
     }
-    result.end = view.NewPingOrder(name, request, groupId) ? StockTicketSendEnd::kSent : StockTicketSendEnd::kNotSent;
+    result.end =
+        view.handOff.NewPingOrder(name, request, groupId) ? StockTicketSendEnd::kSent : StockTicketSendEnd::kNotSent;
     return result;
   }
 
   BugOutLog(2, kTicketSendSource, __LINE__, "CStockPointNClick::SendOrderEx() sending order: %s %i %s @ %s",
             side.c_str(), request.GetQuantity(), request.GetSymbol().c_str(), request.GetPriceText().c_str());
-  const bool sent = view.SendNewOrder(request, StockTicketSendArgs(destination, time, source));
+  const bool sent = view.handOff.SendNewOrder(request, StockTicketSendArgs(destination, time, source));
   result.end = sent ? StockTicketSendEnd::kSent : StockTicketSendEnd::kNotSent;
   if (sent && linkStrategy) {
     BugOutLog(4, kTicketSendSource, __LINE__,
               "CStockPointNClick::SendOrderEx(%d) Link Strategy '%s' Order sent, hold onto strategy for activation "
               "when we get order ack",
               *result.strategyLink, input.strategyTemplate.c_str());
-    view.AddPreassignedStrategyReference(*result.strategyLink, input.strategyTemplate, request.GetBranch(), account);
+    view.strategies.AddPreassignedStrategyReference(*result.strategyLink, input.strategyTemplate, request.GetBranch(),
+                                                    account);
   }
   return result;
 }

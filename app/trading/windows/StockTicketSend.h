@@ -50,7 +50,7 @@ struct StockTicketSendInput {
 };
 
 StockTicketSendResult SendStockTicketOrder(NewOrderRequest &request, const StockTicketSendInput &input,
-                                           OrderEntryView &view);
+                                           const OrderEntryRoles &view);
 
 // The ticket in RSP mode.
 struct StockTicketRspInput {

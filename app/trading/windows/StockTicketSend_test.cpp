@@ -133,7 +133,8 @@ public:
 TEST(StockTicketSend, PlainOrderAsksThenSends) {
   StockTicketSendFake view;
   NewOrderRequest request = StockTicketSendRequest();
-  const StockTicketSendResult result = SendStockTicketOrder(request, {.routeName = "DEFAULT"}, view);
+  const StockTicketSendResult result =
+      SendStockTicketOrder(request, {.routeName = "DEFAULT"}, OrderEntryRoles::Of(view));
   EXPECT_EQ(result.end, StockTicketSendEnd::kSent);
   EXPECT_EQ(view.calls, (std::vector<std::string>{"qvr", "confirm", "send"}));
   ASSERT_EQ(view.sent.size(), 1u);
@@ -144,7 +145,7 @@ TEST(StockTicketSend, PlainOrderAsksThenSends) {
 
   // A one-click send never asks for the confirmation.
   view.calls.clear();
-  SendStockTicketOrder(request, {.oneClick = true, .routeName = "DEFAULT"}, view);
+  SendStockTicketOrder(request, {.oneClick = true, .routeName = "DEFAULT"}, OrderEntryRoles::Of(view));
   EXPECT_EQ(view.calls, (std::vector<std::string>{"qvr", "send"}));
 }
 
@@ -166,8 +167,8 @@ TEST(StockTicketSend, QuestionsAndAChangedWindowStopQuietly) {
     view.confirm = c.confirm;
     NewOrderRequest request = StockTicketSendRequest();
     const bool current = c.current;
-    const StockTicketSendResult result =
-        SendStockTicketOrder(request, {.routeName = "DEFAULT", .stillCurrent = [current] { return current; }}, view);
+    const StockTicketSendResult result = SendStockTicketOrder(
+        request, {.routeName = "DEFAULT", .stillCurrent = [current] { return current; }}, OrderEntryRoles::Of(view));
     EXPECT_EQ(result.end, StockTicketSendEnd::kCancelled);
     EXPECT_EQ(view.calls, c.calls);
   }
@@ -177,8 +178,8 @@ TEST(StockTicketSend, SelfLocateAndTheRequiredLocateCode) {
   StockTicketSendFake view;
   view.selfLocating = {"ACC1"};
   NewOrderRequest request = StockTicketSendRequest("SSHRT");
-  const StockTicketSendResult blocked =
-      SendStockTicketOrder(request, {.located = true, .blockWithNoLocateCode = true, .routeName = "DEFAULT"}, view);
+  const StockTicketSendResult blocked = SendStockTicketOrder(
+      request, {.located = true, .blockWithNoLocateCode = true, .routeName = "DEFAULT"}, OrderEntryRoles::Of(view));
   EXPECT_EQ(blocked.end, StockTicketSendEnd::kRefused);
   EXPECT_EQ(blocked.refusal,
             (StockTicketRefusal{
@@ -188,7 +189,8 @@ TEST(StockTicketSend, SelfLocateAndTheRequiredLocateCode) {
   NewOrderRequest typed = StockTicketSendRequest("SSHRT");
   EXPECT_EQ(SendStockTicketOrder(
                 typed,
-                {.located = true, .locateCodeText = "LC1", .blockWithNoLocateCode = true, .routeName = "DEFAULT"}, view)
+                {.located = true, .locateCodeText = "LC1", .blockWithNoLocateCode = true, .routeName = "DEFAULT"},
+                OrderEntryRoles::Of(view))
                 .end,
             StockTicketSendEnd::kSent);
   EXPECT_NE(typed.FormatCustomerExtra("").find("A-SELFLOC"), std::string::npos);
@@ -198,38 +200,40 @@ TEST(StockTicketSend, PingSprayAndStrategyLinks) {
   StockTicketSendFake view;
   view.destinations["Ping-FAST"] = "Ping-FAST";
   NewOrderRequest request = StockTicketSendRequest();
-  EXPECT_EQ(SendStockTicketOrder(request, {.routeName = "Ping-FAST"}, view).end, StockTicketSendEnd::kSent);
+  EXPECT_EQ(SendStockTicketOrder(request, {.routeName = "Ping-FAST"}, OrderEntryRoles::Of(view)).end,
+            StockTicketSendEnd::kSent);
   EXPECT_EQ(view.calls.back(), "ping FAST FAAAA");
 
   // No id: nothing is asked or sent.
   view.calls.clear();
   view.pingId.clear();
-  EXPECT_EQ(SendStockTicketOrder(request, {.routeName = "Ping-FAST"}, view).refusal->text,
+  EXPECT_EQ(SendStockTicketOrder(request, {.routeName = "Ping-FAST"}, OrderEntryRoles::Of(view)).refusal->text,
             "Could not get Ping ID. Order not sent.");
   EXPECT_EQ(view.calls, std::vector<std::string>{"ping id"});
   view.sprayId.clear();
-  EXPECT_EQ(SendStockTicketOrder(request, {.routeName = "Spray-X"}, view).refusal->text,
+  EXPECT_EQ(SendStockTicketOrder(request, {.routeName = "Spray-X"}, OrderEntryRoles::Of(view)).refusal->text,
             "Could not get Spray ID. Order not sent.");
 
   // A ping route the table lacks uses its id and sends nothing.
   view.pingId = "FAAAB";
   view.calls.clear();
   view.destinations["Ping-GONE"] = "Ping-GONE";
-  EXPECT_EQ(SendStockTicketOrder(request, {.routeName = "Ping-GONE"}, view).end, StockTicketSendEnd::kNotSent);
+  EXPECT_EQ(SendStockTicketOrder(request, {.routeName = "Ping-GONE"}, OrderEntryRoles::Of(view)).end,
+            StockTicketSendEnd::kNotSent);
   EXPECT_EQ(view.calls, (std::vector<std::string>{"ping id", "qvr", "confirm"}));
 
   // A template on a MASTER destination: the link item, and the reference
   // kept once the order went; the counter moves even when it does not go.
   NewOrderRequest linked = StockTicketSendRequest();
   const StockTicketSendResult sent =
-      SendStockTicketOrder(linked, {.routeName = "GS", .strategyTemplate = "VWAP1"}, view);
+      SendStockTicketOrder(linked, {.routeName = "GS", .strategyTemplate = "VWAP1"}, OrderEntryRoles::Of(view));
   EXPECT_EQ(sent.strategyLink, 7);
   EXPECT_EQ(linked.GetOtherItems(), "Q-7-ABC");
   EXPECT_EQ(view.links, std::vector<std::string>{"7 VWAP1 ABC ACC1"});
   view.accept = false;
   NewOrderRequest refused = StockTicketSendRequest();
   refused.SetOtherItems("X-1");
-  SendStockTicketOrder(refused, {.routeName = "GS", .strategyTemplate = "VWAP1"}, view);
+  SendStockTicketOrder(refused, {.routeName = "GS", .strategyTemplate = "VWAP1"}, OrderEntryRoles::Of(view));
   EXPECT_EQ(refused.GetOtherItems(), "X-1 Q-8-ABC");
   EXPECT_EQ(view.nextLink, 9);
   EXPECT_EQ(view.links.size(), 1u);

@@ -98,7 +98,7 @@ void StockTicketWindowArea::Connect(WindowAreaContext &context) {
     context.Offer<StockLocateView>(m_locate.get());
     // The stock order bars check and send through the order bar's view; a
     // linked bar's parents are the child tickets'.
-    m_bars = std::make_unique<StockOrderBarsStation>(roles, *orders, services);
+    m_bars = std::make_unique<StockOrderBarsStation>(roles, OrderEntryRoles::Of(*orders), services);
     m_bars->SetParents(m_childTickets.get());
     m_bars->SetPointNClicks(context.FindRole<PointNClickOpening>(), &windows);
     m_openBars = std::make_unique<CStockOrderBarVector>();
@@ -107,10 +107,11 @@ void StockTicketWindowArea::Connect(WindowAreaContext &context) {
     // The stock order ticket checks and sends through the order bar's
     // view; the order bar is off while it is open.
     OrderBarSwitch *bar = context.Find<OrderBarSwitch>();
-    m_ticket = std::make_unique<StockOrderTicketStation>(roles, *orders, services, [bar](bool enable) {
-      if (bar)
-        bar->EnableOrderBar(enable);
-    });
+    m_ticket =
+        std::make_unique<StockOrderTicketStation>(roles, OrderEntryRoles::Of(*orders), services, [bar](bool enable) {
+          if (bar)
+            bar->EnableOrderBar(enable);
+        });
     context.Offer<StockOrderExtendedView>(m_ticket.get());
     // The tickets the stock point-and-click windows open linked under their
     // key, sending a parent's children read by key.

@@ -204,11 +204,12 @@ struct OrderEntryRoles {
   OrderEntryStrategies &strategies;
   OrderEntryHandOff &handOff;
   OrderEntryTicketChecks &checks;
+  // The roles of one object that answers them all.
+  static OrderEntryRoles Of(OrderEntryView &view) {
+    return {.accounts = view, .routes = view, .strategies = view, .handOff = view, .checks = view};
+  }
 };
 
-// The roles of one object that answers them all.
-inline OrderEntryRoles RolesOf(OrderEntryView &view) {
-  return {.accounts = view, .routes = view, .strategies = view, .handOff = view, .checks = view};
-}
+inline OrderEntryRoles RolesOf(OrderEntryView &view) { return OrderEntryRoles::Of(view); }
 
 } // namespace qel

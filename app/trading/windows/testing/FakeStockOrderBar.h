@@ -128,7 +128,7 @@ public:
   StockOrderBarSettings bar{};
   std::vector<std::string> routes{"DEFAULT", "ARCA", "NYSE", "Ping-P1", "Spray-S1", "GS"};
   std::vector<std::string> customers{"ACC1", "SELF1"};
-  OrderEntryView &Orders() override { return *this; }
+  OrderEntryRoles Orders() override { return OrderEntryRoles::Of(*this); }
   StockOrderBarSettings BarSettings() override { return bar; }
   std::vector<std::string> RouteNames() override { return routes; }
   std::vector<std::string> CustomerChoices() override { return customers; }

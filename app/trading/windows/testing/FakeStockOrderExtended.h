@@ -46,7 +46,7 @@ public:
     messages.push_back(text);
     return true;
   }
-  OrderEntryView &Orders() override { return orders; }
+  OrderEntryRoles Orders() override { return OrderEntryRoles::Of(orders); }
   StockOrderExtendedSettings TicketSettings() override { return settings; }
   std::vector<std::string> RouteNames() override { return routes; }
   std::vector<std::string> CustomerChoices() override { return {"ACC1", "SELF1"}; }

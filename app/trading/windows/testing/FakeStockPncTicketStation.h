@@ -203,7 +203,7 @@ public:
   std::vector<std::string> saved;
   std::string locates = "LC1||LC2";
 
-  OrderEntryView &OrderEntry() override { return entry; }
+  OrderEntryRoles OrderEntry() override { return OrderEntryRoles::Of(entry); }
   std::vector<std::string> RouteNames() override {
     std::vector<std::string> names{"DEFAULT", "NQ",       "TAL",       "BATS", "FIXNY", "CHX",
                                    "CBSX",    "XSWPPRNT", "Ping-FAST", "RUZA", ""};
