@@ -237,8 +237,7 @@ void BM_OrderUpdatesThroughTheFanOut(benchmark::State &state) {
     std::vector<std::unique_ptr<BenchOrder>> orders = MakeOrders(state.range(0) != 0);
     OrderUpdateSlots &slots = *doc->Modules().Find<OrderUpdateSlots>();
     BlotterOrderFollower *rows = slots.Blotter();
-    olvItemManager *manager = doc->Modules().Find<DocumentBlotterRows>()->Manager();
-    if (!rows || !manager || !slots.Baskets() || !slots.Lists()) {
+    if (!rows || !slots.Baskets() || !slots.Lists()) {
       wrong = "the document has no blotter rows";
       break;
     }
@@ -255,6 +254,13 @@ void BM_OrderUpdatesThroughTheFanOut(benchmark::State &state) {
     // The new-order path files each order's row before its first update.
     for (const auto &o : orders)
       rows->AddOrder(o->order);
+    // The first order filed builds the registry afresh: the view takes the
+    // one the rows hold now, as the program's registry listener hands it.
+    olvItemManager *manager = doc->Modules().Find<DocumentBlotterRows>()->Manager();
+    if (!manager) {
+      wrong = "the document has no blotter registry";
+      break;
+    }
     PlainOrderListViewHost host;
     COrderListView view(host);
     view.OnInitialUpdate(manager, nullptr);
