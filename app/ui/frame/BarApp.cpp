@@ -168,6 +168,12 @@ private:
   std::function<COptionPointNClickVector *()> m_chains;
 };
 
+// A view of the program's ports as they are when asked (none before they
+// are made or after they go).
+template <typename View> std::function<View *()> FindOnAppPorts(const std::unique_ptr<FramePorts> &ports) {
+  return [&ports]() -> View * { return ports ? ports->Find<View>() : nullptr; };
+}
+
 // The tool windows that take the background setting again when the frame
 // applies it: the stock point-and-click windows' time-and-sales lists.
 class FrameToolWindowColours final : public ToolWindowColours {
@@ -211,43 +217,7 @@ bool IsAcceptedInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam
 
 CBarApp::CBarApp(AppPlatform platform) : m_platform(std::move(platform)) {}
 
-CBarApp::~CBarApp() {
-  if (m_platform.instance && m_listening)
-    m_platform.instance->Close();
-  SetActiveDocumentSource(nullptr);
-  FollowRouterClockSkew(nullptr);
-  if (m_frame)
-    m_frame->SetDocument(nullptr);
-  // The manager goes with the document; nothing asks it afterwards.
-  if (m_conditionalExit)
-    m_conditionalExit->SetManager(nullptr);
-  if (m_strategyExit)
-    m_strategyExit->SetDocument(nullptr);
-  if (m_streamingQuotesExit)
-    m_streamingQuotesExit->SetDocument(nullptr);
-  if (m_pairsExit)
-    m_pairsExit->SetDocument(nullptr);
-  if (m_priceAlertsExit)
-    m_priceAlertsExit->SetAlerts(nullptr);
-  if (m_rtdExit)
-    m_rtdExit->SetConnections(nullptr);
-  DropSettingsPages();
-  DropDocumentMenuSteps();
-  // The quote feed lets go of the stock point-and-click windows' station
-  // before their area frees it.
-  if (m_doc && m_ports && m_ports->Find<QuoteFeedClients>())
-    m_doc->SetQuoteFeedClients(nullptr);
-  // The order bar lets go of the order entry's area's station before it goes.
-  if (m_frame)
-    m_frame->OrderBar().SetView(nullptr);
-  if (m_areas)
-    m_areas->Close();
-  DropCustomerPL();
-  DropStockPointNClick();
-  m_doc.reset();
-  m_ports.reset();
-  m_frame.reset();
-}
+CBarApp::~CBarApp() { m_release.Run(); }
 
 ReporterStation *CBarApp::Reporter() { return m_ports ? m_ports->Find<ReporterStation>() : nullptr; }
 
@@ -342,8 +312,9 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
     // the news program is the provider chosen.
     m_platform.instance->SetCopyDataHandler([this] { return m_doc && IsNewsLinkActive(); },
                                             [this](uint32_t kind, const std::string &text) { OnCopyData(kind, text); });
-    m_listening = m_platform.instance->Listen(
-        [this](uint32_t message, uint32_t wparam, uint32_t lparam) { OnInstanceRecord(message, wparam, lparam); });
+    if (m_platform.instance->Listen(
+            [this](uint32_t message, uint32_t wparam, uint32_t lparam) { OnInstanceRecord(message, wparam, lparam); }))
+      m_release.AddWayIn([channel = m_platform.instance] { channel->Close(); });
   }
 
   m_splashBitmap = ChooseSplashBitmap();
@@ -356,6 +327,9 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
 
   BugOutLog(4, "QEL", __LINE__, "CBarApp::InitInstance() creating the new document");
   m_doc = std::make_unique<CBarDoc>();
+  // A document never handed the frame's ports goes last; one handed them
+  // goes before them (CreateFrame).
+  m_release.Add([this] { m_doc.reset(); });
   m_doc->Side().UseCreditLimitProcessor();
   if (!CreateFrame()) {
     m_exitCode = 1;
@@ -479,12 +453,25 @@ bool CBarApp::EndedAfterTheTradingDay() {
 }
 
 bool CBarApp::CreateFrame() {
-  plat::WindowServices &services = *m_platform.services;
-  // What the frame's adapters read of the document, found once.
-  const FrameDocumentRoles roles = FindFrameDocumentRoles(*m_doc);
-  m_frameDoc = std::make_unique<BarDocFrame>(*m_doc, roles);
+  m_frameDoc = std::make_unique<BarDocFrame>(*m_doc, FindFrameDocumentRoles(*m_doc));
   if (m_platform.restore_windows)
     m_frameDoc->SetRestoreWindowsHook([this] { m_platform.restore_windows(*m_doc); });
+  if (!CreateMainWindow())
+    return false;
+  SetFrameCommands();
+  OfferFramePorts();
+  MakeMainWindowSettings();
+  if (!ConnectWindowAreas())
+    return false;
+  LinkCustomerPL();
+  LinkColourAndHotKeyReloads();
+  MakeRouteBoxes();
+  FollowTheDocument();
+  return true;
+}
+
+bool CBarApp::CreateMainWindow() {
+  plat::WindowServices &services = *m_platform.services;
   m_orderBar = std::make_unique<COrderBar>();
   m_rebar = std::make_unique<MemoryRebar>();
   // The blotter's view and its station, built on the roles the window areas
@@ -502,22 +489,12 @@ bool CBarApp::CreateFrame() {
   parts.notices = m_notices.get();
   parts.notice_collection = &m_doc->Desk().Notices();
   parts.fallback_styles_folder = m_platform.fallback_styles_folder;
-  m_conditionalExit = std::make_unique<ConditionalOrderExit>(m_doc->ConditionalOrders());
-  parts.subsystems.conditional_orders = m_conditionalExit.get();
-  m_strategyExit = std::make_unique<StrategyExit>(m_doc.get());
-  parts.subsystems.strategies = m_strategyExit.get();
-  m_streamingQuotesExit = std::make_unique<StreamingQuotesExit>(m_doc.get());
-  parts.subsystems.streaming_quotes = m_streamingQuotesExit.get();
-  m_pairsExit = std::make_unique<PairsExit>(m_doc.get());
-  parts.subsystems.pairs = m_pairsExit.get();
-  m_priceAlertsExit = std::make_unique<PriceAlertsExit>(m_doc->Modules().Find<PriceAlertCount>());
-  parts.subsystems.price_alerts = m_priceAlertsExit.get();
-  m_rtdExit = std::make_unique<RtdExit>(m_doc->Modules().Find<RtdConnections>());
-  parts.subsystems.rtd = m_rtdExit.get();
-  m_toolWindowColours = std::make_unique<FrameToolWindowColours>(
-      [this]() -> CStockPointNClickVector * { return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr; });
-  parts.subsystems.tool_windows = m_toolWindowColours.get();
+  parts.subsystems = MakeSubsystemExits();
   m_frame = std::make_unique<CMainFrame>(services, parts);
+  m_release.Add([this] {
+    m_frame->SetDocument(nullptr);
+    m_frame.reset();
+  });
   if (!m_platform.create_frame_window || !m_platform.create_frame_window(*m_frame) || !m_frame->OnCreate()) {
     BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the main frame could not be created");
     return false;
@@ -526,12 +503,54 @@ bool CBarApp::CreateFrame() {
     if (m_platform.loop)
       m_platform.loop->Quit(0);
   });
-  // The session layer's windows: diagnostics and the server connection
-  // detail, over the document's links. The commands open them the way the
+  return true;
+}
+
+// What the close command asks of the document's subsystems; each lets go of
+// the document's part at the end.
+FrameSubsystems CBarApp::MakeSubsystemExits() {
+  FrameSubsystems subsystems;
+  m_conditionalExit = std::make_unique<ConditionalOrderExit>(m_doc->ConditionalOrders());
+  subsystems.conditional_orders = m_conditionalExit.get();
+  m_strategyExit = std::make_unique<StrategyExit>(m_doc.get());
+  subsystems.strategies = m_strategyExit.get();
+  m_streamingQuotesExit = std::make_unique<StreamingQuotesExit>(m_doc.get());
+  subsystems.streaming_quotes = m_streamingQuotesExit.get();
+  m_pairsExit = std::make_unique<PairsExit>(m_doc.get());
+  subsystems.pairs = m_pairsExit.get();
+  m_priceAlertsExit = std::make_unique<PriceAlertsExit>(m_doc->Modules().Find<PriceAlertCount>());
+  subsystems.price_alerts = m_priceAlertsExit.get();
+  m_rtdExit = std::make_unique<RtdExit>(m_doc->Modules().Find<RtdConnections>());
+  subsystems.rtd = m_rtdExit.get();
+  m_toolWindowColours = std::make_unique<FrameToolWindowColours>(
+      [this]() -> CStockPointNClickVector * { return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr; });
+  subsystems.tool_windows = m_toolWindowColours.get();
+  m_release.Add([this] {
+    // The manager goes with the document; nothing asks it afterwards.
+    m_conditionalExit->SetManager(nullptr);
+    m_strategyExit->SetDocument(nullptr);
+    m_streamingQuotesExit->SetDocument(nullptr);
+    m_pairsExit->SetDocument(nullptr);
+    m_priceAlertsExit->SetAlerts(nullptr);
+    m_rtdExit->SetConnections(nullptr);
+  });
+  return subsystems;
+}
+
+void CBarApp::SetFrameCommands() {
+  // The windows the main window's commands open by kind, the way the
   // document asks for a window: through the window port, which gives each
-  // what it needs.
-  m_probe = std::make_unique<PlatformNetworkProbe>();
-  m_frame->SetCommandHandler(kCmdDiagnostics, [this] { m_ports->Open(kDiagnosticsKind); });
+  // what it needs (the session layer's diagnostics and server connection
+  // detail over the document's links, the window manager, the tips, the
+  // about box).
+  static constexpr std::pair<int, const PlainWindowKind *> kOpeners[] = {
+      {kCmdDiagnostics, &kDiagnosticsKind},
+      {kCmdServerConnectionDetail, &kServerConnectionDetailKind},
+      {kCmdWindowManager, &kWindowManagerKind},
+      {kCmdTipOfTheDay, &kTipOfTheDayKind},
+      {kCmdAbout, &kAboutBoxKind}};
+  for (const auto &[id, kind] : kOpeners)
+    m_frame->SetCommandHandler(id, [this, kind = kind] { m_ports->Open(*kind); });
   // The blotter's fill commands: a new stock point-and-click window with the
   // selected order embedded, prefilled (21052) or not (21057).
   for (const auto &[command, prefill] : {std::pair{21052, true}, std::pair{21057, false}})
@@ -542,11 +561,7 @@ bool CBarApp::CreateFrame() {
             m_mainBlotter->View().OpenSelectedOrderInPointNClick(prefill);
         },
         [this, command = command] { return m_mainBlotter && m_mainBlotter->View().IsCommandEnabled(command); });
-  m_frame->SetCommandHandler(kCmdServerConnectionDetail, [this] { m_ports->Open(kServerConnectionDetailKind); });
   m_frame->SetCommandHandler(kCmdWindowLayoutSave, [this] { m_doc->OnWindowLayoutSave(); });
-  m_frame->SetCommandHandler(kCmdWindowManager, [this] { m_ports->Open(kWindowManagerKind); });
-  m_frame->SetCommandHandler(kCmdTipOfTheDay, [this] { m_ports->Open(kTipOfTheDayKind); });
-  m_frame->SetCommandHandler(kCmdAbout, [this] { m_ports->Open(kAboutBoxKind); });
   // The commands the document's modules answer (the positions file, the
   // executions export...), each with its module's enabler; the order
   // commands below keep theirs where both answer one id.
@@ -558,9 +573,15 @@ bool CBarApp::CreateFrame() {
     m_frame->SetCommandHandler(entry.id, std::move(entry.handler), std::move(entry.enabled));
   if (m_platform.register_commands)
     m_platform.register_commands(*m_frame, *m_doc);
+}
+
+void CBarApp::OfferFramePorts() {
+  plat::WindowServices &services = *m_platform.services;
+  m_probe = std::make_unique<PlatformNetworkProbe>();
   m_notifier = std::make_unique<WindowNotifier>(services);
   m_notifier->SetOwner(m_frame->GetSafeHwnd());
   m_ports = std::make_unique<FramePorts>(services, *m_frame);
+  m_release.Add([this] { m_ports.reset(); });
   m_ports->OfferModuleViews(m_doc->Modules());
   // The blotter's window area wires the blotter and the report window to
   // the main window.
@@ -581,18 +602,22 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<LogonIdentity>(&m_doc->Foundation());
   m_ports->Offer<NetworkProbe>(m_probe.get());
   m_doc->Side().SetPorts(DocumentPorts{m_notifier.get(), m_ports.get(), m_ports.get()});
+  // The document tears down through its ports: it goes before them.
+  m_release.Add([this] { m_doc.reset(); });
   // The document's initialisation ran before the main window existed, so
   // the start-up tip it asks for opens now, over the main window.
   m_ports->ShowStartupTip();
   // The order bar sends through the order entry's area, which reaches the
   // bar's route box, its clear and the main window through the bar's view.
-  COrderBar &bar = m_frame->OrderBar();
   m_ports->Offer<OrderBarView>(m_frame.get());
-  m_ports->Offer<OrderBarSwitch>(&bar);
-  // The settings pages change the main window, its order bar and its
-  // blotter through the main window's own views.
+  m_ports->Offer<OrderBarSwitch>(&m_frame->OrderBar());
+}
+
+// The settings pages change the main window, its order bar and its blotter
+// through the main window's own views.
+void CBarApp::MakeMainWindowSettings() {
   m_mainWindowSettings = std::make_unique<MainWindowSettings>(
-      services, [this] { return m_frame.get(); },
+      *m_platform.services, [this] { return m_frame.get(); },
       [this]() -> OrderColorsView * { return m_ports ? m_ports->Find<OrderColorsView>() : nullptr; },
       [this] {
         if (auto *entry = m_ports ? m_ports->Find<OrderEntryAccounts>() : nullptr)
@@ -601,15 +626,26 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<DisplayPageFrame>(m_mainWindowSettings.get());
   m_ports->Offer<DisplayPageTools>(m_mainWindowSettings.get());
   m_ports->Offer<SettingsMainWindow>(m_mainWindowSettings.get());
+  m_release.Add([this] {
+    m_ports->Offer<DisplayPageFrame>(nullptr);
+    m_ports->Offer<DisplayPageTools>(nullptr);
+    m_ports->Offer<SettingsMainWindow>(nullptr);
+    m_mainWindowSettings.reset();
+  });
+}
+
+bool CBarApp::ConnectWindowAreas() {
   // The window areas: each registers its kinds, builds its views from the
   // document's roles and offers them, in the order their declarations give.
-  m_areaHost = std::make_unique<FrameAreaHost>(*m_ports, *m_frame, services, FindWindowAreaRoles(*m_doc));
+  m_areaHost = std::make_unique<FrameAreaHost>(*m_ports, *m_frame, *m_platform.services, FindWindowAreaRoles(*m_doc));
   // What the areas read of the frame itself: the symbol boxes' kit and the
   // main window's menu tails.
   m_ports->Offer<ControlKitView>(m_frameDoc->ControlKit());
   m_ports->Offer<MainMenuTail>(m_areaHost.get());
   m_areas = std::make_unique<WindowAreas>();
   AddProgramWindowAreas(*m_areas);
+  // Closed in reverse; the areas withdraw what they offered.
+  m_release.Add([this] { m_areas->Close(); });
   if (!m_areas->Connect(*m_areaHost)) {
     BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the window areas are miswired: %s",
               m_areas->Fault().c_str());
@@ -622,21 +658,29 @@ bool CBarApp::CreateFrame() {
     BugOutLog(1, "QEL", __LINE__, "CBarApp::InitInstance() the order entry's area offers no order bar view");
     return false;
   }
-  bar.SetView(orderEntry);
-  // The positions' area keeps the customer P/L windows; the main window
-  // hands them its point-and-click windows and its "&P/L" menu.
-  CustomerPLOpening *plOpener = m_doc->Modules().Find<CustomerPLOpening>();
-  CustomerPLFrameLinks *plLinks = m_ports->Find<CustomerPLFrameLinks>();
+  // The order bar lets go of the order entry's area's station before it goes.
+  m_frame->OrderBar().SetView(orderEntry);
+  m_release.Add([this] { m_frame->OrderBar().SetView(nullptr); });
   // The quote feed subscribes the stock point-and-click windows' symbols
-  // again through their area's station; the P/L windows refresh them.
-  if (auto *feedClients = m_ports->Find<QuoteFeedClients>())
+  // again through their area's station, and lets go of it before the area
+  // frees it.
+  if (auto *feedClients = m_ports->Find<QuoteFeedClients>()) {
     m_doc->SetQuoteFeedClients(feedClients);
-  if (plLinks)
+    m_release.Add([this] { m_doc->SetQuoteFeedClients(nullptr); });
+  }
+  return true;
+}
+
+// The positions' area keeps the customer P/L windows; the main window hands
+// them its point-and-click windows and its "&P/L" menu.
+void CBarApp::LinkCustomerPL() {
+  CustomerPLOpening *plOpener = m_doc->Modules().Find<CustomerPLOpening>();
+  if (CustomerPLFrameLinks *plLinks = m_ports->Find<CustomerPLFrameLinks>()) {
+    // The P/L windows refresh the stock point-and-click windows of an account.
     plLinks->SetStockPointNClickRefresh([this](const std::string &account) {
       if (auto *stockWindows = m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr)
         stockWindows->RefreshWindowsForAccount(account, std::string());
     });
-  if (plLinks) {
     // The recent P/L windows end the main window's "&P/L" menu.
     plLinks->SetMenuSink([this](const std::vector<PLMenuEntry> &entries) {
       std::vector<std::pair<int, std::string>> items;
@@ -646,12 +690,24 @@ bool CBarApp::CreateFrame() {
         m_frame->SetMenuTail("&P/L", items);
     });
   }
+  // Found again at the end: the area may have closed (and withdrawn them)
+  // before.
+  m_release.Add([this] {
+    if (auto *links = m_ports->Find<CustomerPLFrameLinks>())
+      links->SetStockPointNClickRefresh(nullptr);
+  });
   m_ports->SetPLMenuFill([plOpener] {
     if (plOpener)
       plOpener->FillPLMenu();
   });
-  // The start-up's menu and colour steps reach the document's saved quote
-  // watches' menu and colour tables, which the point-and-click windows read.
+  // The "&P/L" menu lets go of the document's P/L opener.
+  m_release.Add([this] { m_ports->SetPLMenuFill(nullptr); });
+}
+
+// The start-up's menu and colour steps reach the document's saved quote
+// watches' menu and colour tables, which the point-and-click windows read;
+// they are let go with the windows.
+void CBarApp::LinkColourAndHotKeyReloads() {
   if (auto *fill = m_doc->Modules().Find<IntegratedQuoteWatchMenuFill>())
     m_ports->SetIntegratedQuoteWatchMenuFill([fill] { fill->FillIntegratedQuoteWatchMenu(); });
   if (auto *schemes = m_doc->Modules().Find<PointNClickColorSchemes>()) {
@@ -662,6 +718,11 @@ bool CBarApp::CreateFrame() {
     });
     m_ports->Offer<PointNClickColorTables>(schemes);
   }
+  m_release.Add([this] {
+    m_ports->SetIntegratedQuoteWatchMenuFill(nullptr);
+    m_ports->SetColorSchemesLoad(nullptr);
+    m_ports->Offer<PointNClickColorTables>(nullptr);
+  });
   // A saved hot key and the hot-key buttons page (through the document):
   // the open ladders load their rows again.
   m_ports->SetHotKeyButtonsReload([this] {
@@ -670,30 +731,40 @@ bool CBarApp::CreateFrame() {
     if (auto *stockWindows = m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr)
       stockWindows->ReloadHotKeyButtonDialogs();
   });
+}
+
+// The order bar's routes and the route boxes the document's order commands
+// add the router's routes to; the commands' dialogs are the trading
+// dialogs' area's, handed as it connected.
+void CBarApp::MakeRouteBoxes() {
+  COrderBar &bar = m_frame->OrderBar();
   bar.AddRoute("DEFAULT");
   bar.OnInitDialog();
   m_routeBoxes = std::make_unique<FrameRouteBoxes>(
-      [this]() -> RouteBoxes * { return m_ports ? m_ports->Find<RouteBoxes>() : nullptr; },
-      [this]() -> CBasketOrderBarVector * { return m_ports ? m_ports->Find<CBasketOrderBarVector>() : nullptr; },
-      [this]() -> CStockPointNClickVector * { return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr; },
-      [this]() -> CStockOrderBarVector * { return m_ports ? m_ports->Find<CStockOrderBarVector>() : nullptr; },
-      [this]() -> COptionPointNClickLiteSet * {
-        return m_ports ? m_ports->Find<COptionPointNClickLiteSet>() : nullptr;
-      },
-      [this]() -> COptionPointNClickVector * { return m_ports ? m_ports->Find<COptionPointNClickVector>() : nullptr; });
-  // The commands' dialogs are the trading dialogs' area's, handed as it
-  // connected.
+      FindOnAppPorts<RouteBoxes>(m_ports), FindOnAppPorts<CBasketOrderBarVector>(m_ports),
+      FindOnAppPorts<CStockPointNClickVector>(m_ports), FindOnAppPorts<CStockOrderBarVector>(m_ports),
+      FindOnAppPorts<COptionPointNClickLiteSet>(m_ports), FindOnAppPorts<COptionPointNClickVector>(m_ports));
   m_doc->Side().SetOrderCommandPorts(
       OrderCommandPorts{.blotter = m_ports->Find<OrderBlotter>(), .routeBoxes = m_routeBoxes.get()});
+}
+
+// The document is reached through the main frame while its window lives;
+// at the end the program and the main window let go of it first.
+void CBarApp::FollowTheDocument() {
   CBarDoc *doc = m_doc.get();
   CMainFrame *frame = m_frame.get();
-  // The document is reached through the main frame while its window lives.
   SetActiveDocumentSource(
       [doc, frame]() -> FoundationHost * { return frame->GetSafeHwnd() ? &doc->Foundation() : nullptr; },
       [doc, frame]() -> CBarDoc * { return frame->GetSafeHwnd() ? doc : nullptr; });
   FollowRouterClockSkew(
       [doc, frame]() -> const RouterClockSkew * { return frame->GetSafeHwnd() ? &doc->Foundation() : nullptr; });
-  return true;
+  m_release.Add([this] {
+    SetActiveDocumentSource(nullptr);
+    FollowRouterClockSkew(nullptr);
+    // The document goes while the frame object still answers its ports (its
+    // window is gone, so posts find nobody).
+    m_frame->SetDocument(nullptr);
+  });
 }
 
 void CBarApp::RestoreMainWindowPlacement() {
@@ -748,21 +819,6 @@ void CBarApp::OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lpara
   plat::LParam l = message == kMsgSetQuantity ? static_cast<plat::LParam>(static_cast<int32_t>(lparam))
                                               : static_cast<plat::LParam>(lparam);
   m_frame->PostMessage(message, wparam, l);
-}
-
-// The document's menu and colour tables are let go with the windows.
-void CBarApp::DropDocumentMenuSteps() {
-  if (m_ports) {
-    m_ports->SetIntegratedQuoteWatchMenuFill(nullptr);
-    m_ports->SetColorSchemesLoad(nullptr);
-    m_ports->Offer<PointNClickColorTables>(nullptr);
-  }
-}
-
-// The "&P/L" menu lets go of the document's P/L opener.
-void CBarApp::DropCustomerPL() {
-  if (m_ports)
-    m_ports->SetPLMenuFill(nullptr);
 }
 
 std::string CBarApp::ShownStockQuoteWatchTitle() const {
@@ -824,52 +880,11 @@ bool CBarApp::StockPointNClickWindowsHaveBook() const {
   return true;
 }
 
-// The stock point-and-click windows close while their securities and the
-// time-and-sales service are there; those with a symbol keep their lines.
-void CBarApp::DropStockPointNClick() {
-  if (auto *plLinks = m_ports ? m_ports->Find<CustomerPLFrameLinks>() : nullptr)
-    plLinks->SetStockPointNClickRefresh(nullptr);
-}
-
-void CBarApp::DropSettingsPages() {
-  if (m_ports) {
-    m_ports->Offer<DisplayPageFrame>(nullptr);
-    m_ports->Offer<DisplayPageTools>(nullptr);
-    m_ports->Offer<SettingsMainWindow>(nullptr);
-  }
-  m_mainWindowSettings.reset();
-}
-
 int CBarApp::ExitInstance() {
   BugOutLog(4, "QEL", __LINE__, "CBarApp::ExitInstance() called..");
-  if (m_platform.instance && m_listening) {
-    m_platform.instance->Close();
-    m_listening = false;
-  }
-  SetActiveDocumentSource(nullptr);
-  FollowRouterClockSkew(nullptr);
-  // The document goes while the frame object still answers its ports (its
-  // window is gone, so posts find nobody).
-  if (m_frame) {
-    m_frame->SetDocument(nullptr);
-    m_frame->OrderBar().SetView(nullptr);
-  }
-  // The quote feed lets go of the stock point-and-click windows' station
-  // before their area frees it.
-  if (m_doc && m_ports && m_ports->Find<QuoteFeedClients>())
-    m_doc->SetQuoteFeedClients(nullptr);
-  // The order bar lets go of the order entry's area's station before it goes.
-  if (m_frame)
-    m_frame->OrderBar().SetView(nullptr);
-  if (m_areas)
-    m_areas->Close();
-  DropCustomerPL();
-  DropStockPointNClick();
-  DropDocumentMenuSteps();
-  DropSettingsPages();
-  m_doc.reset();
-  m_ports.reset();
-  m_frame.reset();
+  // What start-up built goes in reverse, the document before the ports and
+  // the frame object (its window is gone, so posts find nobody).
+  m_release.Run();
   return m_exitCode;
 }
 

@@ -14,6 +14,7 @@
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/PairsExit.h"
 #include "app/ui/frame/PriceAlertsExit.h"
+#include "app/ui/frame/ProgramWiring.h"
 #include "app/ui/frame/RtdExit.h"
 #include "app/ui/frame/StrategyExit.h"
 #include "app/ui/frame/StreamingQuotesExit.h"
@@ -30,7 +31,6 @@ class MainWindowSettings;
 class ReporterStation;
 
 class CBarDoc;
-struct ProgramPort;
 class RouteBoxes;
 class FrameAreaHost;
 class WindowAreas;
@@ -159,11 +159,18 @@ private:
   // Ends a start that comes after the end of the trading day, saying why.
   bool EndedAfterTheTradingDay();
   void RestoreMainWindowPlacement();
-  // The street booking tickets still open, before the document goes.
-  void DropSettingsPages();
-  void DropCustomerPL();
-  void DropStockPointNClick();
-  void DropDocumentMenuSteps();
+  // The pieces of CreateFrame, in the order it runs them; each registers
+  // the release of what it builds or hands out.
+  bool CreateMainWindow();
+  FrameSubsystems MakeSubsystemExits();
+  void SetFrameCommands();
+  void OfferFramePorts();
+  void MakeMainWindowSettings();
+  bool ConnectWindowAreas();
+  void LinkCustomerPL();
+  void LinkColourAndHotKeyReloads();
+  void MakeRouteBoxes();
+  void FollowTheDocument();
   void OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam);
   // WM_COPYDATA of the news link.
   void OnCopyData(uint32_t kind, const std::string &text);
@@ -203,10 +210,12 @@ private:
   std::unique_ptr<MainWindowSettings> m_mainWindowSettings;
   std::unique_ptr<CSplashWnd> m_splash;
   std::unique_ptr<PlatformNetworkProbe> m_probe;
+  // The releases of what start-up built, run once in reverse by
+  // ExitInstance or, when it did not run, the destructor.
+  ReleaseSteps m_release;
   bool m_splashShowing = false;
   int m_splashBitmap = 0;
   bool m_optionsOnly = false;
-  bool m_listening = false;
   int m_exitCode = 0;
 };
 

@@ -2,6 +2,7 @@
 #include "app/document/StartupTables.h"
 #include "app/document/commands/CancelGroupCommands.h"
 #include "app/document/commands/ListCommands.h"
+#include "app/foundation/DocAccess.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/appliers/OrderGroupHooks.h"
@@ -241,6 +242,40 @@ TEST_F(BarAppTest, ASettingsPasswordAloneDoesNotSkipTheLogon) {
   ASSERT_EQ(fakes.dialogs.runs().size(), 1u);
   EXPECT_EQ(fakes.dialogs.runs()[0].template_id, CQELLogon::kIdd);
   EXPECT_EQ(shown_trader, "jdoe");
+}
+
+// The end lets go of what start-up built once, however it comes: the
+// channel closes, the program no longer reaches the document, and the
+// document and the main window are gone; a start that stopped short (the
+// logon cancelled, the main window not made) is let go of the same way.
+TEST_F(BarAppTest, TheEndReleasesWhatTheStartBuiltOnce) {
+  struct Case {
+    const char *name;
+    bool logon;
+    bool window;
+  };
+  for (const Case &c :
+       {Case{"started", true, true}, Case{"logon cancelled", false, true}, Case{"no main window", true, false}}) {
+    SCOPED_TRACE(c.name);
+    instance.closes = 0;
+    dov::WriteIniString("Debug", "Trader", "jdoe");
+    env_password = c.logon ? "s3cret" : "";
+    AppPlatform started = platform;
+    if (!c.window)
+      started.create_frame_window = [](CMainFrame &) { return false; };
+    app = std::make_unique<CBarApp>(started);
+    EXPECT_EQ(app->InitInstance({}), c.logon && c.window);
+    if (c.logon && c.window)
+      EXPECT_EQ(GetActiveRegisteredDocument(), app->Document());
+    app->ExitInstance();
+    EXPECT_EQ(instance.closes, 1);
+    EXPECT_EQ(GetActiveRegisteredDocument(), nullptr);
+    EXPECT_EQ(app->Document(), nullptr);
+    EXPECT_EQ(app->Frame(), nullptr);
+    app->ExitInstance();
+    app.reset();
+    EXPECT_EQ(instance.closes, 1);
+  }
 }
 
 TEST_F(BarAppTest, CancelledLogonOrFirstRunSettingsEndTheProgram) {

@@ -343,4 +343,25 @@ std::vector<ProgramPort> CBarApp::Wiring() const {
   return ports;
 }
 
+void ReleaseSteps::Add(std::function<void()> step) {
+  if (step)
+    m_parts.push_back(std::move(step));
+}
+
+void ReleaseSteps::AddWayIn(std::function<void()> step) {
+  if (step)
+    m_waysIn.push_back(std::move(step));
+}
+
+void ReleaseSteps::Run() {
+  while (!Empty()) {
+    std::vector<std::function<void()>> &list = m_waysIn.empty() ? m_parts : m_waysIn;
+    // Taken off before it runs: a step that ends the program again finds
+    // nothing left to run twice.
+    std::function<void()> step = std::move(list.back());
+    list.pop_back();
+    step();
+  }
+}
+
 } // namespace qel

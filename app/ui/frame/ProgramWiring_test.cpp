@@ -268,6 +268,40 @@ TEST(ProgramWiringFaultsTest, NeededEmptyAndUnlistedPortsAreNamed) {
   EXPECT_EQ(WiringFaults(ports), (std::vector<std::string>{"B: left empty (frame)", "E: not in the wiring table"}));
 }
 
+// The releases run once, in the reverse of their registration, the ways in
+// before every built part; one registered while they run runs in its turn.
+TEST(ReleaseStepsTest, TheWaysInCloseFirstThenTheBuiltPartsGoInReverseOnce) {
+  std::vector<std::string> ran;
+  ReleaseSteps steps;
+  const auto step = [&ran](std::string name) { return [&ran, name] { ran.push_back(name); }; };
+  steps.AddWayIn(step("channel"));
+  steps.Add(step("frame"));
+  steps.Add(step("ports"));
+  steps.Add([&] {
+    ran.push_back("document");
+    steps.Add(step("late"));
+  });
+  steps.AddWayIn(step("source"));
+  steps.Add({});
+  EXPECT_FALSE(steps.Empty());
+  steps.Run();
+  EXPECT_EQ(ran, (std::vector<std::string>{"source", "channel", "document", "late", "ports", "frame"}));
+  EXPECT_TRUE(steps.Empty());
+  steps.Run();
+  EXPECT_EQ(ran.size(), 6u);
+}
+
+// A list nobody ran runs as it goes.
+TEST(ReleaseStepsTest, AListLeftUnrunRunsAsItGoes) {
+  std::vector<int> ran;
+  {
+    ReleaseSteps steps;
+    for (int i = 0; i < 3; ++i)
+      steps.Add([&ran, i] { ran.push_back(i); });
+  }
+  EXPECT_EQ(ran, (std::vector<int>{2, 1, 0}));
+}
+
 // A reload of the routes takes the spray routes the settings no longer hold
 // out of the main window's order bar and offers the new ones; the other
 // routes stay.
