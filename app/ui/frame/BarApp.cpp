@@ -217,7 +217,7 @@ CBarApp::~CBarApp() {
   SetActiveDocumentSource(nullptr);
   FollowRouterClockSkew(nullptr);
   if (m_frame)
-    m_frame->SetDocument(nullptr);
+    m_frame->SetDocument({});
   // The manager goes with the document; nothing asks it afterwards.
   if (m_conditionalExit)
     m_conditionalExit->SetManager(nullptr);
@@ -493,7 +493,7 @@ bool CBarApp::CreateFrame() {
   m_mainBlotter = BuildMainBlotter(services, FindWindowAreaRoles(*m_doc));
   m_notices = std::make_unique<CNoticesListView>(services, nullptr);
   CMainFrame::Parts parts;
-  parts.document = m_frameDoc.get();
+  parts.document = MainFrameDocument::Of(m_frameDoc.get());
   parts.order_bar = m_platform.order_bar ? m_platform.order_bar : m_orderBar.get();
   parts.rebar = m_platform.rebar ? m_platform.rebar : m_rebar.get();
   parts.chrome = m_platform.chrome;
@@ -851,7 +851,7 @@ int CBarApp::ExitInstance() {
   // The document goes while the frame object still answers its ports (its
   // window is gone, so posts find nobody).
   if (m_frame) {
-    m_frame->SetDocument(nullptr);
+    m_frame->SetDocument({});
     m_frame->OrderBar().SetView(nullptr);
   }
   // The quote feed lets go of the stock point-and-click windows' station
