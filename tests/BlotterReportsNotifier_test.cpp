@@ -66,7 +66,7 @@ protected:
     m_fakes.desktop.area.work = {0, 0, 1920, 1040};
 
     qel::CMainFrame::Parts parts;
-    parts.document = &m_frameDoc;
+    parts.document = qel::MainFrameDocument::Of(&m_frameDoc);
     parts.order_bar = &m_bar;
     parts.rebar = &m_rebar;
     parts.chrome = &m_chrome;

@@ -100,7 +100,7 @@ protected:
     m_reporterList.reset();
     m_reporter.reset();
     if (m_frame)
-      m_frame->SetDocument(nullptr);
+      m_frame->SetDocument({});
     m_doc.reset();
     SetActiveDocumentSource({});
     m_router.reset();
@@ -135,7 +135,7 @@ protected:
     m_frameDoc = std::make_unique<BarDocFrame>(*m_doc, FindFrameDocumentRoles(*m_doc));
     m_blotter = std::make_unique<COrderListView>(m_blotterHost);
     CMainFrame::Parts parts;
-    parts.document = m_frameDoc.get();
+    parts.document = qel::MainFrameDocument::Of(m_frameDoc.get());
     parts.order_bar = &m_bar;
     parts.rebar = &m_rebar;
     parts.blotter = m_blotter.get();

@@ -175,7 +175,7 @@ TEST_F(OrderEntryBarTest, BarOnTheFramesRowSendsATypedOrderWithEnter) {
   COrderListView blotter{blotterHost};
   CNoticesListView notices{fakes.services, nullptr};
   CMainFrame::Parts parts;
-  parts.document = &document;
+  parts.document = MainFrameDocument::Of(&document);
   parts.order_bar = &m_bar;
   parts.rebar = &rebar;
   parts.chrome = &chrome;

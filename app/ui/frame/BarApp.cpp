@@ -84,10 +84,10 @@
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/ShownSymbols.h"
 #include "app/ui/frame/MainWindowSettings.h"
-#include "app/ui/frame/NewsLink.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/ProgramWiring.h"
 #include "app/ui/windows/ColorDialogs.h"
+#include "app/ui/windows/NewsLink.h"
 #include "app/ui/windows/QELLogon.h"
 #include "app/ui/windows/StationSettingRows.h"
 #include "libdov/log/BugOut.h"
@@ -480,7 +480,7 @@ bool CBarApp::CreateMainWindow() {
   m_mainBlotter = BuildMainBlotter(services, FindWindowAreaRoles(*m_doc));
   m_notices = std::make_unique<CNoticesListView>(services, nullptr);
   CMainFrame::Parts parts;
-  parts.document = m_frameDoc.get();
+  parts.document = MainFrameDocument::Of(m_frameDoc.get());
   parts.order_bar = m_platform.order_bar ? m_platform.order_bar : m_orderBar.get();
   parts.rebar = m_platform.rebar ? m_platform.rebar : m_rebar.get();
   parts.chrome = m_platform.chrome;
@@ -492,7 +492,7 @@ bool CBarApp::CreateMainWindow() {
   parts.subsystems = MakeSubsystemExits();
   m_frame = std::make_unique<CMainFrame>(services, parts);
   m_release.Add([this] {
-    m_frame->SetDocument(nullptr);
+    m_frame->SetDocument({});
     m_frame.reset();
   });
   if (!m_platform.create_frame_window || !m_platform.create_frame_window(*m_frame) || !m_frame->OnCreate()) {
@@ -763,7 +763,7 @@ void CBarApp::FollowTheDocument() {
     FollowRouterClockSkew(nullptr);
     // The document goes while the frame object still answers its ports (its
     // window is gone, so posts find nobody).
-    m_frame->SetDocument(nullptr);
+    m_frame->SetDocument({});
   });
 }
 

@@ -124,6 +124,24 @@ class FrameDocument : public virtual FrameStationFacts,
                       public virtual FrameExitWork,
                       public virtual FrameQuoteLine {};
 
+// The document's roles the main frame asks, each kept apart; all null
+// while there is no document.
+struct MainFrameDocument {
+  FrameStationFacts *facts = nullptr;
+  FrameRouterLink *router = nullptr;
+  FrameDocumentLife *life = nullptr;
+  FrameExitWork *exitWork = nullptr;
+  FrameQuoteLine *quoteLine = nullptr;
+
+  // Each role from the one document; null gives no document.
+  static MainFrameDocument Of(FrameDocument *whole) {
+    if (!whole)
+      return {};
+    return {whole, whole, whole, whole, whole};
+  }
+  explicit operator bool() const { return facts != nullptr; }
+};
+
 class PriceAlerts {
 public:
   virtual ~PriceAlerts() = default;

@@ -105,7 +105,7 @@ CMainFrame::CMainFrame(plat::WindowServices &services, Parts parts)
   });
   OnMessage(kMsgServersChanged, [this](plat::WParam, plat::LParam) {
     if (m_doc)
-      m_doc->SetServersChanged();
+      m_doc.router->SetServersChanged();
     return 0;
   });
   OnMessage(kMsgFirstMessage, [this](plat::WParam, plat::LParam) {
@@ -114,12 +114,12 @@ CMainFrame::CMainFrame(plat::WindowServices &services, Parts parts)
   });
   OnMessage(kMsgRestoreWindows, [this](plat::WParam, plat::LParam) {
     if (m_doc)
-      m_doc->RestoreWindows();
+      m_doc.life->RestoreWindows();
     return 0;
   });
   OnMessage(kMsgAckMessage, [this](plat::WParam, plat::LParam) {
     if (m_doc)
-      m_doc->AckRouterMessage();
+      m_doc.router->AckRouterMessage();
     return 0;
   });
   OnMessage(kMsgCloseProgramFrame, [this](plat::WParam, plat::LParam) { return OnCloseProgram(); });
@@ -308,7 +308,8 @@ bool CMainFrame::OnCreate() {
     BugOutLog(1, "QEL", __LINE__, "Failed to create view dialog bar");
     return false;
   }
-  m_tabs = std::make_unique<CTabsAndQuoteLineBar>(s, this, m_doc ? m_doc->ControlKit() : nullptr, &Services());
+  m_tabs =
+      std::make_unique<CTabsAndQuoteLineBar>(s, this, m_doc ? m_doc.quoteLine->ControlKit() : nullptr, &Services());
   // The order-entry bar on the frame's own controls, where the host gives
   // the frame template 183's fields.
   if (s.HasControl(COrderBar::kSideWord) && s.HasControl(COrderBar::kPrice)) {
@@ -449,7 +450,7 @@ void CMainFrame::OnTimer(uintptr_t id) {
     UpdateStatusPanes();
     return;
   }
-  m_doc->OnTimer(id);
+  m_doc.life->OnTimer(id);
 }
 
 void CMainFrame::CloseMsgBoxes() {
@@ -468,7 +469,7 @@ void CMainFrame::OnTimeChange() {
   plat::SystemTime now{};
   plat::FileTimeToSystemTime(NewYorkNow(), now);
   if (m_doc)
-    m_doc->SetTimeChanged();
+    m_doc.life->SetTimeChanged();
   if (now.wYear == m_startDay.wYear && now.wMonth == m_startDay.wMonth && now.wDay == m_startDay.wDay)
     return;
   m_closing = true;
@@ -482,7 +483,7 @@ void CMainFrame::OnTimeChange() {
 
 void CMainFrame::OnSecurityChange(int index) {
   plat::FileTime utc = plat::GetSystemTimeAsFileTime();
-  if (utc - m_lastQuoteRefresh > kHalfSecond && m_doc && m_doc->IsCurrentSecurityIndex(index)) {
+  if (utc - m_lastQuoteRefresh > kHalfSecond && m_doc && m_doc.quoteLine->IsCurrentSecurityIndex(index)) {
     m_lastQuoteRefresh = utc;
     RefreshQuoteLine();
     return;
@@ -493,7 +494,7 @@ void CMainFrame::OnSecurityChange(int index) {
 void CMainFrame::RefreshQuoteLine() {
   if (!m_doc || !m_tabs)
     return;
-  std::optional<QuoteLineFacts> security = m_doc->CurrentSecurity();
+  std::optional<QuoteLineFacts> security = m_doc.quoteLine->CurrentSecurity();
   if (!security)
     return;
   if (security->kind == 'S' && security->stock_quotes_shown)
@@ -505,7 +506,7 @@ void CMainFrame::RefreshQuoteLine() {
 }
 
 void CMainFrame::OnFirstRouterMessage() {
-  bool options_only = m_doc && m_doc->IsOptionsOnly();
+  bool options_only = m_doc && m_doc.facts->IsOptionsOnly();
   m_chrome.EnableMenus(options_only);
   for (const ToolBarSpec &spec : ToolBarSpecs()) {
     bool basket_or_list = spec.band_id == 3 || spec.band_id == 4;
@@ -516,7 +517,7 @@ void CMainFrame::OnFirstRouterMessage() {
     if (!m_barOnFrame)
       m_chrome.EnableOrderBar(m_bar.IsEnabled());
   }
-  if (m_doc && m_doc->UseBookQueue())
+  if (m_doc && m_doc.facts->UseBookQueue())
     m_chrome.AppendToolsItem(kCmdBookQueue, "QELbook...");
   if (ChartLink *link = m_subsystems.chart_link; link && link->Exists() && link->IsEnabled())
     link->Start();
@@ -561,7 +562,7 @@ void CMainFrame::OnChartLinkMessage() {
     uint8_t key = 0;
     if (!reader.ReadByte(kind) || kind != 0 || !reader.ReadString(symbol) || !reader.ReadByte(key))
       continue;
-    m_doc->SendHotKeyOrder(std::string(1, static_cast<char>(key)), symbol);
+    m_doc.quoteLine->SendHotKeyOrder(std::string(1, static_cast<char>(key)), symbol);
   }
 }
 
@@ -597,7 +598,7 @@ void CMainFrame::ShowOrderView(int filter) {
     Surface().Show(kBlotterPane, true);
     Surface().Show(kNoticesPane, false);
   }
-  if (filter > 0 && !(m_doc && m_doc->IsStartupMode())) {
+  if (filter > 0 && !(m_doc && m_doc.facts->IsStartupMode())) {
     m_blotter.SetTab(filter);
     m_blotter.DeselectAll();
   }
@@ -655,7 +656,7 @@ void CMainFrame::AddNotice(const RouterNotice &notice) {
   std::string account = notice.account;
   if (account.empty() && notice.order)
     account = notice.order->account;
-  if (!m_doc->IsMyCustomer(account) && !m_doc->IsMyAllocationAccount(account))
+  if (!m_doc.facts->IsMyCustomer(account) && !m_doc.facts->IsMyAllocationAccount(account))
     return;
   if (!notice.header || notice.message.empty()) {
     AddAllNotices();
@@ -666,7 +667,7 @@ void CMainFrame::AddNotice(const RouterNotice &notice) {
   if (std::unique_ptr<dov::XmlElement> element = dov::XmlElement::Parse(notice.message))
     if (const std::string *br = element->GetAttribute("Br"))
       branch = *br;
-  if (m_doc->QueToView() == "ALL" && header.queue_name == "NOTICE" && !branch.empty())
+  if (m_doc.facts->QueToView() == "ALL" && header.queue_name == "NOTICE" && !branch.empty())
     return;
   if (!m_noticeCollection)
     return;
@@ -677,7 +678,7 @@ void CMainFrame::AddNotice(const RouterNotice &notice) {
   DotNotice *filed =
       collection.FindOrAddNotice(header, notice.message, notice.noticeText.c_str(), notice.order, notice.admin);
   bool added = filed && collection.GetNoticeCount() > before;
-  if (m_doc->IsStartupMode()) {
+  if (m_doc.facts->IsStartupMode()) {
     if (!added)
       m_notices.RedrawAll();
     return;
@@ -698,7 +699,7 @@ ViewFacts CMainFrame::GatherViewFacts() const {
     v.blotter_rows = static_cast<int>(blotter.GetCountedOrders());
     v.open_summary = blotter.GetOpenTotalsText();
     v.traded_summary = blotter.GetExecutedTotalsText();
-  } else if (std::optional<BlotterTotals> totals = m_doc ? m_doc->CurrentShareTotals() : std::nullopt) {
+  } else if (std::optional<BlotterTotals> totals = m_doc ? m_doc.facts->CurrentShareTotals() : std::nullopt) {
     v.blotter_rows = static_cast<int>(totals->orders);
     v.open_summary = totals->open;
     v.traded_summary = totals->traded;
@@ -711,7 +712,7 @@ ViewFacts CMainFrame::GatherViewFacts() const {
 void CMainFrame::UpdateStatusPanes() {
   if (!m_doc)
     return;
-  StatusFacts facts = m_doc->GetStatusFacts();
+  StatusFacts facts = m_doc.facts->GetStatusFacts();
   if (ExcelRtdManager *rtd = m_subsystems.rtd; rtd && rtd->Exists())
     facts.rtd_connections = rtd->ConnectionCount();
   ViewFacts views = GatherViewFacts();
@@ -726,7 +727,7 @@ void CMainFrame::UpdateStatusPanes() {
 void CMainFrame::UpdateStatusPane(int id) {
   if (!m_doc)
     return;
-  StatusFacts facts = m_doc->GetStatusFacts();
+  StatusFacts facts = m_doc.facts->GetStatusFacts();
   if (ExcelRtdManager *rtd = m_subsystems.rtd; rtd && rtd->Exists())
     facts.rtd_connections = rtd->ConnectionCount();
   m_panes.Update(id, facts, GatherViewFacts());
@@ -880,19 +881,19 @@ std::vector<CMainFrame::StoppingWork> CMainFrame::WorkThatStops() {
   if (!m_doc)
     return work;
   auto ask_exit = [this](const char *text) { return [this, text] { return AskExit(text); }; };
-  if (m_doc->AnyOpenCustomTif())
+  if (m_doc.exitWork->AnyOpenCustomTif())
     work.push_back({"CustomTIF", ask_exit("WARNING!\r\n\r\nYou have outstanding custom time-in-force orders that "
                                           "will NOT auto cancel if you exit QEL.\nAre you sure you want to exit?")});
-  if (m_doc->AnyOpenCustomChange())
+  if (m_doc.exitWork->AnyOpenCustomChange())
     work.push_back({"CustomChange", ask_exit("WARNING!\r\n\r\nYou have outstanding custom change orders that will "
                                              "NOT be changed if you exit QEL.\nAre you sure you want to exit?")});
-  if (m_doc->AnyPingRouteOrders() && ReadSettingIn(kConfirmExitRow, "PingRouteConfig") == 1)
+  if (m_doc.exitWork->AnyPingRouteOrders() && ReadSettingIn(kConfirmExitRow, "PingRouteConfig") == 1)
     work.push_back({"PingRoute", [this] {
                       return AskWarning(false, "PingRouteConfig",
                                         "WARNING!\r\nYou have outstanding Ping Route Orders that will not re-route "
                                         "if you exit QEL.  Are you sure you want to exit?");
                     }});
-  if (m_doc->AnyCrosses() && ReadSettingIn(kConfirmExitRow, "CrossConfig") == 1)
+  if (m_doc.exitWork->AnyCrosses() && ReadSettingIn(kConfirmExitRow, "CrossConfig") == 1)
     work.push_back({"Cross", [this] {
                       return AskWarning(false, "CrossConfig",
                                         "WARNING!\r\nYou have outstanding Cross Orders that will not be sent if you "
@@ -959,13 +960,13 @@ void CMainFrame::FinishExit(std::string losses) {
   if (!losses.empty() && m_doc) {
     losses.resize(losses.size() - 2);
     dov::NoticeMessage notice;
-    notice.SetAttribute("Tr", m_doc->Trader());
-    notice.SetAttribute("StaID", m_doc->StationId());
-    notice.SetAttribute("Br", m_doc->Branch());
+    notice.SetAttribute("Tr", m_doc.facts->Trader());
+    notice.SetAttribute("StaID", m_doc.facts->StationId());
+    notice.SetAttribute("Br", m_doc.facts->Branch());
     notice.SetAttribute("NoticeText", "Exit QEL - User verified to stop current " + losses);
     notice.SetAttribute("ErrLvl", "1");
-    if (m_doc->HasRouterClient())
-      m_doc->SendNotice(notice);
+    if (m_doc.router->HasRouterClient())
+      m_doc.router->SendNotice(notice);
   }
   if (m_doc && m_subsystems.strategies && m_subsystems.strategies->Exists())
     m_subsystems.strategies->PauseAllRunningStrategies();
@@ -978,8 +979,8 @@ plat::LResult CMainFrame::OnCloseProgram() {
     m_skin->LoadSkin({}, {});
   ApplyBackgroundColor();
   if (m_doc) {
-    m_doc->SetClosing();
-    m_doc->UploadIniOnClose();
+    m_doc.life->SetClosing();
+    m_doc.life->UploadIniOnClose();
     if (ExcelRtdManager *rtd = m_subsystems.rtd; rtd && rtd->Exists())
       rtd->Disconnect();
   }

@@ -17,10 +17,10 @@
 #include "app/blotter/windows/OrderListView.h"
 #include "app/orders/appliers/NoticeFiler.h"
 #include "app/ui/context/OrderBarSwitch.h"
-#include "app/ui/frame/ExecutionSounds.h"
 #include "app/ui/frame/FrameChrome.h"
 #include "app/ui/frame/FrameServices.h"
 #include "app/ui/frame/Themes.h"
+#include "app/ui/windows/ExecutionSounds.h"
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/OrderBarKeys.h"
 #include "app/ui/windows/StatusPanes.h"
@@ -122,11 +122,11 @@ public:
   };
 
   struct Parts {
-    FrameDocument *document = nullptr; // may be null until the document is made
-    COrderBar *order_bar = nullptr;    // required
-    Rebar *rebar = nullptr;            // required
-    FrameChrome *chrome = nullptr;     // null: nothing drawn
-    SkinEngine *skin = nullptr;        // null: no skins
+    MainFrameDocument document;     // all null until the document is made
+    COrderBar *order_bar = nullptr; // required
+    Rebar *rebar = nullptr;         // required
+    FrameChrome *chrome = nullptr;  // null: nothing drawn
+    SkinEngine *skin = nullptr;     // null: no skins
     FrameSubsystems subsystems;
     COrderListView *blotter = nullptr;   // required
     CNoticesListView *notices = nullptr; // required
@@ -144,8 +144,7 @@ public:
 
   // Creation after the surface is attached; false when a step failed.
   bool OnCreate();
-  void SetDocument(FrameDocument *document) { m_doc = document; }
-  FrameDocument *Document() const { return m_doc; }
+  void SetDocument(MainFrameDocument document) { m_doc = document; }
   // Called when the frame's close routine has run: the program ends its
   // loop (the document goes after the window).
   void SetOnClosed(std::function<void()> on_closed) { m_onClosed = std::move(on_closed); }
@@ -298,7 +297,7 @@ private:
   ViewFacts GatherViewFacts() const;
   void AddAllNotices();
 
-  FrameDocument *m_doc;
+  MainFrameDocument m_doc;
   COrderBar &m_bar;
   // The bar's side and quantity keys, bound to this window: a row of the
   // bar's own controls hands its keys here.

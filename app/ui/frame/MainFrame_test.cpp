@@ -51,7 +51,7 @@ protected:
   // Makes and creates the frame with the fakes.
   CMainFrame &Make(bool with_doc = true) {
     CMainFrame::Parts parts;
-    parts.document = with_doc ? &doc : nullptr;
+    parts.document = MainFrameDocument::Of(with_doc ? &doc : nullptr);
     parts.order_bar = &bar;
     parts.rebar = &rebar;
     parts.chrome = &chrome;
@@ -528,7 +528,7 @@ TEST_F(MainFrameTest, ChartLinkMessagesNeedAllThreeParts) {
   Make();
   // Rebuild with the link.
   surface->DestroyWindow();
-  parts.document = &doc;
+  parts.document = MainFrameDocument::Of(&doc);
   parts.order_bar = &bar;
   parts.rebar = &rebar;
   parts.blotter = &blotter;

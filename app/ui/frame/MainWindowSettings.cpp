@@ -2,8 +2,8 @@
 
 #include "app/blotter/windows/BlotterOrderColors.h"
 #include "app/trading/windows/UserInputDlg.h"
-#include "app/ui/frame/ExecutionSounds.h"
 #include "app/ui/frame/MainFrame.h"
+#include "app/ui/windows/ExecutionSounds.h"
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/StationSettingRows.h"
 #include "libdov/log/BugOut.h"

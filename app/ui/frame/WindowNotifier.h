@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/document/DocumentPorts.h"
-#include "app/ui/frame/ExecutionSounds.h"
 #include "app/ui/windows/AskLineDialog.h"
+#include "app/ui/windows/ExecutionSounds.h"
 #include "platform/ui/kernel/WndModel.h"
 
 namespace qel {

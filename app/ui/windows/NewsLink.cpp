@@ -1,4 +1,4 @@
-#include "app/ui/frame/NewsLink.h"
+#include "app/ui/windows/NewsLink.h"
 #include "app/ui/windows/StationSettingRows.h"
 
 #include <cctype>

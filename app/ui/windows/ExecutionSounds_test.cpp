@@ -1,4 +1,4 @@
-#include "app/ui/frame/ExecutionSounds.h"
+#include "app/ui/windows/ExecutionSounds.h"
 
 #include <gtest/gtest.h>
 
