@@ -54,4 +54,9 @@ private:
   std::unique_ptr<CBasketOrderBarVector> m_orderBars;
 };
 
+// The baskets' kinds: the template editor, the sent baskets, the analysis,
+// the quick basket order, the P/L, the order bar and the net deltas windows,
+// and the streaming quotes windows, opened over the baskets' desks.
+void RegisterBasketWindows(WindowKinds &kinds);
+
 } // namespace qel

@@ -11,7 +11,7 @@ StreamingQuotesWindowArea::StreamingQuotesWindowArea() = default;
 StreamingQuotesWindowArea::~StreamingQuotesWindowArea() = default;
 
 WindowAreaDeclaration StreamingQuotesWindowArea::Declare() const {
-  // The kinds stay registered with the baskets' other windows; the order
+  // The kinds are registered with the baskets' other windows; the order
   // dialogs are the frame's, asked through the window port.
   return {.roles = Types<StreamingDeskSource, BasketEngineSource, BaseCurrencyListeners>(),
           .needs = {},

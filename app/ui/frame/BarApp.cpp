@@ -581,9 +581,6 @@ bool CBarApp::CreateFrame() {
   m_ports->Offer<LogonIdentity>(&m_doc->Foundation());
   m_ports->Offer<NetworkProbe>(m_probe.get());
   m_doc->Side().SetPorts(DocumentPorts{m_notifier.get(), m_ports.get(), m_ports.get()});
-  // The document's initialisation ran before the main window existed, so
-  // the start-up tip it asks for opens now, over the main window.
-  m_ports->ShowStartupTip();
   // The order bar sends through the order entry's area, which reaches the
   // bar's route box, its clear and the main window through the bar's view.
   COrderBar &bar = m_frame->OrderBar();
@@ -615,6 +612,9 @@ bool CBarApp::CreateFrame() {
               m_areas->Fault().c_str());
     return false;
   }
+  // The document's initialisation ran before the main window existed: the
+  // start-up tip it asks for opens now, once its area registered its kind.
+  m_ports->ShowStartupTip();
   // The order bar and the tickets that send the way it does read the order
   // entry's area's view of the station.
   OrderEntryView *orderEntry = m_ports->Find<OrderEntryView>();
