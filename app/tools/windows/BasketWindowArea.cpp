@@ -35,8 +35,6 @@
 #include "app/tools/windows/IndexPositionStation.h"
 #include "app/tools/windows/QuickBasketDesk.h"
 #include "app/tools/windows/QuickBasketOrder.h"
-#include "app/tools/windows/StreamingQuoteManager.h"
-#include "app/tools/windows/StreamingQuotesDlg.h"
 #include "app/ui/context/OrderEntryView.h"
 
 namespace qel {
@@ -56,8 +54,6 @@ void RegisterBasketWindows(WindowKinds &kinds) {
   RegisterBasketPLWindow(kinds);
   RegisterBasketOrderBarWindow(kinds);
   RegisterBasketNetDeltasWindow(kinds);
-  RegisterStreamingQuoteManagerWindow(kinds);
-  RegisterStreamingQuotesWindow(kinds);
 }
 
 BasketWindowArea::BasketWindowArea() = default;

@@ -55,8 +55,7 @@ private:
 };
 
 // The baskets' kinds: the template editor, the sent baskets, the analysis,
-// the quick basket order, the P/L, the order bar and the net deltas windows,
-// and the streaming quotes windows, opened over the baskets' desks.
+// the quick basket order, the P/L, the order bar and the net deltas windows.
 void RegisterBasketWindows(WindowKinds &kinds);
 
 } // namespace qel
