@@ -13,7 +13,6 @@
 #include "app/tools/testing/StrategyEngineTest.h"
 #include "app/tools/windows/StrategyTemplateDesk.h"
 #include "app/tools/windows/StrategyWindowArea.h"
-#include "app/tools/windows/ToolWindowKinds.h"
 #include "app/tools/windows/VwapTemplateEditor.h"
 #include "app/ui/context/WindowKinds.h"
 #include "platform/core/File.h"
@@ -30,7 +29,6 @@ protected:
     views.branch = "BRA";
     views.trader = "TRD";
     context.Offer<VwapTemplateEditorView>(&views).Offer<VwapRouteView>(&views);
-    RegisterToolWindows(kinds);
     RegisterStrategyWindows(kinds);
   }
 

@@ -22,7 +22,6 @@
 #include "app/tools/windows/StrategyCommentary.h"
 #include "app/tools/windows/StrategyWindowArea.h"
 #include "app/tools/windows/StrategyWindowsStation.h"
-#include "app/tools/windows/ToolWindowKinds.h"
 #include "app/tools/windows/VwapStatus.h"
 #include "app/ui/context/WindowContext.h"
 #include "libdov/settings/IniSettings.h"
@@ -66,7 +65,6 @@ protected:
   // station's strategies.
   void HandWindows() {
     fakes.services.SetLoop(&m_station.Loop());
-    qel::RegisterToolWindows(kinds);
     qel::RegisterStrategyWindows(kinds);
     windows = std::make_unique<qel::StrategyWindowsStation>(
         qel::StrategyWindowsStation::Kinds{

@@ -24,7 +24,6 @@
 #include "app/tools/windows/MaxShowTemplateEditor.h"
 #include "app/tools/windows/StrategyTrackables.h"
 #include "app/tools/windows/StrategyWindowArea.h"
-#include "app/tools/windows/ToolWindowKinds.h"
 #include "app/ui/frame/FrameDocumentRoles.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -98,7 +97,6 @@ protected:
     if (HasFatalFailure())
       return;
     fakes.services.SetLoop(plat::GetLoop());
-    RegisterToolWindows(kinds);
     RegisterStrategyWindows(kinds);
     desk.OfferTo(context);
     desk.branch = m_station.Identity().branch;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <typeindex>
+#include <vector>
 
 #include "app/document/BarDoc.h"
 #include "app/foundation/BaseCurrencyListeners.h"
@@ -58,6 +60,31 @@ TEST_F(StreamingQuotesWindowAreaOnRouter, ItsStationReadsTheBasketsAndFollowsThe
   EXPECT_EQ(listeners->GetListener(BaseCurrencySlot::kStreamingQuotes), nullptr);
   EXPECT_EQ(host.views.Find<StreamingQuotesWindowView>(), nullptr);
   EXPECT_EQ(host.views.Find<StreamingQuoteManagerView>(), nullptr);
+}
+
+// The area registers its two kinds as it connects, each a typed row that
+// needs only the view the area offers for it: a saved layout's streaming
+// quotes section, or the manager's command, finds its row and its view.
+TEST_F(StreamingQuotesWindowAreaOnRouter, ItRegistersItsKindsOverTheViewsItOffers) {
+  AreaHostOverPort host(FindWindowAreaRoles(*m_doc), m_ports.windows);
+  WindowAreas areas;
+  areas.Add(std::make_unique<StreamingQuotesWindowArea>());
+  ASSERT_TRUE(areas.Connect(host)) << areas.Fault();
+  struct Case {
+    const char *kind;
+    std::type_index view;
+  };
+  const Case cases[] = {{CStreamingQuotesDlg::kKind, typeid(StreamingQuotesWindowView)},
+                        {CStreamingQuoteManager::kKind, typeid(StreamingQuoteManagerView)}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.kind);
+    const WindowKindRow *row = host.kinds.Find(c.kind);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->call);
+    EXPECT_EQ(row->needs, std::vector<std::type_index>{c.view});
+    EXPECT_NE(host.views.Get(c.view), nullptr);
+  }
+  areas.Close();
 }
 
 } // namespace

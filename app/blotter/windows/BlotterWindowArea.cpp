@@ -6,6 +6,7 @@
 #include "app/blotter/logic/BlotterLogicSource.h"
 #include "app/blotter/windows/BlotterMainWindow.h"
 #include "app/blotter/windows/BlotterOrderColors.h"
+#include "app/blotter/windows/BlotterWindowKinds.h"
 #include "app/blotter/windows/MainBlotterStation.h"
 #include "app/blotter/windows/MainWindowListPorts.h"
 #include "app/blotter/windows/ReporterStation.h"
@@ -37,7 +38,7 @@ WindowAreaDeclaration BlotterWindowArea::Declare() const {
           .offers = Types<BlotterOrderFilters, BlotterColumnFilters, OrderBlotter, BlotterOrderOperations,
                           ReporterStation, ExecutionReportsPort, ReporterFilterPost, ReporterListPort, NoticesListPort,
                           OrderColorsView, StrategySelectionFacts>(),
-          .kinds = {}};
+          .kinds = RegisterBlotterWindows};
 }
 
 void BlotterWindowArea::Connect(WindowAreaContext &context) {

@@ -14,13 +14,21 @@
 #include "app/marketdata/TimeAndSalesWindowsRequery.h"
 #include "app/marketdata/alerts/PriceAlertWindowsSlot.h"
 #include "app/marketdata/windows/ChartWindowsStation.h"
+#include "app/marketdata/windows/IntegratedQuoteWatch.h"
 #include "app/marketdata/windows/IntegratedQuoteWatchMenuTail.h"
 #include "app/marketdata/windows/IntegratedQuoteWatchWindowsStation.h"
 #include "app/marketdata/windows/MarketAlertsStation.h"
+#include "app/marketdata/windows/QelChartEx.h"
+#include "app/marketdata/windows/QuoteWatchKinds.h"
 #include "app/marketdata/windows/QuoteWatchKindsViews.h"
 #include "app/marketdata/windows/QuoteWatchKindsWindowsStation.h"
 #include "app/marketdata/windows/SecurityStatusAlerts.h"
+#include "app/marketdata/windows/StockAlertDlg.h"
+#include "app/marketdata/windows/StockAlertManagerDlg.h"
+#include "app/marketdata/windows/StockQuoteWatch.h"
+#include "app/marketdata/windows/StockQuoteWatchManager.h"
 #include "app/marketdata/windows/StockQuoteWatchWindowsStation.h"
+#include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/marketdata/windows/TimeAndSalesWindowsStation.h"
 #include "app/ui/context/MainMenuTail.h"
 #include "app/ui/context/PointNClickOpening.h"
@@ -29,13 +37,25 @@
 
 namespace qel {
 
+void RegisterQuoteWatchAreaWindows(WindowKinds &kinds) {
+  RegisterStockQuoteWatchWindow(kinds);
+  RegisterStockQuoteWatchManagerWindow(kinds);
+  RegisterQuoteWatchKinds(kinds);
+  RegisterIntegratedQuoteWatchWindow(kinds);
+  RegisterQelChartWindow(kinds);
+  RegisterTimeAndSalesWindow(kinds);
+  RegisterSecurityStatusAlertsWindow(kinds);
+  RegisterStockAlertWindow(kinds);
+  RegisterStockAlertManagerWindow(kinds);
+}
+
 QuoteWatchWindowArea::QuoteWatchWindowArea() = default;
 QuoteWatchWindowArea::~QuoteWatchWindowArea() = default;
 
 WindowAreaDeclaration QuoteWatchWindowArea::Declare() const {
-  // The kinds stay registered by the quote watches' folder with the other
-  // market data windows; the area offers what they read. The symbol boxes'
-  // kit and the main window's menu are the frame's own.
+  // The area registers the market data windows' kinds and offers what they
+  // read. The symbol boxes' kit and the main window's menu are the frame's
+  // own.
   return {.roles = Types<QuoteSources, HotKeyOrders, TimeAndSalesWindowsRequerySlot, PriceAlertWindowsSlot,
                          CurrentSecuritySwitch, PointNClickOpening, OptionWindowsRefreshSlot,
                          IntegratedQuoteWatchMenuFill, SymbolMarkets, StationRole>(),
@@ -45,7 +65,7 @@ WindowAreaDeclaration QuoteWatchWindowArea::Declare() const {
                           CStockQuoteWatchVector, QuoteWatchKindsStation, QuoteWatchKindsDialogs, CQelChartExVector,
                           ChartCompanions, IntegratedQuoteWatchStation, IntegratedQuoteWatchDialogs,
                           CIntegratedQuoteWatchVector, IntegratedQuoteWatchRows>(),
-          .kinds = {}};
+          .kinds = RegisterQuoteWatchAreaWindows};
 }
 
 void QuoteWatchWindowArea::Connect(WindowAreaContext &context) {

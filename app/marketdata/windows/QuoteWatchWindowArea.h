@@ -51,4 +51,9 @@ private:
   std::unique_ptr<IntegratedQuoteWatchMenuTail> m_menu;
 };
 
+// The quote watches' family of kinds: the stock, option, index, currency and
+// integrated quote watches and the watches' manager, the chart, the
+// time-and-sales window and the alert windows.
+void RegisterQuoteWatchAreaWindows(WindowKinds &kinds);
+
 } // namespace qel

@@ -6,6 +6,7 @@
 #include "app/foundation/SymbolAccounts.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/orders/transmission/OrderEntryDialogs.h"
+#include "app/orders/windows/OrderWindowKinds.h"
 #include "app/orders/windows/StreetBookingStation.h"
 #include "app/orders/windows/StreetBookingWindows.h"
 #include "app/trading/spreads/SpreadTicketViews.h"
@@ -22,12 +23,12 @@ StreetWindowArea::StreetWindowArea() = default;
 StreetWindowArea::~StreetWindowArea() = default;
 
 WindowAreaDeclaration StreetWindowArea::Declare() const {
-  // The tickets' kinds stay registered with the station's order windows;
-  // the area offers what they read.
+  // The area registers the order windows' folder's kinds, the tickets' among
+  // them, and offers what the tickets read.
   return {.roles = Types<StationRole, ApplierRole, QuoteSources, CustomerChoices, SettingsPageTables, SymbolAccounts>(),
           .needs = Types<OrderEntryView, SpreadTicketStation, SpreadTicketCreditEngine, OrderEntryDialogs>(),
           .offers = Types<StreetBookingView>(),
-          .kinds = {}};
+          .kinds = RegisterOrderWindows};
 }
 
 void StreetWindowArea::Connect(WindowAreaContext &context) {

@@ -9,6 +9,8 @@
 #include "app/orders/transmission/DeskNotices.h"
 #include "app/positions/CreditSessionLink.h"
 #include "app/tools/allocations/AllocationStoreSource.h"
+#include "app/tools/windows/AllocationImportDialog.h"
+#include "app/tools/windows/AllocationManager.h"
 #include "app/tools/windows/AllocationWindowsStation.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "libdov/log/BugOut.h"
@@ -19,17 +21,22 @@ namespace {
 constexpr const char *kAllocationAreaWindows = "the allocation windows";
 } // namespace
 
+void RegisterAllocationWindows(WindowKinds &kinds) {
+  RegisterAllocationImportWindow(kinds);
+  RegisterAllocationManagerWindow(kinds);
+}
+
 AllocationWindowArea::AllocationWindowArea() = default;
 AllocationWindowArea::~AllocationWindowArea() = default;
 
 WindowAreaDeclaration AllocationWindowArea::Declare() const {
-  // The manager's and the import's kinds stay registered with the station's
-  // tool windows; the area offers what they read.
+  // The area registers the manager's and the import's kinds and offers what
+  // they read.
   return {.roles = Types<StationRole, CustomerTradingRights, MainOrderBook, QuoteSources, FoundationHost, SendRole,
                          DeskNoticeSender, CreditSessionLink, BlotterLogicSource, AllocationStoreSource>(),
           .needs = Types<SpreadTicketWindowView>(),
           .offers = Types<AllocationImportStation, AllocationManagerView>(),
-          .kinds = {}};
+          .kinds = RegisterAllocationWindows};
 }
 
 void AllocationWindowArea::Connect(WindowAreaContext &context) {

@@ -27,4 +27,7 @@ private:
   std::unique_ptr<AllocationWindowsStation> m_station;
 };
 
+// The allocations' kinds: the import and the manager.
+void RegisterAllocationWindows(WindowKinds &kinds);
+
 } // namespace qel

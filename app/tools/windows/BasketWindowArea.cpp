@@ -21,12 +21,17 @@
 #include "app/tools/baskets/BasketManagerWindow.h"
 #include "app/tools/baskets/BasketOrderCommand.h"
 #include "app/tools/baskets/QuickBasketSend.h"
+#include "app/tools/windows/BasketAnalysis.h"
+#include "app/tools/windows/BasketCreateModify.h"
 #include "app/tools/windows/BasketDialogsDesk.h"
 #include "app/tools/windows/BasketEditorStation.h"
 #include "app/tools/windows/BasketManagerDesk.h"
+#include "app/tools/windows/BasketNetDeltas.h"
 #include "app/tools/windows/BasketOrderBar.h"
+#include "app/tools/windows/BasketPL.h"
 #include "app/tools/windows/BasketWindowLinks.h"
 #include "app/tools/windows/BasketWindowsStation.h"
+#include "app/tools/windows/Basket_PL_Select.h"
 #include "app/tools/windows/IndexPositionStation.h"
 #include "app/tools/windows/QuickBasketDesk.h"
 #include "app/tools/windows/QuickBasketOrder.h"
@@ -41,11 +46,21 @@ constexpr int kBasketAreaQuickBasketCommand = 20324;
 constexpr int kBasketAreaOrderBarCommand = 20335;
 } // namespace
 
+void RegisterBasketWindows(WindowKinds &kinds) {
+  RegisterBasketTemplateEditor(kinds);
+  RegisterSentBasketsWindow(kinds);
+  RegisterBasketAnalysisWindow(kinds);
+  RegisterQuickBasketOrderWindow(kinds);
+  RegisterBasketPLWindow(kinds);
+  RegisterBasketOrderBarWindow(kinds);
+  RegisterBasketNetDeltasWindow(kinds);
+}
+
 BasketWindowArea::BasketWindowArea() = default;
 BasketWindowArea::~BasketWindowArea() = default;
 
 WindowAreaDeclaration BasketWindowArea::Declare() const {
-  // The kinds stay registered with the tools' other windows.
+  // The area registers its kinds (RegisterBasketWindows).
   return {.roles = Types<QuoteSources, FoundationHost, BranchOwnership, BaseCurrencyPairsSlot, BaseCurrencyListeners,
                          MainOrderBook, StationRole, OrderAppliers, AccountChecks, CustomerChoices,
                          CustomerPositionCollection, PMAReportServices, BasketEngineSource, BasketOrderCommand,
@@ -56,7 +71,7 @@ WindowAreaDeclaration BasketWindowArea::Declare() const {
           .offers = Types<SentBasketsView, BasketAnalysisView, BasketPLView, BasketMoneyWindows, BasketWindowLinks,
                           BasketNetDeltasView, CBasketNetDeltasVector, BasketTemplateEditorView, BasketManagerWindow,
                           BasketDialogs, QuickBasketOrderView, QuickBasketWindows, CBasketOrderBarVector>(),
-          .kinds = {}};
+          .kinds = RegisterBasketWindows};
 }
 
 void BasketWindowArea::Connect(WindowAreaContext &context) {

@@ -54,4 +54,8 @@ private:
   std::unique_ptr<CBasketOrderBarVector> m_orderBars;
 };
 
+// The baskets' kinds: the template editor, the sent baskets, the analysis,
+// the quick basket order, the P/L, the order bar and the net deltas windows.
+void RegisterBasketWindows(WindowKinds &kinds);
+
 } // namespace qel

@@ -13,6 +13,7 @@
 #include "app/tools/windows/CrossImportWindowStation.h"
 #include "app/tools/windows/CrossTicketWindowStation.h"
 #include "app/tools/windows/CrossTickets.h"
+#include "app/tools/windows/ImportCrossDlg.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/ui/context/OrderBarSwitch.h"
 #include "app/ui/context/OrderEntryView.h"
@@ -25,17 +26,21 @@ namespace {
 constexpr const char *kCrossAreaWindows = "the cross windows";
 } // namespace
 
+void RegisterCrossWindows(WindowKinds &kinds) {
+  RegisterCrossTicketWindows(kinds);
+  RegisterImportCrossWindow(kinds);
+}
+
 CrossWindowArea::CrossWindowArea() = default;
 CrossWindowArea::~CrossWindowArea() = default;
 
 WindowAreaDeclaration CrossWindowArea::Declare() const {
-  // The kinds stay registered with the station's other tool windows; the
-  // area offers what they read.
+  // The area registers its kinds and offers what they read.
   return {.roles = Types<QuoteSources, OrderAppliers, ApplierRole, StationRole, SendRole, CustomerTradingRights,
                          CustomerChoices, AccountChecks, CreditServerState, DeskNoticeSender, CrossView>(),
           .needs = Types<SpreadTicketWindowView, OrderEntryView, OrderBarSwitch, ControlKitView>(),
           .offers = Types<CrossTicketView, CrossTicketWindows, CrossImportStation, CrossView>(),
-          .kinds = {}};
+          .kinds = RegisterCrossWindows};
 }
 
 void CrossWindowArea::Connect(WindowAreaContext &context) {

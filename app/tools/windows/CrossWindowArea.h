@@ -34,4 +34,7 @@ private:
   std::unique_ptr<CrossTicketWindows> m_openTickets;
 };
 
+// The crosses' kinds: the stock and option cross tickets and the import.
+void RegisterCrossWindows(WindowKinds &kinds);
+
 } // namespace qel

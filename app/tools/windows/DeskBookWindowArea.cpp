@@ -19,9 +19,11 @@
 #include "app/tools/deskbook/DeskBookWindowSlots.h"
 #include "app/tools/windows/BookDeskActions.h"
 #include "app/tools/windows/BookFxTradeStation.h"
+#include "app/tools/windows/BookOrders.h"
 #include "app/tools/windows/DeskBookActionsStation.h"
 #include "app/tools/windows/DeskBookNotifyStation.h"
 #include "app/tools/windows/DeskBookOrdersStation.h"
+#include "app/trading/windows/BookFxTrade.h"
 #include "app/trading/windows/CancelDialogs.h"
 #include "app/ui/context/BlotterOrderFilters.h"
 #include "app/ui/context/OrderBarSwitch.h"
@@ -36,12 +38,17 @@ namespace {
 constexpr const char *kDeskBookWindows = "the desk book's windows";
 } // namespace
 
+void RegisterDeskBookWindows(WindowKinds &kinds) {
+  RegisterBookOrdersWindow(kinds);
+  RegisterBookFxTradeWindow(kinds);
+}
+
 DeskBookWindowArea::DeskBookWindowArea() = default;
 DeskBookWindowArea::~DeskBookWindowArea() = default;
 
 WindowAreaDeclaration DeskBookWindowArea::Declare() const {
-  // The book window's kind stays registered with the other tool windows;
-  // the area offers what it reads.
+  // The area registers the book window's and the currency booking's kinds
+  // and offers what they read.
   return {.roles = Types<DeskBookWindowSlots, FoundationHost, MainOrderBook, QuoteSources, OrderAppliers, OrderCommands,
                          StationRole, PointNClickOpening, PropAccountList, CrossView, ApplierRole, SendRole,
                          CustomerChoices, CreditSessionLink, BatchCreditChecker>(),
@@ -49,7 +56,7 @@ WindowAreaDeclaration DeskBookWindowArea::Declare() const {
                          OrderBarSwitch, CancelDialogView, CustomerDialogView>(),
           .offers = Types<BookOrdersWindows, BookOrdersStation, BookOrdersModel, BookRequestList, BookOrderActions,
                           FxBookingView>(),
-          .kinds = {}};
+          .kinds = RegisterDeskBookWindows};
 }
 
 void DeskBookWindowArea::Connect(WindowAreaContext &context) {

@@ -46,4 +46,7 @@ private:
   plat::WindowServices *m_services = nullptr;
 };
 
+// The desk book's kinds: the book window and the booked currency order.
+void RegisterDeskBookWindows(WindowKinds &kinds);
+
 } // namespace qel

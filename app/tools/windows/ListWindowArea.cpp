@@ -20,8 +20,11 @@
 #include "app/tools/lists/CurrentListChoice.h"
 #include "app/tools/lists/ListBooks.h"
 #include "app/tools/strategy/StrategyManagerSource.h"
+#include "app/tools/windows/ChangeLizt.h"
 #include "app/tools/windows/ListEditorStation.h"
+#include "app/tools/windows/LiztAnalysis.h"
 #include "app/tools/windows/LiztAnalysisStation.h"
+#include "app/tools/windows/LiztCreate.h"
 #include "app/tools/windows/LiztManagerViews.h"
 #include "app/ui/context/BlotterOrderFilters.h"
 #include "app/ui/context/OrderEntryView.h"
@@ -34,11 +37,17 @@ namespace {
 constexpr const char *kListWindowAreaWho = "the list windows";
 } // namespace
 
+void RegisterListWindows(WindowKinds &kinds) {
+  RegisterLiztCreateWindow(kinds);
+  RegisterChangeLiztWindow(kinds);
+  RegisterLiztAnalysisWindow(kinds);
+}
+
 ListWindowArea::ListWindowArea() = default;
 ListWindowArea::~ListWindowArea() = default;
 
 WindowAreaDeclaration ListWindowArea::Declare() const {
-  // The kinds stay registered with the tools' other windows; the order
+  // The area registers its kinds; the order
   // bar's views, the trading dialogs, the spreads' local credit check, the
   // blotter's verbs and filters and the control kit are the frame's own
   // until their areas offer them.
@@ -51,7 +60,7 @@ WindowAreaDeclaration ListWindowArea::Declare() const {
           .offers =
               Types<LiztCreateView, ChangeLiztView, LiztAnalysisLists, LiztAnalysisSends, LiztAnalysisOrderActions,
                     LiztAnalysisStrategyActions, LiztAnalysisSlot, LiztAnalysisWindow, LiztManagerWindow>(),
-          .kinds = {}};
+          .kinds = RegisterListWindows};
 }
 
 void ListWindowArea::Connect(WindowAreaContext &context) {

@@ -38,4 +38,7 @@ private:
   std::unique_ptr<LiztManagerViews> m_manager;
 };
 
+// The lists' kinds: the create, the change and the analysis windows.
+void RegisterListWindows(WindowKinds &kinds);
+
 } // namespace qel

@@ -11,6 +11,9 @@
 #include "app/orders/transmission/BlotterOperations.h"
 #include "app/tools/pairs/CurrentPairChoice.h"
 #include "app/tools/pairs/PairEngineSource.h"
+#include "app/tools/windows/ArbitrageDetail.h"
+#include "app/tools/windows/ArbitrageManager.h"
+#include "app/tools/windows/ArbitrageTemplate.h"
 #include "app/tools/windows/PairAccountStation.h"
 #include "app/tools/windows/PairDetailStation.h"
 #include "app/tools/windows/PairTemplateStation.h"
@@ -24,11 +27,17 @@ namespace {
 constexpr const char *kPairsWindowAreaWho = "the pair windows";
 } // namespace
 
+void RegisterPairsWindows(WindowKinds &kinds) {
+  RegisterArbitrageTemplateWindow(kinds);
+  RegisterArbitrageDetailWindow(kinds);
+  RegisterArbitrageManagerWindow(kinds);
+}
+
 PairsWindowArea::PairsWindowArea() = default;
 PairsWindowArea::~PairsWindowArea() = default;
 
 WindowAreaDeclaration PairsWindowArea::Declare() const {
-  // The kinds stay registered with the tools' other windows; the blotter's
+  // The area registers its kinds; the blotter's
   // column filters, the control kit and the change-customer dialogs'
   // account rules are the frame's own.
   return {.roles = Types<PairEngineSource, QuoteSources, CustomerChoices, StationRole, OrderAppliers, AccountChecks,
@@ -36,7 +45,7 @@ WindowAreaDeclaration PairsWindowArea::Declare() const {
           .needs = Types<BlotterColumnFilters, ControlKitView, CustomerDialogView>(),
           .offers = Types<PairDetailView, PairImportExportView, PairDetailWindows, PairImportExport, PairTemplateView,
                           PairsManagerView, PairsManagerDialogs, PairsManagerWindow, ArbChangeCustWindow>(),
-          .kinds = {}};
+          .kinds = RegisterPairsWindows};
 }
 
 void PairsWindowArea::Connect(WindowAreaContext &context) {

@@ -39,4 +39,7 @@ private:
   std::unique_ptr<PairAccountStation> m_account;
 };
 
+// The pairs' kinds: the template, the detail and the manager windows.
+void RegisterPairsWindows(WindowKinds &kinds);
+
 } // namespace qel

@@ -3,20 +3,27 @@
 #include "app/foundation/BaseCurrencyListeners.h"
 #include "app/tools/baskets/BasketEngineSource.h"
 #include "app/tools/baskets/StreamingDeskSource.h"
+#include "app/tools/windows/StreamingQuoteManager.h"
+#include "app/tools/windows/StreamingQuotesDlg.h"
 #include "app/tools/windows/StreamingQuotesWindowsStation.h"
 
 namespace qel {
+
+void RegisterStreamingQuotesWindows(WindowKinds &kinds) {
+  RegisterStreamingQuotesWindow(kinds);
+  RegisterStreamingQuoteManagerWindow(kinds);
+}
 
 StreamingQuotesWindowArea::StreamingQuotesWindowArea() = default;
 StreamingQuotesWindowArea::~StreamingQuotesWindowArea() = default;
 
 WindowAreaDeclaration StreamingQuotesWindowArea::Declare() const {
-  // The kinds stay registered with the baskets' other windows; the order
-  // dialogs are the frame's, asked through the window port.
+  // The area registers the two windows' kinds and offers what they read;
+  // the order dialogs are the frame's, asked through the window port.
   return {.roles = Types<StreamingDeskSource, BasketEngineSource, BaseCurrencyListeners>(),
           .needs = {},
           .offers = Types<StreamingQuotesWindowView, StreamingQuoteManagerView>(),
-          .kinds = {}};
+          .kinds = RegisterStreamingQuotesWindows};
 }
 
 void StreamingQuotesWindowArea::Connect(WindowAreaContext &context) {

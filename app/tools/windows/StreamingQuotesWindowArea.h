@@ -28,4 +28,7 @@ private:
   std::unique_ptr<StreamingQuotesWindowsStation> m_station;
 };
 
+// The streaming quotes window's and the quote manager's kinds.
+void RegisterStreamingQuotesWindows(WindowKinds &kinds);
+
 } // namespace qel

@@ -24,18 +24,22 @@ namespace {
 constexpr const char *kCurrencyAreaWindows = "the currency windows";
 } // namespace
 
+void RegisterCurrencyWindows(WindowKinds &kinds) {
+  RegisterFxTradeWindow(kinds);
+  RegisterTradeInForeignCurrencyWindow(kinds);
+}
+
 CurrencyWindowArea::CurrencyWindowArea() = default;
 CurrencyWindowArea::~CurrencyWindowArea() = default;
 
 WindowAreaDeclaration CurrencyWindowArea::Declare() const {
-  // The kinds stay registered with the station's other trading windows; the
-  // area offers what they read. The send confirmation is the trading
-  // dialogs', asked for when an order goes.
+  // The area registers its kinds and offers what they read. The send
+  // confirmation is the trading dialogs', asked for when an order goes.
   return {.roles = Types<QuoteSources, OrderAppliers, ApplierRole, StationRole, SendRole, CustomerTradingRights,
                          FoundationHost, CustomerChoices, ConditionalOrderManager>(),
           .needs = Types<SpreadTicketWindowView, OrderBarSwitch>(),
           .offers = Types<FxTradeView, CFxTradeVector, ForeignCurrencyTicketView>(),
-          .kinds = {}};
+          .kinds = RegisterCurrencyWindows};
 }
 
 void CurrencyWindowArea::Connect(WindowAreaContext &context) {

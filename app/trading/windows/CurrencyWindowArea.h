@@ -36,4 +36,8 @@ private:
   std::unique_ptr<CFxTradeVector> m_fxWindows;
 };
 
+// The currency windows' kinds: the currency order and the foreign-currency
+// stock ticket.
+void RegisterCurrencyWindows(WindowKinds &kinds);
+
 } // namespace qel

@@ -35,7 +35,9 @@
 #include "app/trading/windows/OptionDeltaNeutralStation.h"
 #include "app/trading/windows/OptionInputsDesk.h"
 #include "app/trading/windows/OptionLadderStation.h"
+#include "app/trading/windows/OptionOrder.h"
 #include "app/trading/windows/OptionOrderTicketDesk.h"
+#include "app/trading/windows/OptionPointNClick.h"
 #include "app/trading/windows/OptionPointNClickLite.h"
 #include "app/trading/windows/OptionSpreadOrder.h"
 #include "app/trading/windows/SpreadQuoteWatchExport.h"
@@ -50,12 +52,18 @@ namespace {
 constexpr const char *kOptionWindows = "the option windows";
 } // namespace
 
+void RegisterOptionWindows(WindowKinds &kinds) {
+  RegisterOptionPointNClickWindow(kinds);
+  RegisterOptionPointNClickLiteWindow(kinds);
+  RegisterOptionOrderWindows(kinds);
+}
+
 OptionWindowArea::OptionWindowArea() = default;
 
 OptionWindowArea::~OptionWindowArea() = default;
 
 WindowAreaDeclaration OptionWindowArea::Declare() const {
-  // The chain windows' kinds stay with the trading windows' registration.
+  // The area registers its kinds (RegisterOptionWindows).
   return {.roles = Types<QuoteSources, PointNClickColorTables, ShownSymbols, OrderTransmission, OrderAppliers,
                          SpreadCollectionSource, StationRole, OptionHitBidFollowerSlot, COptionPositions,
                          StartingPositionsSource, ConditionalOrderManager, SendRole, FoundationHost, HitBidIdSource,
@@ -67,7 +75,8 @@ WindowAreaDeclaration OptionWindowArea::Declare() const {
           .needs = Types<OptionChartsOpener, StockPncMasterView, SpreadQuoteWatchView, SpreadTicketWindowView,
                          OrderBarSwitch, CustomerPLFrameLinks>(),
           .offers = Types<OptionPointNClickView, COptionPointNClickVector, OptionPointNClickWindows, OptionChainStation,
-                          OptionOrderTicketView, OptionLadderView, COptionPointNClickLiteSet, OptionInputsStation>()};
+                          OptionOrderTicketView, OptionLadderView, COptionPointNClickLiteSet, OptionInputsStation>(),
+          .kinds = RegisterOptionWindows};
 }
 
 void OptionWindowArea::Connect(WindowAreaContext &context) {

@@ -69,4 +69,8 @@ private:
   std::unique_ptr<OptionSweepFollower> m_sweepFollower;
 };
 
+// The option windows' kinds: the point-and-click windows, full and lite, and
+// the option order tickets.
+void RegisterOptionWindows(WindowKinds &kinds);
+
 } // namespace qel

@@ -29,8 +29,8 @@ SpreadWindowArea::SpreadWindowArea() = default;
 SpreadWindowArea::~SpreadWindowArea() = default;
 
 WindowAreaDeclaration SpreadWindowArea::Declare() const {
-  // The ticket's kind stays with the trading windows' registration; it opens
-  // over the keeper this area offers.
+  // The area registers the ticket's kind; it opens over the keeper this area
+  // offers.
   return {
       .roles = Types<QuoteSources, SendRole, StationRole, TraderRights, AccountChecks, ApplierRole, CreditSessionLink,
                      CreditServerState, CustomerChoices, SpreadCollectionSource, BatchCreditChecker>(),
@@ -39,7 +39,7 @@ WindowAreaDeclaration SpreadWindowArea::Declare() const {
           Types<SpreadQuoteView, SpreadTicketStation, SpreadTicketChecks, SpreadTicketCreditEngine, SpreadTicketSends,
                 SpreadImportView, SpreadUnderlyingLookup, ImportCreditPorts, SpreadIdSource, SpreadTicketWindowView,
                 SpreadLocalCredit, SpreadQuoteWatchView, SpreadImportStation, OptionSpreadTickets>(),
-      .kinds = {}};
+      .kinds = RegisterOptionSpreadWindows};
 }
 
 void SpreadWindowArea::Connect(WindowAreaContext &context) {

@@ -60,8 +60,7 @@ StockPointNClickWindowArea::StockPointNClickWindowArea() = default;
 StockPointNClickWindowArea::~StockPointNClickWindowArea() = default;
 
 WindowAreaDeclaration StockPointNClickWindowArea::Declare() const {
-  // The window kind stays registered with the station's other windows; the
-  // area offers what it reads. The order bar's view and the blotter's
+  // The area registers the window's kind and offers what it reads. The order bar's view and the blotter's
   // operations are the main window's; the strategy links the strategy
   // windows' area's.
   return {.roles =
@@ -75,7 +74,7 @@ WindowAreaDeclaration StockPointNClickWindowArea::Declare() const {
                           PrintToActView, StockPncTradeReportDesk, StockPointNClickDisplayView,
                           StockPointNClickLinksView, StockPncTicketView, StockPncOneClickView,
                           StockPncWorkingOrdersView, StockPncHitTakeView, StockPncMasterView>(),
-          .kinds = {}};
+          .kinds = RegisterStockPointNClickWindow};
 }
 
 void StockPointNClickWindowArea::Connect(WindowAreaContext &context) {

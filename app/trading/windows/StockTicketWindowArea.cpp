@@ -16,12 +16,17 @@
 #include "app/trading/spreads/SpreadTicketViews.h"
 #include "app/trading/windows/ChildOrderTicketStation.h"
 #include "app/trading/windows/HotKeyOrderWindowKeeper.h"
+#include "app/trading/windows/ImportOrder.h"
 #include "app/trading/windows/ImportOrderWindowStation.h"
 #include "app/trading/windows/ImportSpreadCredit.h"
 #include "app/trading/windows/LinkedStockTickets.h"
+#include "app/trading/windows/ScaleOrder.h"
 #include "app/trading/windows/ScaleOrderStation.h"
+#include "app/trading/windows/StockLocateDlg.h"
 #include "app/trading/windows/StockLocateStation.h"
+#include "app/trading/windows/StockOrderBar.h"
 #include "app/trading/windows/StockOrderBarsStation.h"
+#include "app/trading/windows/StockOrderExtended.h"
 #include "app/trading/windows/StockOrderTicketStation.h"
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/ui/context/ChildOrderRequest.h"
@@ -37,12 +42,19 @@ namespace {
 constexpr const char *kStockTicketAreaWindows = "the stock tickets' windows";
 } // namespace
 
+void RegisterStockTicketWindows(WindowKinds &kinds) {
+  RegisterImportOrderWindow(kinds);
+  RegisterScaleOrderWindow(kinds);
+  RegisterStockLocateWindow(kinds);
+  RegisterStockOrderBarWindow(kinds);
+  RegisterStockOrderExtendedWindow(kinds);
+}
+
 StockTicketWindowArea::StockTicketWindowArea() = default;
 StockTicketWindowArea::~StockTicketWindowArea() = default;
 
 WindowAreaDeclaration StockTicketWindowArea::Declare() const {
-  // The kinds stay registered with the station's other trading windows; the
-  // area offers what they read.
+  // The area registers its kinds and offers what they read.
   return {
       .roles =
           Types<QuoteSources, ApplierRole, StationRole, SendRole, AccountChecks, StockWindowDefaults, CustomerChoices,
@@ -52,7 +64,7 @@ WindowAreaDeclaration StockTicketWindowArea::Declare() const {
                      StrategyTemplateChoices, CStockPointNClickVector>(),
       .offers = Types<StockOrderBarView, CStockOrderBarVector, StockOrderExtendedView, ExtendedTicketCompanions,
                       ScaleOrderView, ImportOrderStation, StockLocateView, ChildOrderTicketView, HotKeyOrderWindows>(),
-      .kinds = {}};
+      .kinds = RegisterStockTicketWindows};
 }
 
 void StockTicketWindowArea::Connect(WindowAreaContext &context) {

@@ -47,4 +47,8 @@ private:
   std::unique_ptr<LinkedStockTickets> m_linkedTickets;
 };
 
+// The stock tickets' kinds: the import and the scale order windows, the
+// locate window, the stock order bars and the extended ticket.
+void RegisterStockTicketWindows(WindowKinds &kinds);
+
 } // namespace qel

@@ -20,6 +20,7 @@
 #include "app/tools/lists/ListBooks.h"
 #include "app/trading/spreads/SpreadCollectionSource.h"
 #include "app/trading/windows/TradingDialogs.h"
+#include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/context/OrderEntryDocument.h"
 
 namespace qel {
@@ -40,7 +41,7 @@ WindowAreaDeclaration TradingDialogsWindowArea::Declare() const {
           .offers = Types<OrderEntryDialogs, OrderCommandDialogs, CancelDialogView, CustomerDialogView,
                           RejectLocateView, BasketChooserView, LiztChooserView, BondBookingView, CancelSpreadWindow,
                           LiztChangeCustWindow, StreetFillWindow>(),
-          .kinds = {}};
+          .kinds = RegisterTradingWindows};
 }
 
 void TradingDialogsWindowArea::Connect(WindowAreaContext &context) {

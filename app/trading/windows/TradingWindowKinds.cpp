@@ -8,14 +8,9 @@
 
 #include "app/foundation/SettingsTable.h"
 #include "app/trading/windows/AboutBox.h"
-#include "app/trading/windows/BookFxTrade.h"
 #include "app/trading/windows/CancelDialogs.h"
-#include "app/trading/windows/FxTrade.h"
-#include "app/trading/windows/ImportOrder.h"
 #include "app/trading/windows/RejectPriceDialogs.h"
-#include "app/trading/windows/ScaleOrder.h"
 #include "app/trading/windows/TipOfTheDay.h"
-#include "app/trading/windows/TradeInForeignCurrency.h"
 #include "app/trading/windows/TransmitOrder.h"
 #include "app/trading/windows/WindowManager.h"
 #include "app/ui/context/OrderDialogRequests.h"
@@ -103,11 +98,6 @@ WindowAnswer<CancelListChoice> RunCancelLizt(WindowContext &context, const Cance
 } // namespace
 
 void RegisterTradingWindows(WindowKinds &kinds) {
-  RegisterImportOrderWindow(kinds);
-  RegisterScaleOrderWindow(kinds);
-  RegisterBookFxTradeWindow(kinds);
-  RegisterFxTradeWindow(kinds);
-  RegisterTradeInForeignCurrencyWindow(kinds);
   kinds.Add(kHotKeyOrderKind, {.open =
                                    [](WindowContext &context, const NoWindowRecord &) {
                                      return WindowAnswer<>{.opened = context.Find<HotKeyOrderWindows>()->Open()};

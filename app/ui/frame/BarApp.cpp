@@ -604,9 +604,6 @@ void CBarApp::OfferFramePorts() {
   m_doc->Side().SetPorts(DocumentPorts{m_notifier.get(), m_ports.get(), m_ports.get()});
   // The document tears down through its ports: it goes before them.
   m_release.Add([this] { m_doc.reset(); });
-  // The document's initialisation ran before the main window existed, so
-  // the start-up tip it asks for opens now, over the main window.
-  m_ports->ShowStartupTip();
   // The order bar sends through the order entry's area, which reaches the
   // bar's route box, its clear and the main window through the bar's view.
   m_ports->Offer<OrderBarView>(m_frame.get());
@@ -651,6 +648,9 @@ bool CBarApp::ConnectWindowAreas() {
               m_areas->Fault().c_str());
     return false;
   }
+  // The document's initialisation ran before the main window existed: the
+  // start-up tip it asks for opens now, once its area registered its kind.
+  m_ports->ShowStartupTip();
   // The order bar and the tickets that send the way it does read the order
   // entry's area's view of the station.
   OrderEntryView *orderEntry = m_ports->Find<OrderEntryView>();

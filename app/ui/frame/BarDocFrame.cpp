@@ -47,7 +47,6 @@
 #include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/tools/PendingCross.h"
 #include "app/tools/windows/ChangeLizt.h"
-#include "app/tools/windows/ToolWindowKinds.h"
 #include "app/trading/hotkeys/HotKeyTemplateTable.h"
 #include "app/trading/windows/HotKeyOrder.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
@@ -62,7 +61,6 @@
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TradingWindowKinds.h"
 #include "app/ui/frame/MainFrame.h"
-#include "app/ui/frame/StationWindowKinds.h"
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/SettingsSheet.h"
 #include "app/ui/windows/UiWindowKinds.h"
@@ -242,9 +240,8 @@ void FramePorts::ApplyDisplaySettings(bool alwaysOnTop, bool showGridlines) {
 
 FramePorts::FramePorts(plat::WindowServices &services, CMainFrame &frame)
     : m_services(services), m_frame(frame), m_rangePrompt(services, frame) {
-  // The kinds of the window areas not yet on their lifecycle; the others
-  // register theirs as they connect (ProgramWindowAreas).
-  RegisterStationWindows(m_kinds);
+  // The window areas register their kinds as they connect
+  // (ProgramWindowAreas).
   m_views.Offer<MainWindowView>(this);
   // The support commands' desktop: shell, clipboard, the restored display
   // settings.

@@ -11,6 +11,7 @@
 #include "app/trading/windows/ConfirmExitMsgBox.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/testing/FakeFrame.h"
+#include "app/ui/windows/UiWindowKinds.h"
 #include "libdov/pubsub/common/BinaryMessage.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
@@ -439,6 +440,8 @@ TEST_F(MainFrameTest, SideLetterReplacesTheSideAndTheQuantityTakesDigitsOnly) {
 TEST_F(MainFrameTest, TheDocumentLoadsAnOrderIntoTheMainBar) {
   Make();
   FramePorts ports(fakes.services, *frame);
+  // The main bar's kind is registered by the settings' area as it connects.
+  RegisterUiWindows(ports.AreaKinds());
   MainFrameSink &sink = ports;
   OrderData record;
   DotOrderImpl order(&record);

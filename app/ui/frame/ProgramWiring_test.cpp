@@ -172,7 +172,10 @@ TEST_F(ProgramWiringTest, TheProgramsWindowAreasConnectInTheirDerivedOrder) {
   // to after it: the document, the order entry and the tickets ask through
   // its dialogs. The order entry's area follows: the tickets of the others
   // send through its view of the station.
-  EXPECT_NE(graph.find("1. Trading dialogs\n   kinds: -\n"), std::string::npos) << graph;
+  EXPECT_NE(graph.find("1. Trading dialogs\n   kinds: HotKeyOrder, PrimaryExchange, TipOfTheDay, AboutBox, "
+                       "RejectWithLocate, CancelBasket, CancelLizt, WindowManager\n"),
+            std::string::npos)
+      << graph;
   EXPECT_NE(graph.find("2. Tool dialogs\n   kinds: -\n"), std::string::npos) << graph;
   EXPECT_NE(graph.find("3. Order entry\n   kinds: -\n"), std::string::npos) << graph;
   EXPECT_NE(graph.find("offers: OrderEntryView, OrderEntryAccounts, OrderEntryStrategies, OrderEntryHandOff, "
@@ -188,7 +191,10 @@ TEST_F(ProgramWiringTest, TheProgramsWindowAreasConnectInTheirDerivedOrder) {
                        "CustomerPLOrderDesk, CustomerPLLinkDesk, OptionCalculatorWindows, OptionExerciseWindow\n"),
             std::string::npos)
       << graph;
-  EXPECT_NE(graph.find("5. QuoteWatches\n   kinds: -\n   roles: QuoteSources, HotKeyOrders"), std::string::npos)
+  EXPECT_NE(graph.find("5. QuoteWatches\n   kinds: QuoteWatch, StockQuoteWatchManager, OptionQuoteWatch, "
+                       "IndexQuoteWatch, CurrencyQuoteWatchEx, IntegratedQuoteWatch, QelChart, TimeAndSalesDlg, "
+                       "SecurityStatusAlerts, StockAlert, StockAlertManager\n   roles: QuoteSources, HotKeyOrders"),
+            std::string::npos)
       << graph;
 
   ASSERT_TRUE(Start());

@@ -75,7 +75,7 @@ WindowAreaDeclaration SettingsWindowArea::Declare() const {
       .offers = Types<RoutesPageView, RouterQuotesPageStation, RouterQuotesPageLinks, ManualOrderPageView,
                       NotificationsPageView, MiscPageView, SymbolsPageView, CustomerPageView, HotKeyButtonsPageView,
                       DisplayPageStation, InputPageView, StockPncPageView, OptionPncPageView>(),
-      .kinds = {}};
+      .kinds = RegisterUiWindows};
 }
 
 void SettingsWindowArea::Connect(WindowAreaContext &context) {

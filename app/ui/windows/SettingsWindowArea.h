@@ -3,8 +3,8 @@
 // the document's roles at connect, and the Tools menu's commands that open
 // each page. What a page changes in the main window it reaches through the
 // main window's own view of itself; what it tells other areas' windows goes
-// by their notes. The page kinds stay registered with the main window's
-// other windows.
+// by their notes. It registers the page kinds with the main window's other
+// windows of this folder (RegisterUiWindows).
 #include <memory>
 
 #include "app/ui/context/WindowArea.h"

@@ -1,8 +1,6 @@
-// Every window kind the code declares has a row in the program's registry,
-// a typed one, and no text is declared for two kinds: a kind opened
-// anywhere without a row would open nothing, silently.
-#include "app/ui/frame/StationWindowKinds.h"
-
+// Every window kind the code declares has a row in the program's registry
+// as its window areas fill it, a typed one, and no text is declared for two
+// kinds: a kind opened anywhere without a row would open nothing, silently.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,10 +46,9 @@ std::multimap<std::string, DeclaredKind> DeclaredKinds(const std::filesystem::pa
   return declared;
 }
 
-TEST(StationWindowKinds, EveryDeclaredKindHasATypedRowOfItsOwn) {
-  WindowKinds kinds;
-  RegisterStationWindows(kinds);
-  // The areas on their lifecycle register their own kinds as they connect.
+// The registry as the program's areas fill it as they connect, each with
+// its own kinds.
+void RegisterProgramAreasKinds(WindowKinds &kinds) {
   WindowAreas areas;
   AddProgramWindowAreas(areas);
   std::vector<WindowArea *> order;
@@ -60,6 +57,11 @@ TEST(StationWindowKinds, EveryDeclaredKindHasATypedRowOfItsOwn) {
   for (WindowArea *area : order)
     if (const WindowAreaDeclaration declaration = area->Declare(); declaration.kinds)
       declaration.kinds(kinds);
+}
+
+TEST(ProgramWindowKinds, EveryDeclaredKindHasATypedRowOfItsOwn) {
+  WindowKinds kinds;
+  ASSERT_NO_FATAL_FAILURE(RegisterProgramAreasKinds(kinds));
   const auto declared = DeclaredKinds(QEL_APP_DIR);
   // The scan finds the kinds the station opens from its menus at least.
   ASSERT_GT(declared.count("Diagnostics"), 0u);
@@ -77,17 +79,9 @@ TEST(StationWindowKinds, EveryDeclaredKindHasATypedRowOfItsOwn) {
 // Every layout channel the code declares is answered by the layout handler
 // of its kind's row: the saved layout of a kind without one would restore
 // nothing, silently.
-TEST(StationWindowKinds, EveryLayoutChannelIsAnsweredByItsKindsRow) {
+TEST(ProgramWindowKinds, EveryLayoutChannelIsAnsweredByItsKindsRow) {
   WindowKinds kinds;
-  RegisterStationWindows(kinds);
-  WindowAreas areas;
-  AddProgramWindowAreas(areas);
-  std::vector<WindowArea *> order;
-  std::string fault;
-  ASSERT_TRUE(areas.Order(order, fault)) << fault;
-  for (WindowArea *area : order)
-    if (const WindowAreaDeclaration declaration = area->Declare(); declaration.kinds)
-      declaration.kinds(kinds);
+  ASSERT_NO_FATAL_FAILURE(RegisterProgramAreasKinds(kinds));
   static const std::regex kChannel(R"re(LayoutChannel<[^;{]*>\s+(k\w+)\s*\{\s*"([^"]*)"\s*\})re");
   std::ifstream in(std::filesystem::path(QEL_APP_DIR) / "ui/context/LayoutEntries.h");
   std::stringstream text;
