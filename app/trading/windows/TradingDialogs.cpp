@@ -5,6 +5,7 @@
 
 #include "app/blotter/logic/BlotterGroups.h"
 #include "app/blotter/logic/BlotterLogicSource.h"
+#include "app/foundation/BranchOwnership.h"
 #include "app/foundation/CustomerChoices.h"
 #include "app/foundation/CustomerTradingRights.h"
 #include "app/foundation/DocAccess.h"
