@@ -220,8 +220,9 @@ private:
   // By creation number; null for the root and for rows removed.
   std::vector<olvItem *> m_ItemsBySerial;
   // Per-kind maps (baskets, lists, order lists, pairs, spreads, crosses,
-  // sprays, pings, conditional orders, parent orders), by kind number.
-  std::map<int, std::map<std::string, olvItem *>> m_KindMaps;
+  // sprays, pings, conditional orders, parent orders), by kind number; each
+  // looked up by whole key only, never walked in order: hashed.
+  std::map<int, std::unordered_map<std::string, olvItem *>> m_KindMaps;
   std::vector<std::vector<olvFilterTerm>> m_ColumnFilters;
   bool m_bAnyColumnFilter = false; // a column of m_ColumnFilters has terms
   olvItemRoot m_Root;

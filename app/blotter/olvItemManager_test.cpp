@@ -82,6 +82,45 @@ TEST_F(OlvItemManagerTest, FilingByBasketListOrderListAndGroupLetter) {
   }
 }
 
+TEST_F(OlvItemManagerTest, AnOrdersGroupKeyOfEachKind) {
+  struct Case {
+    const char *name;
+    TestOrderSpec spec;
+    int kind;
+    const char *key;
+  } const kCases[] = {
+      {"basket: branch, date, station and the id's first two letters",
+       {.basketId = "MZ7"},
+       kOlvBasket,
+       "ABC20260105ST1_MZ"},
+      {"basket of a one-letter id", {.basketId = "M"}, kOlvBasket, "ABC20260105ST1_M"},
+      {"basket of another branch and station",
+       {.branch = "Q", .basketId = "AB", .station = "S9"},
+       kOlvBasket,
+       "Q20260105S9_AB"},
+      {"list", {.basketId = "XL1"}, kOlvLizt, "ABC_ST1_XL1"},
+      {"order list", {.orderList = "OL1"}, kOlvOrderList, "ABC_ST1_OL1"},
+      {"pair", {.groupId = "A0001"}, kOlvPair, "ABC_ST1_A0001"},
+      {"spread", {.groupId = "B0001"}, kOlvSpreadOrder, "ST1_B0001"},
+      {"conditional", {.groupId = "G0001"}, kOlvConditionalOrder, "ST1-G0001"},
+      {"a plain row has no group key", {}, kOlvStandAloneOrder, ""},
+  };
+  olvItemManager &manager = Manager();
+  int sequence = 1;
+  for (const Case &c : kCases) {
+    TestOrderSpec spec = c.spec;
+    spec.sequence = sequence++;
+    DotOrder &order = m_orders.Make(spec);
+    EXPECT_EQ(manager.GroupKeyForOrder(c.kind, order), c.key) << c.name;
+    if (c.key[0] == 0)
+      continue;
+    olvItem *row = manager.AddOrder(order);
+    ASSERT_NE(row, nullptr) << c.name;
+    EXPECT_EQ(manager.FindGroupItem(c.kind, c.key), row->GetParent()) << c.name;
+    EXPECT_EQ(manager.FindGroupItemForOrder(c.kind, order), row->GetParent()) << c.name;
+  }
+}
+
 TEST_F(OlvItemManagerTest, OrdersOfOneGroupShareItsRow) {
   olvItemManager &manager = Manager();
   olvItem *a = manager.AddOrder(m_orders.Make({.sequence = 1, .basketId = "MZ"}));
