@@ -97,6 +97,10 @@ Day &TheDay() {
 
 struct Blotter {
   explicit Blotter(Day &day) : scoped(day.clock) {
+    // The program's account lists keep their version until a list changes,
+    // as they do through a day's filing; the fake's default moves it on every
+    // question and would keep no verdict.
+    document.steadyLists = true;
     manager = std::make_unique<olvItemManager>(&document, nullptr, factory, BlotterSettings{});
   }
   ~Blotter() { manager.reset(); }

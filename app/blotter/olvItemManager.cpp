@@ -3,7 +3,9 @@
 #include <fmt/printf.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <exception>
 #include <mutex>
 #include <span>
@@ -384,8 +386,15 @@ std::string olvItemManager::GroupKeyForOrder(int kind, DotOrder &order) const {
     // The basket store's key: branch, order date, station, "_" and the
     // first two letters of the basket id.
     const std::string id = order.GetListID();
-    return fmt::sprintf("%s%ld%s_%s", order.GetBranch(), static_cast<long>(order.GetDateYyyymmdd()), station,
-                        id.substr(0, 2));
+    const std::string &branch = order.GetBranch();
+    std::array<char, 24> date;
+    char *dateEnd =
+        std::to_chars(date.data(), date.data() + date.size(), static_cast<long>(order.GetDateYyyymmdd())).ptr;
+    const size_t idLength = std::min<size_t>(id.size(), 2);
+    std::string key;
+    key.reserve(branch.size() + static_cast<size_t>(dateEnd - date.data()) + station.size() + 1 + idLength);
+    key.append(branch).append(date.data(), dateEnd).append(station).append(1, '_').append(id, 0, idLength);
+    return key;
   }
   case kOlvLizt:
     return FormatGroupKey(order.GetBranch(), station, order.GetListID());

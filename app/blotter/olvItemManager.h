@@ -220,7 +220,9 @@ private:
   // By creation number; null for the root and for rows removed.
   std::vector<olvItem *> m_ItemsBySerial;
   // Per-kind maps (baskets, lists, order lists, pairs, spreads, crosses,
-  // sprays, pings, conditional orders, parent orders), by kind number.
+  // sprays, pings, conditional orders, parent orders), by kind number. Kept
+  // ordered: a row's removal walks every entry, and an ordered map walks
+  // faster than a hashed one, which would save less on the look-ups.
   std::map<int, std::map<std::string, olvItem *>> m_KindMaps;
   std::vector<std::vector<olvFilterTerm>> m_ColumnFilters;
   bool m_bAnyColumnFilter = false; // a column of m_ColumnFilters has terms

@@ -82,6 +82,45 @@ TEST_F(OlvItemManagerTest, FilingByBasketListOrderListAndGroupLetter) {
   }
 }
 
+TEST_F(OlvItemManagerTest, AnOrdersGroupKeyOfEachKind) {
+  struct Case {
+    const char *name;
+    TestOrderSpec spec;
+    int kind;
+    const char *key;
+  } const kCases[] = {
+      {"basket: branch, date, station and the id's first two letters",
+       {.basketId = "MZ7"},
+       kOlvBasket,
+       "ABC20260105ST1_MZ"},
+      {"basket of a one-letter id", {.basketId = "M"}, kOlvBasket, "ABC20260105ST1_M"},
+      {"basket of another branch and station",
+       {.branch = "Q", .basketId = "AB", .station = "S9"},
+       kOlvBasket,
+       "Q20260105S9_AB"},
+      {"list", {.basketId = "XL1"}, kOlvLizt, "ABC_ST1_XL1"},
+      {"order list", {.orderList = "OL1"}, kOlvOrderList, "ABC_ST1_OL1"},
+      {"pair", {.groupId = "A0001"}, kOlvPair, "ABC_ST1_A0001"},
+      {"spread", {.groupId = "B0001"}, kOlvSpreadOrder, "ST1_B0001"},
+      {"conditional", {.groupId = "G0001"}, kOlvConditionalOrder, "ST1-G0001"},
+      {"a plain row has no group key", {}, kOlvStandAloneOrder, ""},
+  };
+  olvItemManager &manager = Manager();
+  int sequence = 1;
+  for (const Case &c : kCases) {
+    TestOrderSpec spec = c.spec;
+    spec.sequence = sequence++;
+    DotOrder &order = m_orders.Make(spec);
+    EXPECT_EQ(manager.GroupKeyForOrder(c.kind, order), c.key) << c.name;
+    if (c.key[0] == 0)
+      continue;
+    olvItem *row = manager.AddOrder(order);
+    ASSERT_NE(row, nullptr) << c.name;
+    EXPECT_EQ(manager.FindGroupItem(c.kind, c.key), row->GetParent()) << c.name;
+    EXPECT_EQ(manager.FindGroupItemForOrder(c.kind, order), row->GetParent()) << c.name;
+  }
+}
+
 TEST_F(OlvItemManagerTest, OrdersOfOneGroupShareItsRow) {
   olvItemManager &manager = Manager();
   olvItem *a = manager.AddOrder(m_orders.Make({.sequence = 1, .basketId = "MZ"}));
@@ -243,6 +282,59 @@ TEST_F(OlvItemManagerTest, ParentQueueOrdersShareTheirParentRowUntilItGoes) {
   EXPECT_EQ(parent.GetBlotterItem(), nullptr);
   EXPECT_EQ(again.GetBlotterItem(), nullptr) << "no order points at a removed row";
   EXPECT_EQ(manager.FindItemByOrder(&again), nullptr);
+}
+
+// A group's row stays found by its key while its members come and go, and is
+// found no more once it goes itself, under each kind's key.
+TEST_F(OlvItemManagerTest, AGroupRowIsFoundByItsKeyUntilItGoes) {
+  struct Case {
+    const char *name;
+    TestOrderSpec spec;
+    int kind;
+  } const kCases[] = {
+      {"basket", {.basketId = "MZ"}, kOlvBasket},          {"list", {.basketId = "XL1"}, kOlvLizt},
+      {"order list", {.orderList = "OL1"}, kOlvOrderList}, {"pair", {.groupId = "A0001"}, kOlvPair},
+      {"spread", {.groupId = "B0001"}, kOlvSpreadOrder},
+  };
+  olvItemManager &manager = Manager();
+  int sequence = 1;
+  for (const Case &c : kCases) {
+    TestOrderSpec spec = c.spec;
+    spec.sequence = sequence++;
+    DotOrder &first = m_orders.Make(spec);
+    spec.sequence = sequence++;
+    DotOrder &second = m_orders.Make(spec);
+    olvItem *a = manager.AddOrder(first);
+    olvItem *b = manager.AddOrder(second);
+    ASSERT_NE(a, nullptr) << c.name;
+    olvItem *group = a->GetParent();
+    ASSERT_EQ(b->GetParent(), group) << c.name;
+    const std::string key = manager.GroupKeyForOrder(c.kind, first);
+    manager.RemoveOlvItem(*a);
+    EXPECT_EQ(manager.FindGroupItem(c.kind, key), group) << c.name << ": a member went";
+    EXPECT_EQ(manager.FindGroupItemForOrder(c.kind, second), group) << c.name;
+    manager.RemoveOlvItem(*group);
+    EXPECT_EQ(manager.FindGroupItem(c.kind, key), nullptr) << c.name << ": the group went";
+    EXPECT_EQ(manager.FindGroupItemForOrder(c.kind, second), nullptr) << c.name;
+    EXPECT_EQ(manager.FindItemByOrder(&second), nullptr) << c.name;
+  }
+  // A parent-order row and a row filed by its own key go the same way.
+  DotOrder &parent = m_orders.Make({.sequence = sequence++});
+  parent.SetRoute("QMASTER");
+  olvItem *parentRow = manager.AddOrder(parent);
+  ASSERT_NE(parentRow, nullptr);
+  const std::string name = parent.GetOrderKey(), symbol = parent.GetSymbol(), side = parent.GetSide();
+  ASSERT_EQ(manager.FindMasterOrderItem(name, symbol, side), parentRow);
+  manager.RemoveOlvItem(*manager.AddOrder(m_orders.Make({.sequence = sequence++})));
+  EXPECT_EQ(manager.FindMasterOrderItem(name, symbol, side), parentRow) << "a plain row went";
+  manager.RemoveOlvItem(*parentRow);
+  EXPECT_EQ(manager.FindMasterOrderItem(name, symbol, side), nullptr);
+  olvItem *cross = manager.AddGroupRow(kOlvCrossOrder, "ST1_C0009",
+                                       std::make_unique<TestGroupRow>(manager, kOlvCrossOrder, "ST1_C0009"));
+  ASSERT_NE(cross, nullptr);
+  EXPECT_EQ(manager.FindGroupItem(kOlvCrossOrder, "ST1_C0009"), cross);
+  manager.RemoveOlvItem(*cross);
+  EXPECT_EQ(manager.FindGroupItem(kOlvCrossOrder, "ST1_C0009"), nullptr);
 }
 
 TEST_F(OlvItemManagerTest, RemovingAGroupMemberLeavesTheGroupConsistent) {
