@@ -30,40 +30,15 @@
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/program/ProgramWindows.h"
 
 namespace qel {
 namespace {
 
-class AllocationWindowAreaTest : public ::testing::Test {
+class AllocationWindowAreaTest : public ProgramWindowsTest {
 protected:
-  AllocationWindowAreaTest() {
-    dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
-    dov::WriteIniString("Rir", "Branch", "NY1");
-    dov::WriteIniString("Debug", "DebugFile", "day.txt");
-    dov::WriteIniString("Debug", "Trader", "jdoe");
-    UseFakeFramePlatform(platform, fakes, loop, surface);
-    platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.SetHomeBranch("BQZ"); };
-    platform.logon_password_from_environment = [] { return std::string("pw"); };
-  }
-  ~AllocationWindowAreaTest() override {
-    if (app)
-      app->ExitInstance();
-  }
-  bool Start() {
-    app = std::make_unique<CBarApp>(platform);
-    if (!app->InitInstance({}))
-      return false;
-    windows = app->Document()->Ports().windows;
-    return windows != nullptr;
-  }
-
-  testkit::StationEnv env;
-  plat::ManualLoop loop{env.clock};
-  plat::FakeWindowServices fakes;
-  AppPlatform platform;
-  std::unique_ptr<plat::FakeSurface> surface;
-  std::unique_ptr<CBarApp> app;
-  DocumentWindows *windows = nullptr;
+  AllocationWindowAreaTest()
+      : ProgramWindowsTest({.branch = "NY1", .debug_file = "day.txt", .trader = "jdoe", .home_branch = "BQZ"}) {}
 };
 
 // The area connects after the spreads' area and offers both views, which

@@ -54,77 +54,23 @@
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/document/DebugDay.h"
+#include "tests/testkit/program/ProgramWindows.h"
 
 namespace qel {
 namespace {
 
-class BlotterWindowAreaTest : public ::testing::Test {
+class BlotterWindowAreaTest : public ProgramWindowsTest {
 protected:
-  BlotterWindowAreaTest() {
-    dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
-    dov::WriteIniString("Rir", "Branch", "NY1");
-    dov::WriteIniString("Debug", "DebugFile", "day.txt");
-    dov::WriteIniString("Debug", "Trader", "jdoe");
-    UseFakeFramePlatform(platform, fakes, loop, surface);
-    platform.init_from_debug_file = [](CBarDoc &, const std::string &) {};
-    platform.logon_password_from_environment = [] { return std::string("pw"); };
-  }
-  ~BlotterWindowAreaTest() override {
-    if (app)
-      app->ExitInstance();
-  }
-  bool Start() {
-    app = std::make_unique<CBarApp>(platform);
-    if (!app->InitInstance({}))
-      return false;
-    windows = app->Document()->Ports().windows;
-    return windows != nullptr;
-  }
-  template <class View> View *Offered() { return FindWindowView<View>(windows); }
+  BlotterWindowAreaTest() : ProgramWindowsTest({.branch = "NY1", .debug_file = "day.txt", .trader = "jdoe"}) {}
   void Command(int id) { app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(id, 0), 0); }
-
-  testkit::StationEnv env;
-  plat::ManualLoop loop{env.clock};
-  plat::FakeWindowServices fakes;
-  AppPlatform platform;
-  std::unique_ptr<plat::FakeSurface> surface;
-  std::unique_ptr<CBarApp> app;
-  DocumentWindows *windows = nullptr;
 };
 
 // The station started over the demo day, replayed from a debug file as
 // today's by the real document, with the rows laid out by its timer.
 class BlotterWindowAreaDayTest : public BlotterWindowAreaTest {
 protected:
-  bool StartOnTheDemoDay() {
-    plat::SystemTime now{};
-    dov::GetNewYorkSystemTime(now);
-    char today[8];
-    std::snprintf(today, sizeof today, "%02d%02d%02d", now.wMonth % 100, now.wDay % 100, now.wYear % 100);
-    const std::string debugFile = env.File("day.dbg");
-    if (!testkit::WriteDebugDay(QEL_SAMPLE_DAY_DIR "/day.txt", debugFile, today))
-      return false;
-    dov::WriteIniString("Debug", "DebugFile", debugFile);
-    dov::WriteIniString("Debug", "Trader", "DEMO");
-    dov::WriteIniString("Rir", "Branch", "QX");
-    platform.init_from_debug_file = [](CBarDoc &doc, const std::string &file) {
-      // A replay signs nobody on: the demo trader's branch, as the logon gives it.
-      doc.Session().SetBranch("QX");
-      long records = 0;
-      doc.InitFromDebugFile(file, &records);
-      doc.EndStartupMode();
-    };
-    if (!Start())
-      return false;
-    loop.AdvanceMs(1000);
-    return true;
-  }
-  static std::string ReadFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  bool StartOnTheDemoDay() { return StartOnDay(QEL_SAMPLE_DAY_DIR "/day.txt"); }
+  static std::string ReadFile(const std::string &path) { return ReadWholeFile(path); }
 };
 
 // "Save Executions..." is served once the blotter shows the document's rows,

@@ -34,41 +34,14 @@
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/program/ProgramWindows.h"
 
 namespace qel {
 namespace {
 
-class CrossWindowAreaTest : public ::testing::Test {
+class CrossWindowAreaTest : public ProgramWindowsTest {
 protected:
-  CrossWindowAreaTest() {
-    dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
-    dov::WriteIniString("Rir", "Branch", "NY1");
-    dov::WriteIniString("Debug", "DebugFile", "day.txt");
-    UseFakeFramePlatform(platform, fakes, loop, surface);
-    platform.init_from_debug_file = [](CBarDoc &, const std::string &) {};
-    platform.logon_password_from_environment = [this] { return env_password; };
-  }
-  ~CrossWindowAreaTest() override {
-    if (app)
-      app->ExitInstance();
-  }
-  bool Start() {
-    app = std::make_unique<CBarApp>(platform);
-    if (!app->InitInstance({}))
-      return false;
-    windows = app->Document()->Ports().windows;
-    return windows != nullptr;
-  }
-  template <class View> View *Offered() { return FindWindowView<View>(windows); }
-
-  testkit::StationEnv env;
-  plat::ManualLoop loop{env.clock};
-  plat::FakeWindowServices fakes;
-  AppPlatform platform;
-  std::unique_ptr<plat::FakeSurface> surface;
-  std::unique_ptr<CBarApp> app;
-  std::string env_password = "pw";
-  DocumentWindows *windows = nullptr;
+  CrossWindowAreaTest() : ProgramWindowsTest({.branch = "NY1", .debug_file = "day.txt"}) {}
 };
 
 // The area connects after the areas whose views it reads and offers the

@@ -35,31 +35,15 @@
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/program/ProgramWindows.h"
 
 namespace qel {
 namespace {
 
-class CurrencyWindowAreaTest : public ::testing::Test {
+class CurrencyWindowAreaTest : public ProgramWindowsTest {
 protected:
-  CurrencyWindowAreaTest() {
-    dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
-    dov::WriteIniString("Debug", "Trader", "jdoe");
-    UseFakeFramePlatform(platform, fakes, loop, surface);
-    platform.init_from_debug_file = [](CBarDoc &, const std::string &) {};
-    platform.logon_password_from_environment = [] { return std::string("pw"); };
-  }
-  ~CurrencyWindowAreaTest() override {
-    if (app)
-      app->ExitInstance();
-  }
-  bool Start() {
-    app = std::make_unique<CBarApp>(platform);
-    if (!app->InitInstance({}))
-      return false;
-    windows = app->Document()->Ports().windows;
-    return windows != nullptr;
-  }
-  template <class View> View *Offered() { return FindWindowView<View>(windows); }
+  CurrencyWindowAreaTest() : ProgramWindowsTest({.trader = "jdoe"}) {}
+  ~CurrencyWindowAreaTest() override { ExitProgram(); }
   // The router announces the branch's currency route: the currency windows'
   // commands are live.
   void AllowCurrencyTrading() {
@@ -67,14 +51,7 @@ protected:
     app->Document()->UpdateOutQueues("OUTQ_LCL_MSG BQZ FXTRADE FXTRADE");
   }
 
-  testkit::StationEnv env;
-  plat::ManualLoop loop{env.clock};
-  plat::FakeWindowServices fakes;
   plat::ScopedPromptService scopedPrompts{fakes.prompt};
-  AppPlatform platform;
-  std::unique_ptr<plat::FakeSurface> surface;
-  std::unique_ptr<CBarApp> app;
-  DocumentWindows *windows = nullptr;
 };
 
 TEST_F(CurrencyWindowAreaTest, TheProgramsAreaOffersTheCurrencyWindowsViewsAfterTheSpreads) {

@@ -31,6 +31,7 @@
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/program/ProgramWindows.h"
 
 namespace qel {
 namespace {
@@ -47,24 +48,12 @@ public:
   std::vector<std::string> sent;
 };
 
-class StockTicketHotKeysTest : public ::testing::Test {
+class StockTicketHotKeysTest : public ProgramWindowsTest {
 protected:
-  StockTicketHotKeysTest() {
-    dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
-    dov::WriteIniString("Debug", "Trader", "jdoe");
-    dov::WriteIniInt("Input", "HotKeyConfirm", 0);
-    UseFakeFramePlatform(platform, fakes, loop, surface);
-    platform.init_from_debug_file = [](CBarDoc &, const std::string &) {};
-    platform.logon_password_from_environment = [] { return std::string("pw"); };
-  }
-  ~StockTicketHotKeysTest() override {
-    if (app)
-      app->ExitInstance();
-  }
+  StockTicketHotKeysTest() : ProgramWindowsTest({.trader = "jdoe"}) { dov::WriteIniInt("Input", "HotKeyConfirm", 0); }
 
   bool Start() {
-    app = std::make_unique<CBarApp>(platform);
-    if (!app->InitInstance({}))
+    if (!Launch())
       return false;
     // The router's logon answer would name the branch: an in-house desk,
     // whose orders need no credit server (this station has none).
@@ -100,13 +89,6 @@ protected:
     }
     ADD_FAILURE() << "no entry " << text << " in " << id;
   }
-
-  testkit::StationEnv env;
-  plat::ManualLoop loop{env.clock};
-  plat::FakeWindowServices fakes;
-  AppPlatform platform;
-  std::unique_ptr<plat::FakeSurface> surface;
-  std::unique_ptr<CBarApp> app;
 };
 
 TEST_F(StockTicketHotKeysTest, TheCommandOpensOneWindowAndAKeySavedThereSendsAtOnce) {

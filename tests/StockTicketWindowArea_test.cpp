@@ -46,31 +46,14 @@
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/program/ProgramWindows.h"
 
 namespace qel {
 namespace {
 
-class StockTicketWindowAreaTest : public ::testing::Test {
+class StockTicketWindowAreaTest : public ProgramWindowsTest {
 protected:
-  StockTicketWindowAreaTest() {
-    dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
-    dov::WriteIniString("Debug", "Trader", "jdoe");
-    UseFakeFramePlatform(platform, fakes, loop, surface);
-    platform.init_from_debug_file = [](CBarDoc &, const std::string &) {};
-    platform.logon_password_from_environment = [] { return std::string("pw"); };
-  }
-  ~StockTicketWindowAreaTest() override {
-    if (app)
-      app->ExitInstance();
-  }
-  bool Start() {
-    app = std::make_unique<CBarApp>(platform);
-    if (!app->InitInstance({}))
-      return false;
-    windows = app->Document()->Ports().windows;
-    return windows != nullptr;
-  }
-  template <class View> View *Offered() { return FindWindowView<View>(windows); }
+  StockTicketWindowAreaTest() : ProgramWindowsTest({.trader = "jdoe"}) {}
   // A parent buying 1,000 IBM at 26 for ACC1 on the desk's parent route.
   MasterOrder *Parent() {
     MasterSlaveManager *manager = app->Document()->GetMasterSlaveManager();
@@ -91,14 +74,6 @@ protected:
       items.push_back(s.GetItemText(id, i));
     return items;
   }
-
-  testkit::StationEnv env;
-  plat::ManualLoop loop{env.clock};
-  plat::FakeWindowServices fakes;
-  AppPlatform platform;
-  std::unique_ptr<plat::FakeSurface> surface;
-  std::unique_ptr<CBarApp> app;
-  DocumentWindows *windows = nullptr;
 };
 
 TEST_F(StockTicketWindowAreaTest, TheProgramsAreaOffersTheStockTicketsViews) {

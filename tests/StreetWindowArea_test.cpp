@@ -43,32 +43,15 @@
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/program/ProgramWindows.h"
 
 namespace qel {
 namespace {
 
-class StreetWindowAreaTest : public ::testing::Test {
+class StreetWindowAreaTest : public ProgramWindowsTest {
 protected:
-  StreetWindowAreaTest() {
-    dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
-    dov::WriteIniString("Rir", "Branch", "NY1");
-    dov::WriteIniString("Debug", "DebugFile", "day.txt");
-    dov::WriteIniString("Debug", "Trader", "jdoe");
-    UseFakeFramePlatform(platform, fakes, loop, surface);
-    platform.init_from_debug_file = [](CBarDoc &doc, const std::string &) { doc.SetHomeBranch("BQZ"); };
-    platform.logon_password_from_environment = [] { return std::string("pw"); };
-  }
-  ~StreetWindowAreaTest() override {
-    if (app)
-      app->ExitInstance();
-  }
-  bool Start() {
-    app = std::make_unique<CBarApp>(platform);
-    if (!app->InitInstance({}))
-      return false;
-    windows = app->Document()->Ports().windows;
-    return windows != nullptr;
-  }
+  StreetWindowAreaTest()
+      : ProgramWindowsTest({.branch = "NY1", .debug_file = "day.txt", .trader = "jdoe", .home_branch = "BQZ"}) {}
   StreetBookingView *Street() { return FindWindowView<StreetBookingView>(windows); }
   static std::vector<std::string> Items(const plat::FakeSurface &s, int id) {
     std::vector<std::string> out;
@@ -76,14 +59,6 @@ protected:
       out.push_back(s.GetItemText(id, i));
     return out;
   }
-
-  testkit::StationEnv env;
-  plat::ManualLoop loop{env.clock};
-  plat::FakeWindowServices fakes;
-  AppPlatform platform;
-  std::unique_ptr<plat::FakeSurface> surface;
-  std::unique_ptr<CBarApp> app;
-  DocumentWindows *windows = nullptr;
 };
 
 // The area connects after the areas whose views it reads and offers the

@@ -55,39 +55,20 @@
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/TradingDialogRolesOf.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/program/ProgramWindows.h"
 
 namespace qel {
 namespace {
 
 // The whole program over fake window services, logged on as jdoe at NY1.
-class TradingDialogsWindowAreaTest : public ::testing::Test {
+class TradingDialogsWindowAreaTest : public ProgramWindowsTest {
 protected:
-  TradingDialogsWindowAreaTest() {
-    dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
-    dov::WriteIniString("Rir", "Branch", "NY1");
-    dov::WriteIniString("Debug", "DebugFile", "day.txt");
-    UseFakeFramePlatform(platform, fakes, loop, surface);
-    platform.init_from_debug_file = [](CBarDoc &, const std::string &) {};
-    platform.logon_password_from_environment = [this] { return env_password; };
+  TradingDialogsWindowAreaTest() : ProgramWindowsTest({.branch = "NY1", .debug_file = "day.txt"}) {
+    env_password.clear();
   }
-  ~TradingDialogsWindowAreaTest() override {
-    if (app)
-      app->ExitInstance();
-  }
-  bool Start() {
-    app = std::make_unique<CBarApp>(platform);
-    return app->InitInstance({});
-  }
+  bool Start() { return Launch(); }
   // A view the program's window port offers; null when none.
   template <class View> View *Offered() { return FindWindowView<View>(app->Document()->Ports().windows); }
-
-  testkit::StationEnv env;
-  plat::ManualLoop loop{env.clock};
-  plat::FakeWindowServices fakes;
-  AppPlatform platform;
-  std::unique_ptr<plat::FakeSurface> surface;
-  std::unique_ptr<CBarApp> app;
-  std::string env_password;
 };
 
 // The program connects the trading dialogs' area before the order entry's,

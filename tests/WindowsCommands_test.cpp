@@ -61,6 +61,7 @@
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "platform/ui/testing/ScriptedPrompt.h"
 #include "tests/testkit/StationEnv.h"
+#include "tests/testkit/program/ProgramWindows.h"
 #include "tools/peers/credit/CreditServer.h"
 
 namespace windows_commands_test {
@@ -92,27 +93,18 @@ public:
 // The station of trader JDOE at branch NY1 with its frame on a test surface
 // and no router; the trader's customers are given as the router would list
 // them.
-class WindowsCommandsStation : public ::testing::Test {
+class WindowsCommandsStation : public ProgramWindowsTest {
 protected:
-  WindowsCommandsStation() {
-    dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
-    dov::WriteIniString("Rir", "Branch", "NY1");
-    dov::WriteIniString("Debug", "DebugFile", "day.txt");
-    dov::WriteIniString("Debug", "Trader", "jdoe");
+  WindowsCommandsStation() : ProgramWindowsTest({.branch = "NY1", .debug_file = "day.txt", .trader = "jdoe"}) {
     dov::WriteIniInt("Tip", "StartUp", 1);
-    UseFakeFramePlatform(platform, fakes, loop, surface);
     platform.splash = &splash;
     platform.instance = &instance;
-    platform.init_from_debug_file = [](CBarDoc &, const std::string &) {};
-    platform.logon_password_from_environment = [] { return std::string("pw"); };
   }
-  ~WindowsCommandsStation() override {
-    if (app)
-      app->ExitInstance();
-  }
+  // The program exits while the prompts, the splash and the second-copy
+  // channel are still there.
+  ~WindowsCommandsStation() override { ExitProgram(); }
   bool Start() {
-    app = std::make_unique<CBarApp>(platform);
-    if (!app->InitInstance({}))
+    if (!Launch())
       return false;
     // Without a router no logon gives the branch: the trader's, as it would.
     Doc().Session().SetBranch("NY1");
@@ -140,15 +132,9 @@ protected:
     return path;
   }
 
-  testkit::StationEnv env;
-  plat::ManualLoop loop{env.clock};
-  plat::FakeWindowServices fakes;
   plat::ScopedPromptService prompts{fakes.prompt};
   CommandsInstance instance;
   CommandsSplash splash;
-  AppPlatform platform;
-  std::unique_ptr<plat::FakeSurface> surface;
-  std::unique_ptr<CBarApp> app;
 };
 
 using LoadPositions = WindowsCommandsStation;

@@ -45,6 +45,7 @@
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/document/DebugDay.h"
+#include "tests/testkit/program/ProgramWindows.h"
 
 namespace qel {
 
@@ -125,35 +126,13 @@ protected:
 class BarAppDayTest : public BarAppTest {
 protected:
   bool StartOnTheDemoDay() {
-    plat::SystemTime now{};
-    dov::GetNewYorkSystemTime(now);
-    char today[8];
-    std::snprintf(today, sizeof today, "%02d%02d%02d", now.wMonth % 100, now.wDay % 100, now.wYear % 100);
-    const std::string debugFile = env.File("day.dbg");
-    if (!testkit::WriteDebugDay(QEL_SAMPLE_DAY_DIR "/day.txt", debugFile, today))
-      return false;
-    dov::WriteIniString("Debug", "DebugFile", debugFile);
-    dov::WriteIniString("Debug", "Trader", "DEMO");
-    dov::WriteIniString("Rir", "Branch", "QX");
     env_password = "pw";
-    platform.init_from_debug_file = [](CBarDoc &doc, const std::string &file) {
-      // A replay signs nobody on: the demo trader's branch, as the logon gives it.
-      doc.Session().SetBranch("QX");
-      long records = 0;
-      doc.InitFromDebugFile(file, &records);
-      doc.EndStartupMode();
-    };
-    if (!Start())
+    if (!ReplayDayOnStart(env, platform, QEL_SAMPLE_DAY_DIR "/day.txt") || !Start())
       return false;
     loop.AdvanceMs(1000);
     return true;
   }
-  static std::string ReadFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  static std::string ReadFile(const std::string &path) { return ReadWholeFile(path); }
 };
 
 // A desk station over the program's frame: branch requests come in over
