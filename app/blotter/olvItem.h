@@ -299,7 +299,7 @@ public:
   // (execution and bust rows): its parent's refresh need not ask it again.
   bool FollowsParent() const { return m_followsParent; }
   // Every child follows its parent (true without children).
-  virtual bool ChildrenFollow() const { return true; }
+  bool ChildrenFollow() const { return !m_ownChildren || m_ownChildren->OwnRuleCount() == 0; }
   // A child came or went: the tab the children were last given no longer
   // stands for all of them.
   void ForgetChildrenTab() { m_childrenTab = 0; }
@@ -407,6 +407,9 @@ protected:
   // Said by a kind, when it is made, whose UpdateState gives one state for
   // good and whose UpdateTab takes the parent's tab.
   void MarkFollowsParent() { m_followsParent = true; }
+  // Said by a row with children, when it is made: the collection they are
+  // kept in, which answers whether any child carries its own rule.
+  void KeepsChildrenIn(const olvItemCollection &children) { m_ownChildren = &children; }
   enum Flag : uint16_t {
     kMovedToOpen = 1u << 0,
     kMovedToDone = 1u << 1,
@@ -464,6 +467,7 @@ private:
   AccountVerdict m_accountVerdict;
   bool m_showsOrdersAccount = false;
   bool m_followsParent = false;
+  const olvItemCollection *m_ownChildren = nullptr;
   // The tab every child (all of them following this row) was last given;
   // 0 when a child came or went since.
   int16_t m_childrenTab = 0;
@@ -472,7 +476,9 @@ private:
 // A row with children: the child operations over its sorted collection.
 class olvParentItem : public olvItem {
 public:
-  olvParentItem(olvItemManager &manager, olvItem *parent) : olvItem(manager, parent), m_children(manager, *this) {}
+  olvParentItem(olvItemManager &manager, olvItem *parent) : olvItem(manager, parent), m_children(manager, *this) {
+    KeepsChildrenIn(m_children);
+  }
 
   int GetChildCount() const override { return m_children.Count(); }
   olvItem *GetChild(int index) const override { return m_children.At(index); }
@@ -480,7 +486,6 @@ public:
   void RemoveChild(olvItem *item) override { m_children.Remove(item); }
   void SortChildren() override { m_children.Sort(); }
   bool ChildrenNeedSort() const override { return m_children.NeedsSort(); }
-  bool ChildrenFollow() const override { return m_children.OwnRuleCount() == 0; }
   olvItemCollection &Children() { return m_children; }
 
 private:
