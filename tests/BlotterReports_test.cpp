@@ -1,9 +1,11 @@
-// The sample day replayed by the test router into a logged-on document with
-// the real main frame, its ports and its report window: the reporter files
-// each execution of the day once, in time order, coloured by side; a live
-// fill sounds its beep and the title follows the selection; the filter
-// command rebuilds the list; the messages pane shows, filters, sorts and
-// copies the day's notices.
+// The sample day replayed by the test router to the whole program logged on
+// to it, with its main frame, its ports and the report window its blotter
+// area makes: the reporter files each execution of the day once, in time
+// order, coloured by side; a live fill sounds its beep and the title follows
+// the selection; the filter command rebuilds the list; the messages pane
+// shows, filters, sorts and copies the day's notices.
+#include "tests/testkit/program/ProgramOnRouterDay.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,26 +20,18 @@
 #include "app/blotter/windows/OrderListView.h"
 #include "app/blotter/windows/ReporterFrame.h"
 #include "app/blotter/windows/ReporterStation.h"
-#include "app/blotter/windows/testing/FakeOrderListViewHost.h"
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
-#include "app/document/DocumentSide.h"
-#include "app/document/DocumentTimersModule.h"
+#include "app/document/DocumentWindows.h"
 #include "app/document/commands/LayoutCommands.h"
-#include "app/document/testing/FakeDocumentPorts.h"
-#include "app/foundation/CustomerTradingRights.h"
-#include "app/foundation/DocAccess.h"
-#include "app/foundation/DocumentRoles.h"
 #include "app/orders/DotNoticeCollection.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
-#include "app/orders/appliers/OrderAppliers.h"
+#include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/BarDocFrame.h"
 #include "app/ui/frame/MainFrame.h"
-#include "app/ui/frame/testing/FakeFrame.h"
-#include "app/ui/windows/ToolBars.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/session/RouterClient.h"
 #include "libdov/settings/IniSettings.h"
@@ -46,8 +40,6 @@
 #include "platform/ui/controls/TreeSelection.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
-#include "tests/testkit/StationEnv.h"
-#include "tests/testkit/document/DocumentLogon.h"
 #include "tests/testkit/document/RouterDay.h"
 #include "tools/peers/router/TestRouter.h"
 
@@ -84,102 +76,34 @@ const char kBlotterReportsDay[] =
     "ORDERS RTR 16 X 121426 093021\\n<QelNotice Cust=\"DEMO01\" Notice=\"Demo notice: the market closes "
     "early.\"/>\n";
 
-class BlotterReportsDayTest : public ::testing::Test {
+class BlotterReportsDayTest : public ProgramOnRouterDayTest {
 protected:
-  BlotterReportsDayTest() : m_loop(m_env.clock) {
-    plat::SetLoop(&m_loop);
-    m_fakes.services.SetLoop(&m_loop);
-  }
-  ~BlotterReportsDayTest() override {
-    if (m_ports) {
-      m_ports->Offer<ExecutionReportsPort>(nullptr);
-      m_ports->Offer<ReporterFilterPost>(nullptr);
-      m_ports->Offer<NoticesListPort>(nullptr);
-      m_ports->Offer<ReporterListPort>(nullptr);
-    }
-    m_reporterList.reset();
-    m_reporter.reset();
-    if (m_frame)
-      m_frame->SetDocument({});
-    m_doc.reset();
-    SetActiveDocumentSource({});
-    m_router.reset();
-    if (m_surface && !m_surface->destroyed())
-      m_surface->DestroyWindow();
-    m_loop.RunPending();
-    plat::SetLoop(nullptr);
-  }
-
-  // The sample day as today's, for branch QX, trader and station DEMO, with
-  // the frame and its report window; true once start-up mode is over.
+  // The sample day as today's, for branch QX, trader and station DEMO, in
+  // the program logged on to the router; true once start-up mode is over.
   bool Replay() {
     dov::SetBugOutTraceLevel(1);
     for (const char *key : {"BuySound", "SellSound", "BuyForeignSound", "SellForeignSound"})
       dov::WriteIniString("Input", key, std::string(key) + ".WAV");
-    dov::CreateBugFileIfMissing();
-    dov::RouterClient::DeleteOldRtrQueueMsgFiles();
-    const qel::tools::TestRouterOptions options = testkit::DemoDayRouterOptions();
-    m_router = std::make_unique<tools::TestRouter>(options);
-    const std::string dayFile = m_env.path() + "/day.txt";
-    {
-      std::FILE *file = std::fopen(dayFile.c_str(), "w");
-      if (!file)
-        return false;
-      std::fputs(kBlotterReportsDay, file);
-      std::fclose(file);
+    const ::testing::AssertionResult started = StartOnRouterDay(kBlotterReportsDay);
+    EXPECT_EQ(day_records, 16);
+    if (!started) {
+      ADD_FAILURE() << started.message();
+      return false;
     }
-    EXPECT_EQ(m_router->LoadDayFile(dayFile), 16);
-    if (m_router->Start(0) != 0)
-      return false;
-    m_doc = std::make_unique<CBarDoc>();
-    m_frameDoc = std::make_unique<BarDocFrame>(*m_doc, FindFrameDocumentRoles(*m_doc));
-    m_blotter = std::make_unique<COrderListView>(m_blotterHost);
-    CMainFrame::Parts parts;
-    parts.document = qel::MainFrameDocument::Of(m_frameDoc.get());
-    parts.order_bar = &m_bar;
-    parts.rebar = &m_rebar;
-    parts.blotter = m_blotter.get();
-    parts.notices = &m_notices;
-    parts.notice_collection = &m_doc->Desk().Notices();
-    m_frame = std::make_unique<CMainFrame>(m_fakes.services, parts);
-    m_surface = std::make_unique<plat::FakeSurface>(CMainFrame::Template());
-    m_surface->Bind(m_frame.get());
-    m_frame->AttachSurface(m_surface.get(), 0);
-    if (!m_frame->OnCreate())
-      return false;
-    m_ports = std::make_unique<FramePorts>(m_fakes.services, *m_frame);
-    DocumentModules &modules = m_doc->Modules();
-    m_reporter =
-        std::make_unique<ReporterStation>(m_fakes.services,
-                                          ReporterStation::Roles{.router = *modules.Find<RouterRole>(),
-                                                                 .station = *modules.Find<StationRole>(),
-                                                                 .appliers = *modules.Find<OrderAppliers>(),
-                                                                 .rights = *modules.Find<CustomerTradingRights>()},
-                                          *m_frame);
-    m_ports->Offer<ExecutionReportsPort>(m_reporter.get());
-    m_ports->Offer<ReporterFilterPost>(m_reporter.get());
-    // The main window's lists, as the blotter's window area offers them.
-    m_noticesList = std::make_unique<MainNoticesList>(*m_frame);
-    m_reporterList = std::make_unique<ReporterWindowList>(*m_reporter);
-    m_ports->Offer<NoticesListPort>(m_noticesList.get());
-    m_ports->Offer<ReporterListPort>(m_reporterList.get());
-    DocumentTimerClients timerClients;
-    timerClients.reporterTitle = [this] { m_reporter->OnTitleTimer(); };
-    m_doc->Side().SetTimerClients(std::move(timerClients));
-    if (!m_reporter->Create())
-      return false;
-    SetActiveDocumentSource([this]() -> FoundationHost * { return &m_doc->Foundation(); },
-                            [this] { return m_doc.get(); });
-    testkit::LogOnDocument(*m_doc, DocumentPorts{&m_fakePorts.notifier, m_ports.get(), m_ports.get()},
-                           testkit::DemoLogon(m_router->GetPortOffset()));
     m_date = testkit::TodayDateKey();
-    if (!m_loop.RunUntil([&] { return Order(3) != nullptr; }, 60'000, 10))
+    if (!RunUntil([&] { return Order(3) != nullptr; }, 60'000))
       return false;
-    return m_loop.RunUntil([&] { return !m_doc->Router().IsStartupMode(); }, 60'000, 10) &&
-           (m_loop.RunUntil([] { return false; }, 1'000, 10), true);
+    if (!RunUntil([&] { return !Doc().Router().IsStartupMode(); }, 60'000))
+      return false;
+    RunFor(1'000);
+    return Reporter() != nullptr;
   }
-  DotOrder *Order(int sequence) { return m_doc->Desk().MainOrders().FindOrderByDateKey(m_date, "QX", sequence); }
-  CReporterListView &Reports() { return m_reporter->Window()->List(); }
+  CBarDoc &Doc() { return *app->Document(); }
+  CMainFrame &Frame() { return *app->Frame(); }
+  // The report window's station, as the blotter's window area made it.
+  ReporterStation *Reporter() { return app->Reporter(); }
+  DotOrder *Order(int sequence) { return Doc().Desk().MainOrders().FindOrderByDateKey(m_date, "QX", sequence); }
+  CReporterListView &Reports() { return Reporter()->Window()->List(); }
   std::vector<std::string> Column(CListViewEx &list, int column) {
     std::vector<std::string> cells;
     for (int row = 0; row < list.RowCount(); ++row)
@@ -202,29 +126,11 @@ protected:
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%02d%02d%02d 1000%02d", now.wMonth, now.wDay, now.wYear % 100, number % 60);
     const std::string header = "NYSE RTR " + std::to_string(number) + " R " + stamp;
-    m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'R',
-                                            header + "\nNYSE\nQX " + std::to_string(sequence) + "\n" + side + "\n" +
-                                                fill + "\nDAY\n"));
+    router->Publish(
+        router->MakeMessage("ORDERS", "RTR", 'R',
+                            header + "\nNYSE\nQX " + std::to_string(sequence) + "\n" + side + "\n" + fill + "\nDAY\n"));
   }
 
-  testkit::StationEnv m_env;
-  plat::ManualLoop m_loop;
-  plat::FakeWindowServices m_fakes;
-  std::unique_ptr<tools::TestRouter> m_router;
-  FakeDocumentPorts m_fakePorts;
-  std::unique_ptr<CBarDoc> m_doc;
-  std::unique_ptr<BarDocFrame> m_frameDoc;
-  FakeOrderListViewHost m_blotterHost;
-  std::unique_ptr<COrderListView> m_blotter;
-  CNoticesListView m_notices{m_fakes.services, nullptr};
-  RecordingOrderBar m_bar;
-  MemoryRebar m_rebar;
-  std::unique_ptr<CMainFrame> m_frame;
-  std::unique_ptr<plat::FakeSurface> m_surface;
-  std::unique_ptr<FramePorts> m_ports;
-  std::unique_ptr<ReporterStation> m_reporter;
-  std::unique_ptr<MainNoticesList> m_noticesList;
-  std::unique_ptr<ReporterWindowList> m_reporterList;
   int m_date = 0;
 };
 
@@ -240,7 +146,7 @@ TEST_F(BlotterReportsDayTest, EveryExecutionOfTheDayIsFiledOnceInTimeOrderWithIt
   // order.
   EXPECT_EQ(Column(reports, 0), (std::vector<std::string>{"09:30:15", "09:30:12", "09:30:11", "09:30:08"}));
   reports.OnListEvent(plat::ListEvent{.kind = plat::ListEvent::kHeaderClick, .column = 0});
-  m_loop.RunPending();
+  loop.RunPending();
   EXPECT_EQ(Column(reports, 0), (std::vector<std::string>{"09:30:08", "09:30:11", "09:30:12", "09:30:15"}));
   EXPECT_EQ(Column(reports, 4), (std::vector<std::string>{"200", "400", "300", "-200"}));
   EXPECT_EQ(Column(reports, 3), (std::vector<std::string>{"BOT", "SLD", "BOT", "BOT"}));
@@ -250,23 +156,23 @@ TEST_F(BlotterReportsDayTest, EveryExecutionOfTheDayIsFiledOnceInTimeOrderWithIt
   for (int row = 0; row < 4; ++row)
     EXPECT_EQ(reports.CellLookOf(row, 0).text, colours[row]) << row;
   // The replay is start-up mode: nothing sounded.
-  EXPECT_TRUE(m_fakes.sound.waves.empty());
+  EXPECT_TRUE(fakes.sound.waves.empty());
 
   // Timer 121 titles the window after the selection changed.
-  plat::FakeSurface *window = m_fakes.dialogs.OpenSurface(CReporterFrame::kIdd);
+  plat::FakeSurface *window = fakes.dialogs.OpenSurface(CReporterFrame::kIdd);
   ASSERT_NE(window, nullptr);
   reports.OnRowPress(0, true, 0);
   reports.OnRowPress(2, true, plat::kMkControl);
-  m_frameDoc->OnTimer(CMainFrame::kTimerSmall);
+  app->FrameDocumentOf()->OnTimer(CMainFrame::kTimerSmall);
   EXPECT_EQ(window->GetTitle(), "Reporter  -  BOT 500 IBM @ 150.4000");
   reports.OnRowPress(1, true, plat::kMkControl);
-  m_frameDoc->OnTimer(CMainFrame::kTimerSmall);
+  app->FrameDocumentOf()->OnTimer(CMainFrame::kTimerSmall);
   EXPECT_EQ(window->GetTitle(), "Reporter");
 
   // Copied in row order with the header line.
   reports.CopyToClipboard();
   std::string copied;
-  ASSERT_TRUE(m_fakes.clipboard.GetText(copied));
+  ASSERT_TRUE(fakes.clipboard.GetText(copied));
   EXPECT_EQ(copied.substr(0, copied.find('\n')),
             "Time\tBranch\tSeq\tInstr\tExQuan\tSymbol\tExPrice\tLvsQuan\tCustomer\tTrader\tOrder Time\tDestination");
   // The fill of 400 on the 1,000 MSFT names no leaves: the order's 600 show.
@@ -288,14 +194,14 @@ TEST_F(BlotterReportsDayTest, DestinationColumnNamesTheRouteOfTheQueue) {
     const auto header = [&](int n, char type) {
       return queue + " RTR " + std::to_string(n) + " " + type + " " + date + " 100000\n" + queue + "\nQX " + seq + "\n";
     };
-    m_router->Publish(m_router->MakeMessage(
+    router->Publish(router->MakeMessage(
         "ORDERS", queue, 'O', header(number, 'O') + "DEMO\n\nBUY\n100 IBM 150\nDAY A\n\nDEMO01.DEMO S-DEMO\n"));
-    m_router->Publish(m_router->MakeMessage("ORDERS", queue, 'R', header(number + 1, 'R') + "BOT\n100 IBM 150\nDAY\n"));
+    router->Publish(router->MakeMessage("ORDERS", queue, 'R', header(number + 1, 'R') + "BOT\n100 IBM 150\nDAY\n"));
   };
-  m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'L', "OUTQ_LCL_MSG QX ARCA ARCAQ S\n"));
+  router->Publish(router->MakeMessage("ORDERS", "RTR", 'L', "OUTQ_LCL_MSG QX ARCA ARCAQ S\n"));
   orderAndFill("ARCAQ", 7, 20);
   orderAndFill("BOXQ", 8, 22);
-  ASSERT_TRUE(m_loop.RunUntil([&] { return reports.AllTickets().size() == 7; }, 30'000, 10)) << Rows(reports);
+  ASSERT_TRUE(loop.RunUntil([&] { return reports.AllTickets().size() == 7; }, 30'000, 10)) << Rows(reports);
   ASSERT_TRUE(Order(7) && Order(8));
   EXPECT_EQ(Order(7)->GetRoute(), "ARCAQ");
   EXPECT_EQ(Order(8)->GetRoute(), "BOXQ");
@@ -310,12 +216,12 @@ TEST_F(BlotterReportsDayTest, DestinationColumnNamesTheRouteOfTheQueue) {
   const auto header = [&](int n, char type) {
     return std::string("ARCAQ RTR ") + std::to_string(n) + " " + type + " " + date + " 100001\nARCAQ\nQX " + seq + "\n";
   };
-  m_router->Publish(m_router->MakeMessage(
+  router->Publish(router->MakeMessage(
       "ORDERS", "ARCAQ", 'O',
       header(24, 'O') + "DEMO OPX1\n\nBUY CALL\n10 IBM 15JAN27 150 2.5\nDAY A\n\nDEMO01.DEMO S-DEMO\n"));
-  m_router->Publish(
-      m_router->MakeMessage("ORDERS", "ARCAQ", 'R', header(25, 'R') + "BOT CALL\n10 IBM 15JAN27 150 2.5\nDAY\n"));
-  ASSERT_TRUE(m_loop.RunUntil([&] { return reports.AllTickets().size() == 8; }, 30'000, 10)) << Rows(reports);
+  router->Publish(
+      router->MakeMessage("ORDERS", "ARCAQ", 'R', header(25, 'R') + "BOT CALL\n10 IBM 15JAN27 150 2.5\nDAY\n"));
+  ASSERT_TRUE(loop.RunUntil([&] { return reports.AllTickets().size() == 8; }, 30'000, 10)) << Rows(reports);
   ASSERT_NE(Order(9), nullptr);
   EXPECT_EQ(reports.CellText(0, 2), "9") << Rows(reports);
   EXPECT_EQ(reports.CellText(0, 11), "ARCA:OPX1") << Rows(reports);
@@ -325,51 +231,51 @@ TEST_F(BlotterReportsDayTest, LiveFillsSoundAndFilterAndPermissionChangesRebuild
   ASSERT_TRUE(Replay());
   CReporterListView &reports = Reports();
   PublishFill(15, 2, "SLD", "100 MSFT 410.5");
-  ASSERT_TRUE(m_loop.RunUntil([&] { return reports.AllTickets().size() == 6; }, 30'000, 10)) << Rows(reports);
-  EXPECT_EQ(m_fakes.sound.waves, (std::vector<std::string>{"SellSound.WAV"}));
+  ASSERT_TRUE(loop.RunUntil([&] { return reports.AllTickets().size() == 6; }, 30'000, 10)) << Rows(reports);
+  EXPECT_EQ(fakes.sound.waves, (std::vector<std::string>{"SellSound.WAV"}));
   EXPECT_EQ(reports.CellText(0, 4), "100");
   // A change to one order of the trader's own account keeps its reports.
-  m_reporter->PostFilterOrPermissionChange(Order(2));
-  m_loop.RunPending();
+  Reporter()->PostFilterOrPermissionChange(Order(2));
+  loop.RunPending();
   EXPECT_EQ(reports.RowCount(), 5) << Rows(reports);
   PublishFill(16, 3, "BOT", "50 F 12");
-  ASSERT_TRUE(m_loop.RunUntil([&] { return reports.AllTickets().size() == 7; }, 30'000, 10)) << Rows(reports);
-  EXPECT_EQ(m_fakes.sound.waves.size(), 1u); // not the trader's account: filed silently
+  ASSERT_TRUE(loop.RunUntil([&] { return reports.AllTickets().size() == 7; }, 30'000, 10)) << Rows(reports);
+  EXPECT_EQ(fakes.sound.waves.size(), 1u); // not the trader's account: filed silently
   EXPECT_EQ(reports.RowCount(), 5);
 
   // With the main window minimised a shown report flashes the main window
   // once, through the one flash service.
-  m_fakes.alert.flashed.clear();
-  m_surface->ShowWindow(plat::kSwShowMinimized);
+  fakes.alert.flashed.clear();
+  surface->ShowWindow(plat::kSwShowMinimized);
   PublishFill(17, 2, "SLD", "50 MSFT 410.5");
-  ASSERT_TRUE(m_loop.RunUntil([&] { return reports.AllTickets().size() == 8; }, 30'000, 10)) << Rows(reports);
-  EXPECT_EQ(m_fakes.alert.flashed, (std::vector<plat::WindowId>{m_frame->GetSafeHwnd()}));
-  EXPECT_EQ(m_surface->flashes(), 1);
-  m_surface->ShowWindow(plat::kSwShowNormal);
+  ASSERT_TRUE(loop.RunUntil([&] { return reports.AllTickets().size() == 8; }, 30'000, 10)) << Rows(reports);
+  EXPECT_EQ(fakes.alert.flashed, (std::vector<plat::WindowId>{Frame().GetSafeHwnd()}));
+  EXPECT_EQ(surface->flashes(), 1);
+  surface->ShowWindow(plat::kSwShowNormal);
 
   // The account becomes the trader's: its reports show.
-  m_reporter->PostFilterOrPermissionChange(nullptr, "OTHER01");
-  m_loop.RunPending();
+  Reporter()->PostFilterOrPermissionChange(nullptr, "OTHER01");
+  loop.RunPending();
   EXPECT_EQ(reports.RowCount(), 8) << Rows(reports);
 
   // The filter command flips the setting and rebuilds the list from the
   // day's tickets (the blotter lets every order through).
   const bool filter = reports.m_bFilter;
-  m_reporter->OnReporterFilter();
-  m_loop.RunPending();
+  Reporter()->OnReporterFilter();
+  loop.RunPending();
   EXPECT_NE(reports.m_bFilter, filter);
   EXPECT_EQ(dov::GetIniInt("Reporter", "Filter", -1), reports.m_bFilter ? 1 : 0);
   EXPECT_EQ(reports.RowCount(), 6) << Rows(reports); // the rebuild keeps the trader's customers only
   EXPECT_EQ(reports.AllTickets().size(), 8u);
   // Hide and show through the frame's command.
-  m_reporter->OnReporterHide();
-  EXPECT_TRUE(m_frame->ReporterHidden());
+  Reporter()->OnReporterHide();
+  EXPECT_TRUE(Frame().ReporterHidden());
   EXPECT_EQ(dov::GetIniInt("Reporter", "Hide", -1), 1);
-  m_reporter->OnReporterHide();
-  EXPECT_FALSE(m_frame->ReporterHidden());
+  Reporter()->OnReporterHide();
+  EXPECT_FALSE(Frame().ReporterHidden());
   // Always on top flips the frame's flag.
-  m_reporter->OnReporterAlwaysOnTop();
-  EXPECT_TRUE(m_frame->ReporterOnTop());
+  Reporter()->OnReporterAlwaysOnTop();
+  EXPECT_TRUE(Frame().ReporterOnTop());
 
   // The typeface command: the font dialog opens on the list's font; OK sets
   // the chosen one, a cancelled dialog changes nothing.
@@ -384,22 +290,22 @@ TEST_F(BlotterReportsDayTest, LiveFillsSoundAndFilterAndPermissionChangesRebuild
     std::optional<plat::FontChoice> answer;
     std::vector<plat::FontChoice> shown;
   } fonts;
-  m_fakes.services.SetFonts(&fonts);
-  m_reporter->OnReporterTypeface();
+  fakes.services.SetFonts(&fonts);
+  Reporter()->OnReporterTypeface();
   fonts.answer = plat::FontChoice{"Arial", 12};
-  m_reporter->OnReporterTypeface();
+  Reporter()->OnReporterTypeface();
   ASSERT_EQ(fonts.shown.size(), 2u);
   EXPECT_EQ(fonts.shown[0], (plat::FontChoice{"MS Sans Serif", 10}));
   EXPECT_EQ(reports.FontFace(), "Arial");
   EXPECT_EQ(dov::GetIniInt("Reporter", "PointSize", 0), 12);
-  m_fakes.services.SetFonts(nullptr);
+  fakes.services.SetFonts(nullptr);
 }
 
 TEST_F(BlotterReportsDayTest, TheMessagesPaneShowsFiltersSortsAndCopiesTheDaysNotices) {
   ASSERT_TRUE(Replay());
-  m_frame->UpdateStatusPanes();
-  m_frame->ShowNoticesView();
-  CNoticesListView &pane = m_frame->NoticesView();
+  Frame().UpdateStatusPanes();
+  Frame().ShowNoticesView();
+  CNoticesListView &pane = Frame().NoticesView();
   ASSERT_GE(pane.RowCount(), 3) << Rows(pane);
   const std::vector<std::string> texts = Column(pane, 0);
   auto shown = [&](const std::string &part) {
@@ -428,18 +334,18 @@ TEST_F(BlotterReportsDayTest, TheMessagesPaneShowsFiltersSortsAndCopiesTheDaysNo
                                             "Good morning from the desk.\tSYSTEM\t15\t93020\t\tDEMO01\t1\t\n");
   // The document's "Orders Shown" copy reaches the pane through the frame's
   // window port while the pane is in front.
-  ASSERT_TRUE(m_doc->Modules().IsCommandEnabled(kCmdCopyOrdersShown));
-  ASSERT_TRUE(m_doc->Modules().OnCommand(kCmdCopyOrdersShown));
+  ASSERT_TRUE(Doc().Modules().IsCommandEnabled(kCmdCopyOrdersShown));
+  ASSERT_TRUE(Doc().Modules().OnCommand(kCmdCopyOrdersShown));
   std::string copied;
-  ASSERT_TRUE(m_fakes.clipboard.GetText(copied));
+  ASSERT_TRUE(fakes.clipboard.GetText(copied));
   EXPECT_EQ(copied, pane.CopyShownTextWithHeader());
   EXPECT_TRUE(pane.HasFilters());
   pane.ClearAllFilters();
   EXPECT_EQ(pane.RowCount(), static_cast<int>(texts.size()));
   // The reporter's copy and print are the report window's, found through the
   // same port.
-  ASSERT_NE(m_ports->Find<ReporterListPort>(), nullptr);
-  EXPECT_EQ(m_ports->Find<ReporterListPort>()->GetRowCount(), Reports().RowCount());
+  ASSERT_NE(windows->Find<ReporterListPort>(), nullptr);
+  EXPECT_EQ(windows->Find<ReporterListPort>()->GetRowCount(), Reports().RowCount());
 }
 
 // The appliers file the router's notices through the frame: the trader's
@@ -447,9 +353,9 @@ TEST_F(BlotterReportsDayTest, TheMessagesPaneShowsFiltersSortsAndCopiesTheDaysNo
 // start-up mode, so the day's notices reach the pane when it ends.
 TEST_F(BlotterReportsDayTest, RouterNoticesAreFiledForTheTradersAccountsOnceInTheirKindsColour) {
   ASSERT_TRUE(Replay());
-  m_frame->UpdateStatusPanes();
-  CNoticesListView &pane = m_frame->NoticesView();
-  DotNoticeCollection &kept = m_doc->Desk().Notices();
+  Frame().UpdateStatusPanes();
+  CNoticesListView &pane = Frame().NoticesView();
+  DotNoticeCollection &kept = Doc().Desk().Notices();
   const auto rowsOf = [&](const DotNotice *notice) {
     std::vector<int> rows;
     for (int row = 0; row < pane.RowCount(); ++row)
@@ -475,17 +381,17 @@ TEST_F(BlotterReportsDayTest, RouterNoticesAreFiledForTheTradersAccountsOnceInTh
   // Live: a reject of an account that is not the trader's is not filed.
   const int count = kept.GetNoticeCount();
   const int rows = pane.RowCount();
-  const int other = m_router->Publish(m_router->MakeMessage(
+  const int other = router->Publish(router->MakeMessage(
       "ORDERS", "RTR", 'S',
       "NYSE RTR 30 S 121426 100000\nREJ-From NYSE: UNKNOWN SYMBOL\nNYSE\nQX 5\nDEMO\n\nBUY\n100 XYZQ "
       "10\nDAY A\n\nOTHER01.DEMO S-DEMO\n"));
   // A notice of the trader's account, and the same message once more.
   const std::string notice =
-      m_router->MakeMessage("ORDERS", "RTR", 'X', "<QelNotice Cust=\"DEMO01\" Notice=\"Desk closes at four.\"/>");
-  const int first = m_router->Publish(notice);
-  const int again = m_router->Publish(notice);
-  ASSERT_TRUE(m_loop.RunUntil([&] { return kept.FindNotice("ORDERS", first) != nullptr; }, 30'000, 10)) << Rows(pane);
-  m_loop.RunUntil([] { return false; }, 500, 10);
+      router->MakeMessage("ORDERS", "RTR", 'X', "<QelNotice Cust=\"DEMO01\" Notice=\"Desk closes at four.\"/>");
+  const int first = router->Publish(notice);
+  const int again = router->Publish(notice);
+  ASSERT_TRUE(loop.RunUntil([&] { return kept.FindNotice("ORDERS", first) != nullptr; }, 30'000, 10)) << Rows(pane);
+  loop.RunUntil([] { return false; }, 500, 10);
   EXPECT_EQ(kept.FindNotice("ORDERS", other), nullptr);
   EXPECT_EQ(kept.FindNotice("ORDERS", again), nullptr);
   EXPECT_EQ(kept.GetNoticeCount(), count + 1);
@@ -500,8 +406,8 @@ TEST_F(BlotterReportsDayTest, RouterNoticesAreFiledForTheTradersAccountsOnceInTh
 // the pane shows them in their kind's colour); a repeat counts, not adds.
 TEST_F(BlotterReportsDayTest, NoticesOfEveryKindFiledByTheFrameShowInTheirColours) {
   ASSERT_TRUE(Replay());
-  m_frame->UpdateStatusPanes();
-  CNoticesListView &pane = m_frame->NoticesView();
+  Frame().UpdateStatusPanes();
+  CNoticesListView &pane = Frame().NoticesView();
   const int before = pane.RowCount();
   struct Case {
     char type;
@@ -525,7 +431,7 @@ TEST_F(BlotterReportsDayTest, NoticesOfEveryKindFiledByTheFrameShowInTheirColour
     args.message = c.text;
     args.noticeText = c.text;
     args.account = "DEMO01";
-    m_frame->AddNotice(args);
+    Frame().AddNotice(args);
     ASSERT_EQ(pane.RowCount(), before + (number - 500)) << c.text;
     const DotNotice *top = pane.ShownAt(0);
     ASSERT_NE(top, nullptr);
@@ -542,12 +448,12 @@ TEST_F(BlotterReportsDayTest, NoticesOfEveryKindFiledByTheFrameShowInTheirColour
   repeat.message = "QX Station notice";
   repeat.noticeText = "QX Station notice";
   repeat.account = "DEMO01";
-  m_frame->AddNotice(repeat);
+  Frame().AddNotice(repeat);
   EXPECT_EQ(pane.RowCount(), before + 8);
   // An account that is not the trader's files nothing.
   again.number = 600;
   repeat.account = "OTHER01";
-  m_frame->AddNotice(repeat);
+  Frame().AddNotice(repeat);
   EXPECT_EQ(pane.RowCount(), before + 8);
 }
 

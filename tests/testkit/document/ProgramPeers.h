@@ -22,6 +22,30 @@
 
 namespace testkit {
 
+// Who the program logs on as and where it finds the router: what the
+// station's settings file says before the program starts.
+struct ProgramDesk {
+  std::string branch = "BQZ";
+  std::string station = "ST1";
+  std::string trader = "TR1";
+  std::string queue = "ORDERS";
+};
+
+// The settings of a program that logs on as `desk` to a router on
+// 127.0.0.1 at `port` (both the main and the backup machine), its
+// first-run settings already shown and no splash delay.
+inline void WriteProgramDeskSettings(const ProgramDesk &desk, int port) {
+  dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
+  dov::WriteIniString("Rir", "Branch", desk.branch);
+  dov::WriteIniString("Rir", "StationID", desk.station);
+  dov::WriteIniString("Rir", "QueToView", desk.queue);
+  dov::WriteIniInt("Rir", "Splash_Delay", 0);
+  dov::WriteIniString("Debug", "Trader", desk.trader);
+  dov::WriteIniString("Router", "RTR_MACHINE", "127.0.0.1");
+  dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "127.0.0.1");
+  dov::WriteIniInt("Router", "OrderRtrPortNumber", port);
+}
+
 class ProgramPeers {
 public:
   // Starts both peers and writes the program's settings for them: branch
@@ -44,15 +68,7 @@ public:
     if (m_quotes->Start(0) != 0)
       return ::testing::AssertionFailure() << "the quote server did not start";
 
-    dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
-    dov::WriteIniString("Rir", "Branch", "BQZ");
-    dov::WriteIniString("Rir", "StationID", "ST1");
-    dov::WriteIniString("Rir", "QueToView", "ORDERS");
-    dov::WriteIniInt("Rir", "Splash_Delay", 0);
-    dov::WriteIniString("Debug", "Trader", "TR1");
-    dov::WriteIniString("Router", "RTR_MACHINE", "127.0.0.1");
-    dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "127.0.0.1");
-    dov::WriteIniInt("Router", "OrderRtrPortNumber", m_router->GetPort());
+    WriteProgramDeskSettings(ProgramDesk{}, m_router->GetPort());
     dov::WriteIniString("Router", "QUOTE_MACHINE", "127.0.0.1");
     dov::WriteIniInt("Router", "StockQuotePortNumber", m_quotes->GetPort());
     dov::WriteIniInt("Rir", "ShowQuotes", 1);
