@@ -3,10 +3,9 @@
 // as at the desk, to the test router on loopback: the router replays the
 // day a test gives it to the program's logon, and the program finds the
 // router, its branch, station and trader in its settings file, its password
-// in the environment. The program's loop is the process's, as the
-// program's main installs it: the sessions' sockets are watched through
-// it. Header only: the programs that use it link the frame and the test
-// router themselves; a test includes it first (see ProgramOnTestPlatform.h).
+// in the environment. Header only: the programs that use it link the frame
+// and the test router themselves; a test includes it first (see
+// ProgramOnTestPlatform.h).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,7 +16,6 @@
 
 #include "tests/testkit/program/ProgramWindows.h"
 
-#include "platform/loop/MessageLoop.h"
 #include "tests/testkit/document/ProgramPeers.h"
 #include "tests/testkit/document/RouterDay.h"
 #include "tools/peers/router/TestRouter.h"
@@ -41,13 +39,11 @@ inline RouterDayDesk DemoRouterDayDesk() {
 
 class ProgramOnRouterDayTest : public ProgramWindowsTest {
 protected:
-  ProgramOnRouterDayTest() { plat::SetLoop(&loop); }
   // The program ends before the router it is logged on to.
   ~ProgramOnRouterDayTest() override {
     ExitProgram();
     router.reset();
     loop.RunPending();
-    plat::SetLoop(nullptr);
   }
   // Starts the router on the day (day_text: a router day file's lines),
   // points the program's settings at it and starts the program, which logs

@@ -40,6 +40,7 @@
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
+#include "platform/loop/MessageLoop.h"
 #include "platform/ui/testing/FakeListPointer.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
@@ -85,6 +86,9 @@ public:
 class BarAppTest : public ::testing::Test {
 protected:
   BarAppTest() {
+    // The program's loop is the process's, as the program's main installs
+    // it (the loop uninstalls itself as it goes, after the program).
+    plat::SetLoop(&loop);
     dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
     dov::WriteIniString("Rir", "Branch", "NY1");
     dov::WriteIniString("Debug", "DebugFile", "day.txt");

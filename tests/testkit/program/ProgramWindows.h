@@ -22,6 +22,7 @@
 #include "libdov/settings/IniSettings.h"
 #include "libdov/text/NewYorkTime.h"
 #include "platform/loop/ManualLoop.h"
+#include "platform/loop/MessageLoop.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/StationEnv.h"
@@ -74,6 +75,9 @@ inline std::string ReadWholeFile(const std::string &path) {
 class ProgramWindowsTest : public ::testing::Test {
 protected:
   explicit ProgramWindowsTest(ProgramWindowsSettings settings = {}) {
+    // The program's loop is the process's, as the program's main installs
+    // it (the loop uninstalls itself as it goes, after the program).
+    plat::SetLoop(&loop);
     dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
     if (!settings.branch.empty())
       dov::WriteIniString("Rir", "Branch", settings.branch);
