@@ -37,7 +37,6 @@ namespace {
 // recorder that stands in for headless runs is replaced by the strategies'
 // window area.
 TEST_F(BarAppTest, TheStrategiesOpenTheirWindowsThroughTheFrame) {
-  plat::SetLoop(&loop);
   dov::WriteIniString("Debug", "Trader", "jdoe");
   env_password = "pw";
   ASSERT_TRUE(Start());
@@ -53,27 +52,27 @@ TEST_F(BarAppTest, TheStrategiesOpenTheirWindowsThroughTheFrame) {
   // only for a running VWAP strategy.
   EXPECT_TRUE(windows->ShowStrategyMessage(12345, "Price must be different than order price.", "Price Change Error"));
   EXPECT_FALSE(windows->OpenVwapAdjust(12345));
-  app->ExitInstance();
-  app.reset();
-  plat::SetLoop(nullptr);
 }
 
-// The VWAP template editor opens by kind over the document once the
-// strategies' window area is connected. This document is built without the
-// strategy templates: a save says the template cannot be saved and the
-// window stays open.
+// The VWAP template editor opens by kind over the document: the strategies'
+// window area registers the kind as it connects and takes it back as it
+// closes. This document is built without the strategy templates: a save
+// says the template cannot be saved and the window stays open.
 TEST_F(BarAppTest, TheVwapTemplateEditorOpensByKindOverTheDocument) {
   dov::WriteIniString("Debug", "Trader", "jdoe");
   env_password = "pw";
   ASSERT_TRUE(Start());
   plat::ScopedPromptService scopedPrompts{fakes.prompt};
-  FramePorts ports(fakes.services, *app->Frame());
-  EXPECT_FALSE(ports.HasKind("VwapTemplateEditor"));
-  FrameAreaHost host(ports, *app->Frame(), fakes.services, FindWindowAreaRoles(*app->Document()));
-  WindowAreas areas;
-  areas.Add(std::make_unique<StrategyWindowArea>());
-  ASSERT_TRUE(areas.Connect(host)) << areas.Fault();
-  ASSERT_TRUE(ports.HasKind("VwapTemplateEditor"));
+  DocumentWindows *ports = app->Document()->Ports().windows;
+  ASSERT_NE(ports, nullptr);
+  ASSERT_NE(app->Areas(), nullptr);
+  const std::string graph = app->Areas()->Graph();
+  const size_t strategies = graph.find(". Strategies\n");
+  ASSERT_NE(strategies, std::string::npos) << graph;
+  const size_t kinds = graph.find("kinds: ", strategies);
+  EXPECT_NE(graph.substr(kinds, graph.find('\n', kinds) - kinds).find("VwapTemplateEditor"), std::string::npos)
+      << graph;
+  ASSERT_TRUE(ports->HasKind("VwapTemplateEditor"));
   ASSERT_EQ(app->Document()->GetStrategyTemplateManager(), nullptr);
   fakes.dialogs.QueueScript([&](plat::FakeSurface &s, plat::CDialogModel &dialog) {
     EXPECT_EQ(s.GetItemText(vwapctl::kRoute, s.GetCurSel(vwapctl::kRoute)), "");
@@ -85,11 +84,12 @@ TEST_F(BarAppTest, TheVwapTemplateEditorOpensByKindOverTheDocument) {
     EXPECT_FALSE(dialog.Ended());
     s.Click(plat::kIdCancel);
   });
-  const auto result = ports.Open(kVwapTemplateEditorKind, StrategyEditorRequest{.name = {}});
+  const auto result = ports->Open(kVwapTemplateEditorKind, StrategyEditorRequest{.name = {}});
   EXPECT_TRUE(result.opened);
   EXPECT_EQ(result.code, plat::kIdCancel);
-  areas.Close();
-  EXPECT_FALSE(ports.HasKind("VwapTemplateEditor"));
+  // The program's areas close as its exit closes them.
+  app->Areas()->Close();
+  EXPECT_FALSE(ports->HasKind("VwapTemplateEditor"));
 }
 
 // The strategy manager command is live in the station: the frame runs its
