@@ -3,6 +3,8 @@
 // point-and-click colour tables the start-up loads for the windows, and
 // the saved integrated quote watches' commands, which are served as far as
 // the program has a window of their kind.
+#include "tests/testkit/program/ProgramOnTestPlatform.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,61 +60,15 @@ namespace window_openers_test {
 
 using namespace qel;
 
-class WindowOpenersInstance : public SingleInstance {
-public:
-  bool ActivatePreviousInstance() override { return false; }
-  bool Listen(Handler h) override {
-    handler = std::move(h);
-    return true;
-  }
-  void Close() override {}
-  Handler handler;
-};
-
-class WindowOpenersSplash : public SplashHost {
-public:
-  bool Create(int, plat::Size &size) override {
-    size = {10, 10};
-    return true;
-  }
-  bool CanFade() const override { return true; }
-  bool SetOpacity(int) override { return true; }
-  void Destroy() override {}
-};
-
 // The station started with its frame on a test surface, no router.
-class WindowOpenersStation : public ::testing::Test {
+class WindowOpenersStation : public BarAppTest {
 protected:
   WindowOpenersStation() {
-    dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
-    dov::WriteIniString("Rir", "Branch", "NY1");
-    dov::WriteIniString("Debug", "DebugFile", "day.txt");
     dov::WriteIniString("Debug", "Trader", "jdoe");
     dov::WriteIniInt("Tip", "StartUp", 1);
-    UseFakeFramePlatform(platform, fakes, loop, surface);
-    platform.splash = &splash;
-    platform.instance = &instance;
-    platform.init_from_debug_file = [](CBarDoc &, const std::string &) {};
-    platform.logon_password_from_environment = [] { return std::string("pw"); };
-  }
-  ~WindowOpenersStation() override {
-    if (app)
-      app->ExitInstance();
-  }
-  bool Start() {
-    app = std::make_unique<CBarApp>(platform);
-    return app->InitInstance({});
+    env_password = "pw";
   }
   void Command(int id) { app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(id, 0), 0); }
-
-  testkit::StationEnv env;
-  plat::ManualLoop loop{env.clock};
-  plat::FakeWindowServices fakes;
-  WindowOpenersInstance instance;
-  WindowOpenersSplash splash;
-  AppPlatform platform;
-  std::unique_ptr<plat::FakeSurface> surface;
-  std::unique_ptr<CBarApp> app;
 };
 
 using WindowOpenerCommands = WindowOpenersStation;
