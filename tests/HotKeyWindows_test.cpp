@@ -5,6 +5,8 @@
 // parts of a template it has a field for and leaves the others; and the
 // option windows keep a keystroke only for a key the document holds as an
 // option hot key.
+#include "tests/testkit/program/ProgramWindows.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -53,33 +55,20 @@ namespace hot_key_windows_test {
 using namespace qel;
 
 // The station started with its frame on a test surface and no router.
-class HotKeyWindowsStation : public ::testing::Test {
+class HotKeyWindowsStation : public ProgramWindowsTest {
 protected:
-  HotKeyWindowsStation() {
-    // The program's loop, as its main installs it: the quote sockets post to it.
-    plat::SetLoop(&loop);
-    dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
-    dov::WriteIniString("Debug", "Trader", "jdoe");
+  HotKeyWindowsStation() : ProgramWindowsTest({.trader = "jdoe"}) {
     dov::WriteIniString("Rir", "ShowPointNClick", "1");
-    UseFakeFramePlatform(platform, fakes, loop, surface);
-    platform.init_from_debug_file = [](CBarDoc &, const std::string &) {};
-    platform.logon_password_from_environment = [] { return std::string("pw"); };
   }
   ~HotKeyWindowsStation() override {
     // The station lets go of its securities before the feed that fills them.
-    if (app)
-      app->ExitInstance();
+    ExitProgram();
     app.reset();
     feed.reset();
     server.reset();
     loop.RunPending();
-    plat::SetLoop(nullptr);
   }
 
-  bool Start() {
-    app = std::make_unique<CBarApp>(platform);
-    return app->InitInstance({});
-  }
   CBarDoc &Doc() { return *app->Document(); }
   // The station's securities fed by the local quote server.
   void StartQuotes() {
@@ -93,7 +82,6 @@ protected:
   // station's commands open it.
   template <class Window, class Request, class Result>
   Window *Open(const WindowKind<Request, Result> &kind, const std::type_identity_t<Request> &request = {}) {
-    DocumentWindows *windows = Doc().Ports().windows;
     if (!windows || !windows->Open(kind, request).opened)
       return nullptr;
     plat::FakeSurface *s = fakes.dialogs.OpenSurface(Window::kIdd);
@@ -111,15 +99,9 @@ protected:
     Doc().Tables().AddHotKey(request, key, "", type);
   }
 
-  testkit::StationEnv env;
-  plat::ManualLoop loop{env.clock};
-  plat::FakeWindowServices fakes;
-  AppPlatform platform;
-  std::unique_ptr<plat::FakeSurface> surface;
   FakeStockQuoteHost quoteHost;
   std::unique_ptr<tools::QuoteServer> server;
   std::unique_ptr<CStockQuoteProcessor> feed;
-  std::unique_ptr<CBarApp> app;
 };
 
 // A buy of 300 priced at the last sale, loaded only.
