@@ -6,6 +6,8 @@
 // fill ticket per order; a bust of a fill the router echoed goes back to the
 // router; selecting an order-list row enables "Cancel Order List..."; the
 // report window's filter follows the blotter's column filter.
+#include "tests/testkit/program/ProgramOnRouterDay.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,58 +72,20 @@ namespace blotter_frame_commands_test {
 
 using namespace qel;
 
-class FrameCommandsInstance : public SingleInstance {
-public:
-  bool ActivatePreviousInstance() override { return false; }
-  bool Listen(Handler) override { return true; }
-  void Close() override {}
-};
-
-class FrameCommandsSplash : public SplashHost {
-public:
-  bool Create(int, plat::Size &size) override {
-    size = {10, 10};
-    return true;
-  }
-  bool CanFade() const override { return true; }
-  bool SetOpacity(int) override { return true; }
-  void Destroy() override {}
-};
-
-class BlotterFrameCommands : public ::testing::Test {
+class BlotterFrameCommands : public ProgramOnRouterDayTest {
 protected:
-  BlotterFrameCommands() { plat::SetLoop(&m_loop); }
   ~BlotterFrameCommands() override {
-    if (m_app)
-      m_app->ExitInstance();
-    m_app.reset();
+    ExitProgram();
+    app.reset();
     if (m_credit)
       m_credit->Stop();
     m_credit.reset();
-    m_router.reset();
-    m_loop.RunPending();
-    plat::SetLoop(nullptr);
   }
 
   // The program started over its own settings, logged on to the router,
   // with the trader's account, the routes the router announces and the
   // account's limits from the credit-limit server.
   void Start() {
-    testkit::BeginRouterDay();
-    qel::tools::TestRouterOptions options = testkit::EncipheredRouterOptions("TR1_BQZ");
-    options.answer_branch = "BQZ";
-    m_router = std::make_unique<qel::tools::TestRouter>(options);
-    ASSERT_EQ(m_router->Start(0), 0);
-
-    dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
-    dov::WriteIniString("Rir", "Branch", "BQZ");
-    dov::WriteIniString("Rir", "StationID", "ST1");
-    dov::WriteIniString("Rir", "QueToView", "ORDERS");
-    dov::WriteIniInt("Rir", "Splash_Delay", 0);
-    dov::WriteIniString("Debug", "Trader", "TR1");
-    dov::WriteIniString("Router", "RTR_MACHINE", "127.0.0.1");
-    dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "127.0.0.1");
-    dov::WriteIniInt("Router", "OrderRtrPortNumber", m_router->GetPort());
     dov::WriteIniString("Basket", "FilesDirectory", m_data.path());
     // No quote server here: the price filter would have no quote to check.
     dov::WriteIniInt("Input", "PriceFilterOn", 0);
@@ -134,28 +98,20 @@ protected:
     ASSERT_TRUE(m_credit->LoadDataFile(limits, error)) << error;
     m_credit->AddUser("TR1_BQZ", "pw");
     ASSERT_EQ(m_credit->Start(0), 0);
-    for (const char *key :
-         {"PRIMARY_CREDITLIMIT_MACHINE", "BACKUP_CREDITLIMIT_MACHINE", "TERTIARY_CREDITLIMIT_MACHINE"})
-      dov::WriteIniString("Router", key, "127.0.0.1");
-    dov::WriteIniInt("Router", "Tarv6QuotePortNumber", m_credit->GetPort());
+    testkit::WriteProgramCreditSettings(m_credit->GetPort());
 
-    UseFakeFramePlatform(m_platform, m_fakes, m_loop, m_surface);
-    m_platform.splash = &m_splash;
-    m_platform.instance = &m_instance;
-    m_platform.logon_password_from_environment = [] { return std::string("pw"); };
-    m_app = std::make_unique<CBarApp>(m_platform);
-    ASSERT_TRUE(m_app->InitInstance({}));
-    m_doc = m_app->Document();
+    ASSERT_TRUE(StartOnRouterDay("", PeersRouterDayDesk()));
+    m_doc = app->Document();
     ASSERT_NE(m_doc, nullptr);
 
     for (const char *line : {"TC_LCL_MSG BQZ TR1 ACC1", "OUTQ_LCL_MSG BQZ DEFAULT INET S",
                              "OUTQ_LCL_MSG BQZ INET INET S", "OUTQ_LCL_MSG BQZ MAN MAN S"})
-      m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'L', line));
+      router->Publish(router->MakeMessage("ORDERS", "RTR", 'L', line));
     ASSERT_TRUE(RunUntil([&] {
       return m_doc->ResolveDestination("INET", "IBM", false, false, false, false, false) == "INET" &&
              m_doc->IsTarv6Available() && AccountLimitsKnown() && m_doc->Appliers().CustomerSet().count("ACC1") != 0 &&
              !m_doc->Router().IsStartupMode();
-    })) << m_router->SessionCount()
+    })) << router->SessionCount()
         << " router sessions";
     m_date = testkit::TodayDateKey();
   }
@@ -168,13 +124,11 @@ protected:
     return record && dov::tarv6read::GetMaxOrderQuantity(*record) == 100000;
   }
 
-  bool RunUntil(const std::function<bool()> &done, uint64_t ms = 30'000) { return m_loop.RunUntil(done, ms, 10); }
-
   olvItemManager *Rows() const {
     DocumentBlotterRows *rows = m_doc->Modules().Find<DocumentBlotterRows>();
     return rows ? rows->Manager() : nullptr;
   }
-  COrderListView &Blotter() { return m_app->Frame()->Blotter(); }
+  COrderListView &Blotter() { return app->Frame()->Blotter(); }
 
   // An open order of ACC1 for 300 of the symbol at 20 on the route, shown
   // in the blotter's open tab.
@@ -225,16 +179,16 @@ protected:
       keys = plat::kMkControl;
     }
   }
-  void Command(int id) { m_app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(id, 0), 0); }
+  void Command(int id) { app->Frame()->Dispatch(plat::kWmCommand, plat::MakeWParam(id, 0), 0); }
   size_t RunsOf(int templateId) const {
     size_t count = 0;
-    for (const auto &run : m_fakes.dialogs.runs())
+    for (const auto &run : fakes.dialogs.runs())
       count += run.template_id == templateId ? 1 : 0;
     return count;
   }
   std::vector<qel::tools::StationMessage> SentTo(const std::string &destination, size_t from) const {
     std::vector<qel::tools::StationMessage> out;
-    const auto &received = m_router->Received();
+    const auto &received = router->Received();
     for (size_t i = from; i < received.size(); ++i)
       if (received[i].destination == destination)
         out.push_back(received[i]);
@@ -245,17 +199,8 @@ protected:
            message.body.find("RE BQZ " + std::to_string(sequence) + "/") != std::string::npos;
   }
 
-  testkit::StationEnv m_env;
-  plat::ManualLoop m_loop{m_env.clock};
   testkit::TempDir m_data;
-  plat::FakeWindowServices m_fakes;
-  FrameCommandsInstance m_instance;
-  FrameCommandsSplash m_splash;
-  AppPlatform m_platform;
-  std::unique_ptr<plat::FakeSurface> m_surface;
-  std::unique_ptr<qel::tools::TestRouter> m_router;
   std::unique_ptr<qel::tools::CreditServer> m_credit;
-  std::unique_ptr<CBarApp> m_app;
   CBarDoc *m_doc = nullptr;
   int m_date = 0;
 };
@@ -272,23 +217,23 @@ TEST_F(BlotterFrameCommands, ChangeDetailsAndOrderDetailsReachTheSelectedOrder) 
   Select({row});
 
   bool ran = false;
-  m_fakes.dialogs.QueueScript([&ran](plat::FakeSurface &s, plat::CDialogModel &) {
+  fakes.dialogs.QueueScript([&ran](plat::FakeSurface &s, plat::CDialogModel &) {
     ran = true;
     s.Type(CChangeOrderDetails::kQuantity, "200");
     s.Click(plat::kIdOk);
   });
-  m_fakes.prompt.QueueAnswer(plat::kIdYes);
-  const size_t before = m_router->Received().size();
+  fakes.prompt.QueueAnswer(plat::kIdYes);
+  const size_t before = router->Received().size();
   Command(20331);
   EXPECT_TRUE(ran) << "no Change Order Details dialog";
   ASSERT_TRUE(RunUntil([&] { return !SentTo("INET", before).empty(); }))
-      << m_router->Received().size() << " messages reached the router";
+      << router->Received().size() << " messages reached the router";
   EXPECT_TRUE(CancelsOf(SentTo("INET", before).front(), 1)) << SentTo("INET", before).front().body;
 
-  EXPECT_EQ(m_fakes.dialogs.OpenSurface(COrderDetailsDlg::kIdd), nullptr);
+  EXPECT_EQ(fakes.dialogs.OpenSurface(COrderDetailsDlg::kIdd), nullptr);
   Select({row});
   Command(20359);
-  EXPECT_NE(m_fakes.dialogs.OpenSurface(COrderDetailsDlg::kIdd), nullptr) << "no order details window";
+  EXPECT_NE(fakes.dialogs.OpenSurface(COrderDetailsDlg::kIdd), nullptr) << "no order details window";
 }
 
 // A double click on an order's row opens the stock point-and-click window
@@ -305,11 +250,11 @@ TEST_F(BlotterFrameCommands, DoubleClicksOpenThePointAndClickWindowOrTheDetails)
   Blotter().OnRowDoubleClick(LineOf(row), olvColumn::kOrderName, false);
   EXPECT_EQ(stockWindows->size(), shown + 1) << "no point-and-click window";
 
-  EXPECT_EQ(m_fakes.dialogs.OpenSurface(COrderDetailsDlg::kIdd), nullptr);
-  m_fakes.keyboard.shift = true;
+  EXPECT_EQ(fakes.dialogs.OpenSurface(COrderDetailsDlg::kIdd), nullptr);
+  fakes.keyboard.shift = true;
   Blotter().OnRowDoubleClick(LineOf(row), olvColumn::kOrderName, false);
-  m_fakes.keyboard.shift = false;
-  EXPECT_NE(m_fakes.dialogs.OpenSurface(COrderDetailsDlg::kIdd), nullptr) << "no order details window";
+  fakes.keyboard.shift = false;
+  EXPECT_NE(fakes.dialogs.OpenSurface(COrderDetailsDlg::kIdd), nullptr) << "no order details window";
   EXPECT_EQ(stockWindows->size(), shown + 1);
 
   DotOrder *parent = OpenOrder(3, "MASTER", "MSFT", "", true);
@@ -332,13 +277,13 @@ TEST_F(BlotterFrameCommands, StreetFillTicketsFollowShiftAndTheEchoedFillIsFilte
     rows.push_back(OpenOrder(sequence, "MAN")->GetBlotterItem());
   Select(rows);
 
-  m_fakes.keyboard.shift = true;
+  fakes.keyboard.shift = true;
   Command(20084);
-  m_fakes.keyboard.shift = false;
+  fakes.keyboard.shift = false;
   EXPECT_EQ(RunsOf(CFillOrderOnTheStreet::kIdd), 3u);
 
   std::string branchSeq;
-  m_fakes.dialogs.QueueScript([&branchSeq](plat::FakeSurface &s, plat::CDialogModel &) {
+  fakes.dialogs.QueueScript([&branchSeq](plat::FakeSurface &s, plat::CDialogModel &) {
     branchSeq = s.GetText(CFillOrderOnTheStreet::kBranchSeq);
   });
   Select(rows);
@@ -349,41 +294,41 @@ TEST_F(BlotterFrameCommands, StreetFillTicketsFollowShiftAndTheEchoedFillIsFilte
   // One order filled on the street: the ticket's report goes to the router,
   // which books it and echoes it to the station.
   DotOrder *order = rows[0]->GetOrder();
-  m_fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
     s.Type(CFillOrderOnTheStreet::kQuantity, "100");
     s.Type(CFillOrderOnTheStreet::kPrice, "20");
     s.Type(CFillOrderOnTheStreet::kContra, "GSCO");
     s.Click(CFillOrderOnTheStreet::kSend);
   });
-  size_t before = m_router->Received().size();
+  size_t before = router->Received().size();
   Select({rows[0]});
   Command(20084);
   // The report, then the commission's customer-change record.
   ASSERT_TRUE(RunUntil([&] { return SentTo("AWY", before).size() >= 2; }));
   const std::string fill = SentTo("AWY", before).front().body;
-  m_router->Publish(m_router->MakeMessage("ORDERS", "MAN", 'R', fill));
+  router->Publish(router->MakeMessage("ORDERS", "MAN", 'R', fill));
   ASSERT_TRUE(RunUntil([&] { return order->GetExecutedQuantity() == 100; })) << fill;
 
   // The report window shows the fill while the blotter shows its order: a
   // column filter that hides the order hides the report, and clearing it
   // brings the report back.
-  ASSERT_NE(m_app->Reporter(), nullptr);
-  ASSERT_NE(m_app->Reporter()->Window(), nullptr);
-  const CReporterListView &reports = m_app->Reporter()->Window()->List();
+  ASSERT_NE(app->Reporter(), nullptr);
+  ASSERT_NE(app->Reporter()->Window(), nullptr);
+  const CReporterListView &reports = app->Reporter()->Window()->List();
   ASSERT_TRUE(RunUntil([&] { return reports.ShownTickets().size() == 1; }));
   Blotter().OnHeaderFilterChange(olvColumn::kSymbol, "MSFT");
-  m_loop.RunPending();
+  loop.RunPending();
   EXPECT_TRUE(reports.ShownTickets().empty());
   Blotter().OnHeaderFilterChange(olvColumn::kSymbol, "");
-  m_loop.RunPending();
+  loop.RunPending();
   EXPECT_EQ(reports.ShownTickets().size(), 1u);
 
-  m_fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
+  fakes.dialogs.QueueScript([](plat::FakeSurface &s, plat::CDialogModel &) {
     s.Type(CBustOrderOnTheStreet::kQuantity, "100");
     s.Type(CBustOrderOnTheStreet::kPrice, "20");
     s.Click(plat::kIdOk);
   });
-  before = m_router->Received().size();
+  before = router->Received().size();
   Blotter().MarkSelectionStale();
   Select({rows[0]});
   Command(20083);
@@ -410,25 +355,25 @@ TEST_F(BlotterFrameCommands, CancelOrderListFollowsTheSelectedListRow) {
   olvItem *listRow = first->GetBlotterItem() ? first->GetBlotterItem()->GetParent() : nullptr;
   ASSERT_NE(listRow, nullptr);
   ASSERT_EQ(listRow->GetKind(), kOlvOrderList);
-  EXPECT_FALSE(m_app->Frame()->IsCommandEnabled(21225));
+  EXPECT_FALSE(app->Frame()->IsCommandEnabled(21225));
 
   Select({listRow});
-  EXPECT_TRUE(m_app->Frame()->IsCommandEnabled(21225));
+  EXPECT_TRUE(app->Frame()->IsCommandEnabled(21225));
   Select({plain->GetBlotterItem()});
-  EXPECT_FALSE(m_app->Frame()->IsCommandEnabled(21225));
+  EXPECT_FALSE(app->Frame()->IsCommandEnabled(21225));
 
   Select({listRow});
-  m_fakes.prompt.QueueAnswer(plat::kIdYes);
-  const size_t boxes = m_fakes.prompt.shown().size();
-  const size_t before = m_router->Received().size();
+  fakes.prompt.QueueAnswer(plat::kIdYes);
+  const size_t boxes = fakes.prompt.shown().size();
+  const size_t before = router->Received().size();
   Command(21225);
-  ASSERT_GT(m_fakes.prompt.shown().size(), boxes);
-  EXPECT_NE(m_fakes.prompt.last().text.find("Order List ID"), std::string::npos) << m_fakes.prompt.last().text;
+  ASSERT_GT(fakes.prompt.shown().size(), boxes);
+  EXPECT_NE(fakes.prompt.last().text.find("Order List ID"), std::string::npos) << fakes.prompt.last().text;
   ASSERT_TRUE(RunUntil([&] {
     const auto sent = SentTo("INET", before);
     return std::any_of(sent.begin(), sent.end(), [](const auto &m) { return CancelsOf(m, 21); }) &&
            std::any_of(sent.begin(), sent.end(), [](const auto &m) { return CancelsOf(m, 22); });
-  })) << m_router->Received().size()
+  })) << router->Received().size()
       << " messages reached the router";
   for (const auto &message : SentTo("INET", before))
     EXPECT_FALSE(CancelsOf(message, 23)) << message.body;

@@ -191,10 +191,7 @@ protected:
         << error;
     m_credit->SetData(data);
     ASSERT_EQ(m_credit->Start(0), 0);
-    for (const char *key :
-         {"PRIMARY_CREDITLIMIT_MACHINE", "BACKUP_CREDITLIMIT_MACHINE", "TERTIARY_CREDITLIMIT_MACHINE"})
-      dov::WriteIniString("Router", key, "127.0.0.1");
-    dov::WriteIniInt("Router", "Tarv6QuotePortNumber", m_credit->GetPort());
+    WriteProgramCreditSettings(m_credit->GetPort());
     // The program's time-and-sales feed goes to the quote machine; the
     // backup machine is another loopback address, where nothing listens
     // until a test starts a server there.

@@ -46,6 +46,22 @@ inline void WriteProgramDeskSettings(const ProgramDesk &desk, int port) {
   dov::WriteIniInt("Router", "OrderRtrPortNumber", port);
 }
 
+// The router of the program's peers: it takes trader TR1 of branch BQZ,
+// password "pw", enciphered, and answers for branch BQZ.
+inline qel::tools::TestRouterOptions ProgramPeersRouterOptions() {
+  qel::tools::TestRouterOptions options = EncipheredRouterOptions("TR1_BQZ");
+  options.answer_branch = "BQZ";
+  return options;
+}
+
+// The settings of a program whose credit-limit link goes to a server on
+// 127.0.0.1 at `port` (the primary, backup and tertiary machines alike).
+inline void WriteProgramCreditSettings(int port) {
+  for (const char *key : {"PRIMARY_CREDITLIMIT_MACHINE", "BACKUP_CREDITLIMIT_MACHINE", "TERTIARY_CREDITLIMIT_MACHINE"})
+    dov::WriteIniString("Router", key, "127.0.0.1");
+  dov::WriteIniInt("Router", "Tarv6QuotePortNumber", port);
+}
+
 class ProgramPeers {
 public:
   // Starts both peers and writes the program's settings for them: branch
@@ -53,9 +69,7 @@ public:
   // 127.0.0.1 and stock quotes shown.
   ::testing::AssertionResult Start(const StationEnv &env) {
     BeginRouterDay();
-    qel::tools::TestRouterOptions options = EncipheredRouterOptions("TR1_BQZ");
-    options.answer_branch = "BQZ";
-    m_router = std::make_unique<qel::tools::TestRouter>(options);
+    m_router = std::make_unique<qel::tools::TestRouter>(ProgramPeersRouterOptions());
     if (m_router->Start(0) != 0)
       return ::testing::AssertionFailure() << "the router did not start";
     m_quotes = std::make_unique<qel::tools::QuoteServer>(qel::tools::QuoteServerOptions{});

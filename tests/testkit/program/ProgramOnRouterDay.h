@@ -37,6 +37,12 @@ inline RouterDayDesk DemoRouterDayDesk() {
           .router = testkit::DemoDayRouterOptions()};
 }
 
+// The desk of the program's peers (testkit::ProgramPeers): trader TR1 of
+// branch BQZ at station ST1, password "pw".
+inline RouterDayDesk PeersRouterDayDesk() {
+  return {.desk = {}, .password = "pw", .router = testkit::ProgramPeersRouterOptions()};
+}
+
 class ProgramOnRouterDayTest : public ProgramWindowsTest {
 protected:
   // The program ends before the router it is logged on to.
@@ -45,19 +51,22 @@ protected:
     router.reset();
     loop.RunPending();
   }
-  // Starts the router on the day (day_text: a router day file's lines),
-  // points the program's settings at it and starts the program, which logs
-  // on to it; day_records is then what the router loaded of the day.
+  // Starts the router on the day (day_text: a router day file's lines;
+  // empty: a day with nothing yet), points the program's settings at it and
+  // starts the program, which logs on to it; day_records is then what the
+  // router loaded of the day.
   ::testing::AssertionResult StartOnRouterDay(const std::string &day_text,
                                               const RouterDayDesk &desk = DemoRouterDayDesk()) {
     testkit::BeginRouterDay();
     router = std::make_unique<tools::TestRouter>(desk.router);
-    const std::string file = env.File("router-day.txt");
-    if (!(std::ofstream(file, std::ios::binary) << day_text))
-      return ::testing::AssertionFailure() << "the router's day could not be written to " << file;
-    day_records = router->LoadDayFile(file);
-    if (day_records < 0)
-      return ::testing::AssertionFailure() << "the router refused its day (" << day_records << ")";
+    if (!day_text.empty()) {
+      const std::string file = env.File("router-day.txt");
+      if (!(std::ofstream(file, std::ios::binary) << day_text))
+        return ::testing::AssertionFailure() << "the router's day could not be written to " << file;
+      day_records = router->LoadDayFile(file);
+      if (day_records < 0)
+        return ::testing::AssertionFailure() << "the router refused its day (" << day_records << ")";
+    }
     if (router->Start(0) != 0)
       return ::testing::AssertionFailure() << "the router did not start";
     testkit::WriteProgramDeskSettings(desk.desk, router->GetPort());
