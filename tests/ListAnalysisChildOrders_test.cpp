@@ -4,6 +4,8 @@
 // have filed them under the list's items, the window's Send opens the child
 // ticket through the blotter, and the child the trader types there reaches
 // the router and counts against its parent.
+#include "tests/testkit/program/ProgramOnRouterDay.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -52,40 +54,17 @@ namespace list_analysis_child_orders_test {
 
 using namespace qel;
 
-class ChildOrdersInstance : public SingleInstance {
-public:
-  bool ActivatePreviousInstance() override { return false; }
-  bool Listen(Handler) override { return true; }
-  void Close() override {}
-};
-
-class ChildOrdersSplash : public SplashHost {
-public:
-  bool Create(int, plat::Size &size) override {
-    size = {10, 10};
-    return true;
-  }
-  bool CanFade() const override { return true; }
-  bool SetOpacity(int) override { return true; }
-  void Destroy() override {}
-};
-
 // Run with the router's copy of a booked order on the station's queue
 // (false) and on its destination's (true, as "MASTER" for the parents): the
 // parents are filed and the children counted either way.
-class ListAnalysisChildOrders : public ::testing::TestWithParam<bool> {
+class ListAnalysisChildOrders : public ProgramOnRouterDayTest, public ::testing::WithParamInterface<bool> {
 protected:
-  ListAnalysisChildOrders() { plat::SetLoop(&m_loop); }
   ~ListAnalysisChildOrders() override {
-    if (m_app)
-      m_app->ExitInstance();
-    m_app.reset();
+    ExitProgram();
+    app.reset();
     if (m_credit)
       m_credit->Stop();
     m_credit.reset();
-    m_router.reset();
-    m_loop.RunPending();
-    plat::SetLoop(nullptr);
   }
 
   // List NB of branch BQZ, station ST1, for ACC1: IBM bought 1000 at 20 and
@@ -100,7 +79,7 @@ protected:
              "MSFT; S;400;30;0;0;0;0;0;;;0;0;;0\r\n";
     }
     // Written today, so that the day's scan reads it.
-    const int64_t now = plat::UnixSecondsFromFileTime(m_env.clock.UtcNow());
+    const int64_t now = plat::UnixSecondsFromFileTime(env.clock.UtcNow());
     const struct timespec times[2] = {{now, 0}, {now, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
   }
@@ -108,23 +87,7 @@ protected:
   // The program started over its own settings, logged on to the router,
   // with the trader's account and the routes the router announces.
   void Start() {
-    testkit::BeginRouterDay();
-    qel::tools::TestRouterOptions options = testkit::EncipheredRouterOptions("TR1_BQZ");
-    options.answer_branch = "BQZ";
-    options.copy_under_destination = GetParam();
-    m_router = std::make_unique<qel::tools::TestRouter>(options);
-    ASSERT_EQ(m_router->Start(0), 0);
     WriteList();
-
-    dov::WriteIniInt("Rir", "NewUserSettingsShown", 1);
-    dov::WriteIniString("Rir", "Branch", "BQZ");
-    dov::WriteIniString("Rir", "StationID", "ST1");
-    dov::WriteIniString("Rir", "QueToView", "ORDERS");
-    dov::WriteIniInt("Rir", "Splash_Delay", 0);
-    dov::WriteIniString("Debug", "Trader", "TR1");
-    dov::WriteIniString("Router", "RTR_MACHINE", "127.0.0.1");
-    dov::WriteIniString("Router", "BACKUP_RTR_MACHINE", "127.0.0.1");
-    dov::WriteIniInt("Router", "OrderRtrPortNumber", m_router->GetPort());
     dov::WriteIniString("Basket", "FilesDirectory", m_data.path());
     // No quote server here: the price filter would have no quote to check.
     dov::WriteIniInt("Input", "PriceFilterOn", 0);
@@ -139,27 +102,21 @@ protected:
     ASSERT_TRUE(m_credit->LoadDataFile(limits, error)) << error;
     m_credit->AddUser("TR1_BQZ", "pw");
     ASSERT_EQ(m_credit->Start(0), 0);
-    for (const char *key :
-         {"PRIMARY_CREDITLIMIT_MACHINE", "BACKUP_CREDITLIMIT_MACHINE", "TERTIARY_CREDITLIMIT_MACHINE"})
-      dov::WriteIniString("Router", key, "127.0.0.1");
-    dov::WriteIniInt("Router", "Tarv6QuotePortNumber", m_credit->GetPort());
+    testkit::WriteProgramCreditSettings(m_credit->GetPort());
 
-    UseFakeFramePlatform(m_platform, m_fakes, m_loop, m_surface);
-    m_platform.splash = &m_splash;
-    m_platform.instance = &m_instance;
-    m_platform.logon_password_from_environment = [] { return std::string("pw"); };
-    m_app = std::make_unique<CBarApp>(m_platform);
-    ASSERT_TRUE(m_app->InitInstance({}));
-    m_doc = m_app->Document();
+    RouterDayDesk desk = PeersRouterDayDesk();
+    desk.router.copy_under_destination = GetParam();
+    ASSERT_TRUE(StartOnRouterDay("", desk));
+    m_doc = app->Document();
     ASSERT_NE(m_doc, nullptr);
 
     for (const char *line : {"TC_LCL_MSG BQZ TR1 ACC1", "OUTQ_LCL_MSG BQZ DEFAULT INET S",
                              "OUTQ_LCL_MSG BQZ INET INET S", "OUTQ_LCL_MSG BQZ ARCA ARCA S"})
-      m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'L', line));
+      router->Publish(router->MakeMessage("ORDERS", "RTR", 'L', line));
     ASSERT_TRUE(RunUntil([&] {
       return m_doc->ResolveDestination("INET", "IBM", false, false, false, false, false) == "INET" &&
              m_doc->IsTarv6Available() && AccountLimitsKnown() && m_doc->Appliers().CustomerSet().count("ACC1") != 0;
-    })) << m_router->SessionCount()
+    })) << router->SessionCount()
         << " router sessions";
   }
 
@@ -170,8 +127,6 @@ protected:
     const dov::CTarv6Account *record = account ? account->GetServerAccount() : nullptr;
     return record && dov::tarv6read::GetMaxOrderQuantity(*record) == 100000;
   }
-
-  bool RunUntil(const std::function<bool()> &done, uint64_t ms = 30'000) { return m_loop.RunUntil(done, ms, 10); }
 
   // The List Analysis window on the list, its items sent to "MASTER" and
   // each filed with its booked parent order.
@@ -194,16 +149,16 @@ protected:
       }
       return true;
     });
-    EXPECT_TRUE(filed) << m_router->Received().size() << " messages reached the router";
+    EXPECT_TRUE(filed) << router->Received().size() << " messages reached the router";
     // The window's next tick shows them.
-    m_loop.AdvanceMs(CLiztAnalysis::kTimerPeriodMs);
+    loop.AdvanceMs(CLiztAnalysis::kTimerPeriodMs);
     return filed ? window : nullptr;
   }
 
   // The child orders the router received: to a route, not to "MASTER".
   std::vector<qel::tools::StationMessage> Children() const {
     std::vector<qel::tools::StationMessage> out;
-    for (const auto &m : m_router->Received())
+    for (const auto &m : router->Received())
       if (m.destination != "NOTICE" && m.destination.find("MASTER") == std::string::npos &&
           m.body.find("35=") != std::string::npos)
         out.push_back(m);
@@ -215,17 +170,8 @@ protected:
     return text ? text : "";
   }
 
-  testkit::StationEnv m_env;
-  plat::ManualLoop m_loop{m_env.clock};
   testkit::TempDir m_data;
-  plat::FakeWindowServices m_fakes;
-  ChildOrdersInstance m_instance;
-  ChildOrdersSplash m_splash;
-  AppPlatform m_platform;
-  std::unique_ptr<plat::FakeSurface> m_surface;
-  std::unique_ptr<qel::tools::TestRouter> m_router;
   std::unique_ptr<qel::tools::CreditServer> m_credit;
-  std::unique_ptr<CBarApp> m_app;
   CBarDoc *m_doc = nullptr;
 };
 
@@ -234,26 +180,26 @@ TEST_P(ListAnalysisChildOrders, SendOnOneItemOpensItsChildTicketAndTheChildReach
   ASSERT_FALSE(HasFatalFailure());
   CLiztAnalysis *window = SendTheListToMaster();
   ASSERT_NE(window, nullptr);
-  plat::FakeSurface *analysis = m_fakes.dialogs.OpenSurface(CLiztAnalysis::kIdd);
+  plat::FakeSurface *analysis = fakes.dialogs.OpenSurface(CLiztAnalysis::kIdd);
   ASSERT_NE(analysis, nullptr);
   EXPECT_TRUE(analysis->IsEnabled(CLiztAnalysis::kSend)) << "every item has its parent order";
   MasterOrder *parent = window->CurrentList()->FindItem("IBM")->m_orders.front()->GetMasterOrder();
 
   window->Tree().Tree().SelectCaret(window->RowOf("IBM"));
   analysis->Click(CLiztAnalysis::kSend);
-  plat::FakeSurface *ticket = m_fakes.dialogs.OpenSurface(CSlaveSendSingleOrder::kIdd);
+  plat::FakeSurface *ticket = fakes.dialogs.OpenSurface(CSlaveSendSingleOrder::kIdd);
   ASSERT_NE(ticket, nullptr) << "the blotter opened no child ticket";
   EXPECT_EQ(ticket->GetTitle(), parent->GetName() + " - Child Order");
   ticket->Choose(CSlaveSendSingleOrder::kRoute, ticket->SelectString(CSlaveSendSingleOrder::kRoute, "INET"));
   ticket->Type(CSlaveSendSingleOrder::kQuantity, "300");
   ticket->Type(CSlaveSendSingleOrder::kPrice, "19.95");
-  m_fakes.prompt.QueueAnswer(plat::kIdYes);
+  fakes.prompt.QueueAnswer(plat::kIdYes);
   ticket->Click(CSlaveSendSingleOrder::kSend);
-  ASSERT_FALSE(m_fakes.prompt.shown().empty());
-  EXPECT_EQ(m_fakes.prompt.last().text, "BUY 300 IBM @ 19.95\n\nContinue?");
+  ASSERT_FALSE(fakes.prompt.shown().empty());
+  EXPECT_EQ(fakes.prompt.last().text, "BUY 300 IBM @ 19.95\n\nContinue?");
 
   ASSERT_TRUE(RunUntil([&] { return !Children().empty(); }))
-      << m_router->Received().size() << " messages reached the router";
+      << router->Received().size() << " messages reached the router";
   const std::vector<qel::tools::StationMessage> children = Children();
   ASSERT_EQ(children.size(), 1u);
   EXPECT_EQ(children[0].destination, "INET");
@@ -281,13 +227,13 @@ TEST_P(ListAnalysisChildOrders, SendOnBothItemsRunsTheMultiTicketOverTheirParent
   ASSERT_FALSE(HasFatalFailure());
   CLiztAnalysis *window = SendTheListToMaster();
   ASSERT_NE(window, nullptr);
-  plat::FakeSurface *analysis = m_fakes.dialogs.OpenSurface(CLiztAnalysis::kIdd);
+  plat::FakeSurface *analysis = fakes.dialogs.OpenSurface(CLiztAnalysis::kIdd);
   ASSERT_NE(analysis, nullptr);
 
   for (const char *symbol : {"IBM", "MSFT"})
     window->Tree().SelectItem(window->RowOf(symbol), plat::kTvisSelected, plat::kTvisSelected);
   bool ran = false;
-  m_fakes.dialogs.QueueScript([&ran](plat::FakeSurface &s, plat::CDialogModel &) {
+  fakes.dialogs.QueueScript([&ran](plat::FakeSurface &s, plat::CDialogModel &) {
     ran = true;
     s.Type(M::kPercent, "50");
     s.Click(M::kLot100);
@@ -295,12 +241,12 @@ TEST_P(ListAnalysisChildOrders, SendOnBothItemsRunsTheMultiTicketOverTheirParent
     s.Choose(M::kRoute, s.SelectString(M::kRoute, "INET"));
     s.Click(M::kSend);
   });
-  m_fakes.prompt.QueueAnswer(plat::kIdYes);
+  fakes.prompt.QueueAnswer(plat::kIdYes);
   analysis->Click(CLiztAnalysis::kSend);
   ASSERT_TRUE(ran) << "the blotter ran no multi child ticket";
 
   ASSERT_TRUE(RunUntil([&] { return Children().size() >= 2; }))
-      << m_router->Received().size() << " messages reached the router";
+      << router->Received().size() << " messages reached the router";
   const std::vector<qel::tools::StationMessage> children = Children();
   ASSERT_EQ(children.size(), 2u);
   struct Expected {
