@@ -49,6 +49,7 @@
 #include "app/ui/windows/QELLogon.h"
 #include "app/ui/windows/SettingsSheet.h"
 #include "app/ui/windows/SplashWnd.h"
+#include "app/ui/windows/TabsAndQuoteLineBar.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeSurface.h"
@@ -218,6 +219,25 @@ TEST_F(WindowOpenerCommands, TheFrameAnswersCustomChangesAndTheQuoteLinesSecurit
   EXPECT_FALSE(frameDoc->IsCurrentSecurityIndex(msft));
   EXPECT_FALSE(frameDoc->IsCurrentSecurityIndex(-1));
   EXPECT_FALSE(frameDoc->IsCurrentSecurityIndex(static_cast<int>(list.size())));
+}
+
+// The main window's quote line follows a security of the document's; the
+// document frees its securities as the program ends, before the main window
+// goes, so the quote line lets go of its security first (the sanitizers see
+// a quote line that kept it).
+TEST_F(WindowOpenerCommands, TheQuoteLineLetsGoOfItsSecurityBeforeTheDocumentFreesIt) {
+  dov::WriteIniInt("Rir", "ShowQuotes", 1);
+  ASSERT_TRUE(Start());
+  BarDocFrame *frameDoc = app->FrameDocumentOf();
+  ASSERT_NE(frameDoc, nullptr);
+  ASSERT_NE(app->Frame()->Tabs(), nullptr);
+  frameDoc->SetCurrentSymbol("IBM");
+  app->Frame()->RefreshQuoteLine();
+  const Security *shown = app->Frame()->Tabs()->QuoteLine().GetSecurity();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetSymbol(), "IBM");
+  EXPECT_EQ(app->ExitInstance(), 0);
+  app.reset();
 }
 
 // The document's window steps reach the main window: the wait cursor lasts

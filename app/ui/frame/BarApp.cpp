@@ -602,8 +602,12 @@ void CBarApp::OfferFramePorts() {
   m_ports->Offer<LogonIdentity>(&m_doc->Foundation());
   m_ports->Offer<NetworkProbe>(m_probe.get());
   m_doc->Side().SetPorts(DocumentPorts{m_notifier.get(), m_ports.get(), m_ports.get()});
-  // The document tears down through its ports: it goes before them.
-  m_release.Add([this] { m_doc.reset(); });
+  // The document tears down through its ports: it goes before them, and
+  // before the main window, whose quote line lets go of its security first.
+  m_release.Add([this] {
+    m_frame->ReleaseQuoteLine();
+    m_doc.reset();
+  });
   // The order bar sends through the order entry's area, which reaches the
   // bar's route box, its clear and the main window through the bar's view.
   m_ports->Offer<OrderBarView>(m_frame.get());

@@ -505,6 +505,11 @@ void CMainFrame::RefreshQuoteLine() {
     m_tabs->SetQuoteLine(security->symbol, false);
 }
 
+void CMainFrame::ReleaseQuoteLine() {
+  if (m_tabs)
+    m_tabs->SetQuoteLine("", true);
+}
+
 void CMainFrame::OnFirstRouterMessage() {
   bool options_only = m_doc && m_doc.facts->IsOptionsOnly();
   m_chrome.EnableMenus(options_only);

@@ -216,6 +216,9 @@ public:
   void ApplyBackgroundColor();
   void FreeThemes() { m_styles.clear(); }
   void RefreshQuoteLine();
+  // The quote line lets go of the document's security and shows none: the
+  // document frees its securities as it goes, before the main window.
+  void ReleaseQuoteLine();
   // The execution reporter's alerts while the main window is minimised: the
   // window flashes once, and the taskbar pop-up shows the text in the colour.
   bool IsMainWindowMinimized() const override;
