@@ -90,15 +90,9 @@ protected:
     // No quote server here: the price filter would have no quote to check.
     dov::WriteIniInt("Input", "PriceFilterOn", 0);
 
-    const std::string limits = m_data.File("credit.txt");
-    std::ofstream(limits) << "account ACC1 integer 106 50000000\naccount ACC1 integer 108 50000000\n"
-                             "account ACC1 integer 107 100000\nclock 1\n";
-    m_credit = std::make_unique<qel::tools::CreditServer>(qel::tools::CreditServerOptions{});
-    std::string error;
-    ASSERT_TRUE(m_credit->LoadDataFile(limits, error)) << error;
-    m_credit->AddUser("TR1_BQZ", "pw");
-    ASSERT_EQ(m_credit->Start(0), 0);
-    testkit::WriteProgramCreditSettings(m_credit->GetPort());
+    ASSERT_TRUE(testkit::StartProgramCreditServer(m_credit, "account ACC1 integer 106 50000000\n"
+                                                            "account ACC1 integer 108 50000000\n"
+                                                            "account ACC1 integer 107 100000\nclock 1\n"));
 
     ASSERT_TRUE(StartOnRouterDay("", PeersRouterDayDesk()));
     m_doc = app->Document();

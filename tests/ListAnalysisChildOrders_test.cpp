@@ -94,15 +94,9 @@ protected:
 
     // The account's limits come from the credit-limit server, whose clock
     // tells the station it is alive.
-    const std::string limits = m_data.File("credit.txt");
-    std::ofstream(limits) << "account ACC1 integer 106 50000000\naccount ACC1 integer 108 50000000\n"
-                             "account ACC1 integer 107 100000\nclock 1\n";
-    m_credit = std::make_unique<qel::tools::CreditServer>(qel::tools::CreditServerOptions{});
-    std::string error;
-    ASSERT_TRUE(m_credit->LoadDataFile(limits, error)) << error;
-    m_credit->AddUser("TR1_BQZ", "pw");
-    ASSERT_EQ(m_credit->Start(0), 0);
-    testkit::WriteProgramCreditSettings(m_credit->GetPort());
+    ASSERT_TRUE(testkit::StartProgramCreditServer(m_credit, "account ACC1 integer 106 50000000\n"
+                                                            "account ACC1 integer 108 50000000\n"
+                                                            "account ACC1 integer 107 100000\nclock 1\n"));
 
     RouterDayDesk desk = PeersRouterDayDesk();
     desk.router.copy_under_destination = GetParam();

@@ -177,21 +177,12 @@ protected:
     ASSERT_EQ(m_peers.Router().LoadQueueDayFile(kBookQueue, bookDay), 0);
     dov::WriteIniInt("Rir", "UseBookQueue", 1);
     dov::WriteIniString("Rir", "BookQueue", kBookQueue);
-    m_credit = std::make_unique<qel::tools::CreditServer>(qel::tools::CreditServerOptions{});
-    m_credit->AddUser("TR1_BQZ", "pw");
     // Its clock ticks, so the station takes it as live, and it keeps the
     // limits of the trader's account.
-    qel::tools::CreditServerData data;
-    std::string error;
-    ASSERT_TRUE(qel::tools::ReadCreditServerData("clock 0.05\n"
-                                                 "account ACC1 integer 106 1000000000\n"
-                                                 "account ACC1 integer 107 5000\n"
-                                                 "account ACC1 integer 108 1000000000\n",
-                                                 data, error))
-        << error;
-    m_credit->SetData(data);
-    ASSERT_EQ(m_credit->Start(0), 0);
-    WriteProgramCreditSettings(m_credit->GetPort());
+    ASSERT_TRUE(StartProgramCreditServer(m_credit, "clock 0.05\n"
+                                                   "account ACC1 integer 106 1000000000\n"
+                                                   "account ACC1 integer 107 5000\n"
+                                                   "account ACC1 integer 108 1000000000\n"));
     // The program's time-and-sales feed goes to the quote machine; the
     // backup machine is another loopback address, where nothing listens
     // until a test starts a server there.
@@ -255,12 +246,7 @@ protected:
   }
   // Whether the quote server holds a subscription of the symbol for a
   // session.
-  bool ServerHolds(const std::string &symbol) {
-    for (const std::string &line : m_peers.Quotes().SessionSubscriptions())
-      if (line.find(": " + symbol + ",") != std::string::npos)
-        return true;
-    return false;
-  }
+  bool ServerHolds(const std::string &symbol) const { return m_peers.QuotesHold(symbol); }
 
   StationEnv m_env;
   plat::ManualLoop m_loop{m_env.clock};

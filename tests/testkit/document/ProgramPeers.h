@@ -13,10 +13,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "libdov/settings/IniSettings.h"
 #include "tests/testkit/StationEnv.h"
 #include "tests/testkit/document/RouterDay.h"
+#include "tools/peers/credit/CreditServer.h"
 #include "tools/peers/quote3/QuoteServer.h"
 #include "tools/peers/router/TestRouter.h"
 
@@ -62,6 +64,24 @@ inline void WriteProgramCreditSettings(int port) {
   dov::WriteIniInt("Router", "Tarv6QuotePortNumber", port);
 }
 
+// A credit-limit server on loopback that knows the peers' trader (TR1 of
+// BQZ, password "pw") and keeps `data` (the server's data form: its clock,
+// the accounts' limits), with the program's settings pointed at it.
+inline ::testing::AssertionResult StartProgramCreditServer(std::unique_ptr<qel::tools::CreditServer> &server,
+                                                           const std::string &data) {
+  server = std::make_unique<qel::tools::CreditServer>(qel::tools::CreditServerOptions{});
+  server->AddUser("TR1_BQZ", "pw");
+  qel::tools::CreditServerData records;
+  std::string error;
+  if (!qel::tools::ReadCreditServerData(data, records, error))
+    return ::testing::AssertionFailure() << "the credit server's data: " << error;
+  server->SetData(std::move(records));
+  if (server->Start(0) != 0)
+    return ::testing::AssertionFailure() << "the credit server did not start";
+  WriteProgramCreditSettings(server->GetPort());
+  return ::testing::AssertionSuccess();
+}
+
 class ProgramPeers {
 public:
   // Starts both peers and writes the program's settings for them: branch
@@ -97,6 +117,14 @@ public:
       m_router->Publish(m_router->MakeMessage("ORDERS", "RTR", 'L', line));
     m_router->Publish(m_router->MakeMessage(
         "ORDERS", "RTR", 'X', "<QuoteAuth><User Br=\"BQZ\" Tr=\"TR1\" QF=\"" + quoteLetters + "\"/></QuoteAuth>"));
+  }
+  // Whether the quote server holds a subscription of the symbol for a
+  // session.
+  bool QuotesHold(const std::string &symbol) const {
+    for (const std::string &line : m_quotes->SessionSubscriptions())
+      if (line.find(": " + symbol + ",") != std::string::npos)
+        return true;
+    return false;
   }
   // The peers go after the program.
   void Stop() {
