@@ -1,11 +1,11 @@
 // The six trading windows' hot keys in the running program, each window
 // opened through the station's own window kinds and views: a LAST-priced
 // key loads its price word into the stock order bar and the stock ticket
-// over the security the local quote server feeds; each window takes the
-// parts of a template it has a field for and leaves the others; and the
-// option windows keep a keystroke only for a key the document holds as an
-// option hot key.
-#include "tests/testkit/program/ProgramWindows.h"
+// over the security the local quote server feeds through the program's own
+// stock feed; each window takes the parts of a template it has a field for
+// and leaves the others; and the option windows keep a keystroke only for a
+// key the document holds as an option hot key.
+#include "tests/testkit/program/ProgramOnRouterDay.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,6 @@
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/StockOrderBarFill.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
-#include "app/marketdata/feeds/QuoteProcessor.h"
-#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/securities/Security.h"
 #include "app/trading/hotkeys/HotKeyCommands.h"
@@ -46,38 +44,21 @@
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/testing/FakeSurface.h"
 #include "platform/ui/testing/FakeWindowServices.h"
-#include "tests/StockFeedOnLoopback.h"
 #include "tests/testkit/StationEnv.h"
-#include "tools/peers/quote3/QuoteServer.h"
 
 namespace hot_key_windows_test {
 
 using namespace qel;
 
-// The station started with its frame on a test surface and no router.
-class HotKeyWindowsStation : public ProgramWindowsTest {
+// The station started with its frame on a test surface, without a router
+// (Start) or against its peers (StartOnPeers).
+class HotKeyWindowsStation : public ProgramWindowsOnPeersTest {
 protected:
-  HotKeyWindowsStation() : ProgramWindowsTest({.trader = "jdoe"}) {
+  HotKeyWindowsStation() : ProgramWindowsOnPeersTest({.trader = "jdoe"}) {
     dov::WriteIniString("Rir", "ShowPointNClick", "1");
-  }
-  ~HotKeyWindowsStation() override {
-    // The station lets go of its securities before the feed that fills them.
-    ExitProgram();
-    app.reset();
-    feed.reset();
-    server.reset();
-    loop.RunPending();
   }
 
   CBarDoc &Doc() { return *app->Document(); }
-  // The station's securities fed by the local quote server.
-  void StartQuotes() {
-    Securities *securities = Doc().Quotes().GetSecurities();
-    ASSERT_NE(securities, nullptr);
-    ASSERT_TRUE(testkit::StartStockFeedOnLoopback(
-        env, quoteHost, *securities,
-        [this](const std::function<bool()> &done) { return loop.RunUntil(done, 5'000, 10); }, server, feed));
-  }
   // A window of the kind opened through the document's window port, as the
   // station's commands open it.
   template <class Window, class Request, class Result>
@@ -98,10 +79,6 @@ protected:
     dov::WriteIniInt("HotKeyLoadOnly", key, loadOnly ? 1 : 0);
     Doc().Tables().AddHotKey(request, key, "", type);
   }
-
-  FakeStockQuoteHost quoteHost;
-  std::unique_ptr<tools::QuoteServer> server;
-  std::unique_ptr<CStockQuoteProcessor> feed;
 };
 
 // A buy of 300 priced at the last sale, loaded only.
@@ -115,10 +92,7 @@ NewOrderRequest LastSaleBuy() {
 }
 
 TEST_F(HotKeyWindowsStation, ALastPricedKeyLoadsTheLastIntoTheOrderBarAndTheStockTicket) {
-  ASSERT_TRUE(Start());
-  StartQuotes();
-  if (HasFatalFailure())
-    return;
+  ASSERT_TRUE(StartOnPeers());
   Program("CTRLL", LastSaleBuy(), "is_Stock", true);
   const int command = HotKeyCommandOfKey('L', HotKeyModifier::kCtrl);
 
@@ -131,7 +105,10 @@ TEST_F(HotKeyWindowsStation, ALastPricedKeyLoadsTheLastIntoTheOrderBarAndTheStoc
   const Security *ibm = bar->GetHotKeySecurity();
   ASSERT_NE(ibm, nullptr) << "the bar's security, found or added by the station";
   EXPECT_EQ(ibm->GetSymbol(), "IBM");
-  ASSERT_TRUE(server->Publish("IBM={vBp=25.40|vAp=25.50|vLp=25.45|}"));
+  // The program's feed subscribes the bar's symbol at the server first.
+  ASSERT_TRUE(loop.RunUntil([&] { return peers.QuotesHold("IBM"); }, 5'000, 10))
+      << "the program's feed never subscribed IBM";
+  ASSERT_TRUE(peers.Quotes().Publish("IBM={vBp=25.40|vAp=25.50|vLp=25.45|}"));
   ASSERT_TRUE(loop.RunUntil([&] { return ibm->GetLast() == 25.45; }, 5'000, 10)) << ibm->GetLast();
   bar->OnHotKeyCommand(command);
   EXPECT_EQ(b.GetText(CStockOrderBar::kPrice), "LAST");

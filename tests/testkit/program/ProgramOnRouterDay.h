@@ -13,11 +13,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "tests/testkit/program/ProgramWindows.h"
 
+#include "app/marketdata/QuoteLinksView.h"
 #include "tests/testkit/document/ProgramPeers.h"
 #include "tests/testkit/document/RouterDay.h"
+#include "tools/peers/credit/CreditServer.h"
 #include "tools/peers/router/TestRouter.h"
 
 namespace qel {
@@ -85,6 +88,58 @@ protected:
 
   std::unique_ptr<tools::TestRouter> router;
   int day_records = 0;
+};
+
+// The program over the test platform started against its peers on loopback
+// (testkit::ProgramPeers): logged on to the test router as trader TR1 of
+// branch BQZ at station ST1, the trader's account, routes and stock quote
+// grant announced, and its own stock feed connected to the local quote
+// server. The local credit-limit server is up as at the desk: with none to
+// reach, the credit link's connect retries would run the test clock ahead
+// of the peers.
+class ProgramWindowsOnPeersTest : public ProgramWindowsTest {
+protected:
+  // The settings a test starts the program with when it starts it without
+  // its peers (Start); the peers' settings go over them (StartOnPeers).
+  explicit ProgramWindowsOnPeersTest(ProgramWindowsSettings settings = {}) : ProgramWindowsTest(std::move(settings)) {}
+  // The program ends before its peers.
+  ~ProgramWindowsOnPeersTest() override {
+    ExitProgram();
+    app.reset();
+    peers.Stop();
+    if (credit)
+      credit->Stop();
+    credit.reset();
+    loop.RunPending();
+  }
+  // Starts the peers, then the program against them.
+  ::testing::AssertionResult StartOnPeers() {
+    if (::testing::AssertionResult started = peers.Start(env); !started)
+      return started;
+    // Its clock ticks, so the station takes it as live.
+    if (::testing::AssertionResult started = testkit::StartProgramCreditServer(credit, "clock 0.05\n"); !started)
+      return started;
+    if (!Start())
+      return ::testing::AssertionFailure() << "the program did not start";
+    peers.Announce();
+    if (!loop.RunUntil(
+            [&] {
+              return app->Document()->ResolveDestination("ARCA", "IBM", false, false, false, false, false) == "ARCA";
+            },
+            30'000, 10))
+      return ::testing::AssertionFailure() << "the router's announcements never reached the program";
+    if (!loop.RunUntil(
+            [&] {
+              const QuoteLinksView *links = Offered<QuoteLinksView>();
+              return links && links->StockQuoteConnected();
+            },
+            30'000, 10))
+      return ::testing::AssertionFailure() << "the program's stock feed never connected";
+    return ::testing::AssertionSuccess();
+  }
+
+  testkit::ProgramPeers peers;
+  std::unique_ptr<tools::CreditServer> credit;
 };
 
 } // namespace qel
