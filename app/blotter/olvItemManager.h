@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/blotter/BlotterPorts.h"
@@ -88,8 +89,12 @@ public:
   // The key an order's group of the kind is filed under.
   std::string GroupKeyForOrder(int kind, DotOrder &order) const;
   olvItem *FindGroupItemForOrder(int kind, DotOrder &order) const;
-  size_t GetItemCount() const { return m_AllItems.size(); }
-  const std::vector<std::unique_ptr<olvItem>> &GetAllItems() const { return m_AllItems; }
+  size_t GetItemCount() const { return m_AllItems.size() - m_ownedHoles; }
+  // Every row but the root, in the order they were filed.
+  const std::vector<std::unique_ptr<olvItem>> &GetAllItems() {
+    CloseOwnedHoles();
+    return m_AllItems;
+  }
 
   // --- Visibility and rows.
   void SetViewFilter(int16_t tab);
@@ -183,6 +188,14 @@ private:
   static int32_t LastLineOfBranch(olvItem *item);
   void CollectSubtree(olvItem *item, std::vector<olvItem *> &out);
   void RemoveItem(olvItem *item);
+  // Takes the row out of the maps it was filed in, as its filing recorded.
+  void UnfileRow(olvItem *row);
+  // Puts a row in the owning list, noting its place.
+  void OwnRow(std::unique_ptr<olvItem> owned);
+  // The owning list without the places removed rows left (in filing order).
+  void CloseOwnedHoles();
+  // Every row of the owning list, in filing order.
+  template <class Visit> void ForEachOwnedRow(Visit visit);
   void SortChildrenOf(olvItem *item);
   void FileSerial(olvItem *item);
   // The sort keys CompareItems goes through, from the sort columns.
@@ -213,16 +226,26 @@ private:
   uint64_t m_nextSerial = 0;
   // Before the rows: they give their memory back to it when they go.
   RowPool m_rowPool;
+  // The rows in filing order. A removal empties the rows' places; they are
+  // closed up when half the list is empty, or when the list is handed out,
+  // never while one of the registry's walks of it is under way.
   std::vector<std::unique_ptr<olvItem>> m_AllItems;
+  size_t m_ownedHoles = 0;
+  int m_ownedWalks = 0;
+  // Entries of a row past its own order's (olvItem::Filing::more): the
+  // orders that joined a parent-order row, the kind maps' keys of a group.
+  struct MoreFiling {
+    std::vector<DotOrder *> orders;
+    std::vector<std::pair<int, std::string>> kindKeys;
+  };
+  std::unordered_map<const olvItem *, MoreFiling> m_moreFilings;
   // Looked up by whole key only, never walked in order: hashed.
   std::unordered_map<std::string, olvItem *> m_ItemsByKey;
   PointerMap<DotOrder *, olvItem *> m_ItemsByOrder;
   // By creation number; null for the root and for rows removed.
   std::vector<olvItem *> m_ItemsBySerial;
   // Per-kind maps (baskets, lists, order lists, pairs, spreads, crosses,
-  // sprays, pings, conditional orders, parent orders), by kind number. Kept
-  // ordered: a row's removal walks every entry, and an ordered map walks
-  // faster than a hashed one, which would save less on the look-ups.
+  // sprays, pings, conditional orders, parent orders), by kind number.
   std::map<int, std::map<std::string, olvItem *>> m_KindMaps;
   std::vector<std::vector<olvFilterTerm>> m_ColumnFilters;
   bool m_bAnyColumnFilter = false; // a column of m_ColumnFilters has terms
