@@ -127,14 +127,6 @@ uint64_t HeadOf(const std::string &text) {
 }
 
 // Counts a layout pass that holds the registry's lock for its whole length.
-struct LayoutHoldingLock {
-  explicit LayoutHoldingLock(int &depth) : m_depth(depth) { ++m_depth; }
-  ~LayoutHoldingLock() { --m_depth; }
-  LayoutHoldingLock(const LayoutHoldingLock &) = delete;
-  LayoutHoldingLock &operator=(const LayoutHoldingLock &) = delete;
-  int &m_depth;
-};
-
 bool EqualNoCase(const std::string &a, const std::string &b) {
   if (a.size() != b.size())
     return false;
@@ -580,7 +572,7 @@ olvItem *olvItemManager::RegisterItem(std::unique_ptr<olvItem> owned) {
 olvItem *olvItemManager::AddExecutionItem(std::unique_ptr<olvItem> owned) {
   if (!owned)
     return nullptr;
-  Lock lock(m_Lock);
+  HeldLock lock(*this);
   olvItem *item = owned.get();
   FileSerial(item);
   OwnRow(std::move(owned));
@@ -963,9 +955,7 @@ void olvItemManager::SetRow(int32_t row, olvItem *item) {
     return;
   // A layout pass already holds the lock on this thread: every row it lays
   // out lands here, and taking the re-entrant lock again for each is waste.
-  std::unique_lock<plat::CriticalSection> lock(m_Lock, std::defer_lock);
-  if (m_nLayoutsHoldingLock == 0 || !OnOwnerThread())
-    lock.lock();
+  HeldLock lock(*this);
   const size_t index = static_cast<size_t>(row);
   if (index >= m_Rows.size())
     m_Rows.resize(index + 1, nullptr);
@@ -1047,8 +1037,7 @@ void olvItemManager::LayOutNewTopLevelItem(olvItem *item) {
       break;
     }
   }
-  Lock lock(m_Lock);
-  LayoutHoldingLock holding(m_nLayoutsHoldingLock);
+  HeldLock lock(*this);
   if (!ShiftRowsForNewRow(item, line))
     item->SetDisplayLine(line, false);
 }
@@ -1085,8 +1074,7 @@ bool olvItemManager::ShiftRowsForNewRow(olvItem *item, int32_t line) {
 }
 
 void olvItemManager::LayOutAll() {
-  Lock lock(m_Lock);
-  LayoutHoldingLock holding(m_nLayoutsHoldingLock);
+  HeldLock lock(*this);
   m_Rows.clear();
   m_Rows.push_back(&m_Root);
   int32_t next = 1;

@@ -171,6 +171,33 @@ public:
   // The document exists and is not in start-up mode.
   bool IsLive() const;
   plat::CriticalSection &GetLock() { return m_Lock; }
+  // Holds the lock for a pass of the owner thread over the rows (an order's
+  // update, a layout): on that thread the locks taken inside it, the rows'
+  // and the registry's own, take nothing more. Other threads lock as ever.
+  class HeldLock {
+  public:
+    explicit HeldLock(olvItemManager &registry) : m_registry(registry), m_owner(registry.OnOwnerThread()) {
+      if (!m_owner || registry.m_nOwnerHolds == 0) {
+        registry.m_Lock.lock();
+        m_locked = true;
+      }
+      if (m_owner)
+        ++registry.m_nOwnerHolds;
+    }
+    ~HeldLock() {
+      if (m_owner)
+        --m_registry.m_nOwnerHolds;
+      if (m_locked)
+        m_registry.m_Lock.unlock();
+    }
+    HeldLock(const HeldLock &) = delete;
+    HeldLock &operator=(const HeldLock &) = delete;
+
+  private:
+    olvItemManager &m_registry;
+    bool m_owner;
+    bool m_locked = false;
+  };
   // Checked on every entry: the registry is the user-interface thread's.
   bool OnOwnerThread() const { return std::this_thread::get_id() == m_owner; }
   // The tag of extra field index, "" past the list.
@@ -253,8 +280,8 @@ private:
   int16_t m_nTab = kTabOpen;
   std::vector<olvItem *> m_Rows;
   int32_t m_nRowCount = 0;
-  // Layout passes under way that hold m_Lock (on the owner thread).
-  int m_nLayoutsHoldingLock = 0;
+  // Passes of the owner thread under way that hold m_Lock (HeldLock).
+  int m_nOwnerHolds = 0;
   std::unordered_map<olvItem *, std::map<int, std::string>> m_QuoteCells;
   bool m_bRebuildAll = false;
   bool m_bDirty = false;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/blotter/testing/FakeBlotter.h"
@@ -1022,6 +1023,44 @@ TEST_F(OlvItemManagerTest, OffTheOwnerThreadNothingIsFiled) {
   EXPECT_EQ(row, nullptr);
   EXPECT_EQ(manager.GetItemCount(), 0u);
   EXPECT_TRUE(trace.Has("QEL_ASSERT(OnOwnerThread())"));
+}
+
+// The owner thread's pass holds the lock once: the locks taken inside it (a
+// fill's row filed, a layout) let nothing go when they end, and another
+// thread waits until the outermost one ends.
+TEST_F(OlvItemManagerTest, APassOfTheOwnerHoldsTheLockUntilItsOutermostHoldEnds) {
+  olvItemManager &manager = Manager();
+  DotOrder &order = m_orders.Make({.executed = 100});
+  olvItem *row = manager.AddOrder(order);
+  ASSERT_NE(row, nullptr);
+  const auto otherThreadTakes = [&] {
+    bool taken = false;
+    std::thread([&] {
+      taken = manager.GetLock().TryEnter();
+      if (taken)
+        manager.GetLock().Leave();
+    }).join();
+    return taken;
+  };
+  EXPECT_TRUE(otherThreadTakes());
+  {
+    olvItemManager::HeldLock outer(manager);
+    EXPECT_FALSE(otherThreadTakes());
+    {
+      olvItemManager::HeldLock inner(manager);
+      // What an update does under its hold: a fill's row filed, the rows
+      // laid out.
+      TestOrders::AddFill(order, 100);
+      row->Refresh();
+      manager.LayOutAll();
+    }
+    EXPECT_EQ(row->GetChildCount(), 1);
+    EXPECT_FALSE(otherThreadTakes()) << "an inner hold let the lock go";
+  }
+  EXPECT_TRUE(otherThreadTakes());
+  // Off the owner thread a hold locks, and lets go when it ends.
+  std::thread([&] { olvItemManager::HeldLock other(manager); }).join();
+  EXPECT_TRUE(otherThreadTakes());
 }
 
 } // namespace
