@@ -715,11 +715,6 @@ template <class Visit> void olvItemManager::ForEachOwnedRow(Visit visit) {
   --m_ownedWalks;
 }
 
-void olvItemManager::OwnRow(std::unique_ptr<olvItem> owned) {
-  owned->GetFiling().ownedAt = m_AllItems.size();
-  m_AllItems.push_back(std::move(owned));
-}
-
 void olvItemManager::CloseOwnedHoles() {
   if (m_ownedHoles == 0 || m_ownedWalks != 0)
     return;

@@ -218,7 +218,10 @@ private:
   // Takes the row out of the maps it was filed in, as its filing recorded.
   void UnfileRow(olvItem *row);
   // Puts a row in the owning list, noting its place.
-  void OwnRow(std::unique_ptr<olvItem> owned);
+  void OwnRow(std::unique_ptr<olvItem> owned) {
+    owned->GetFiling().ownedAt = m_AllItems.size();
+    m_AllItems.push_back(std::move(owned));
+  }
   // The owning list without the places removed rows left (in filing order).
   void CloseOwnedHoles();
   // Every row of the owning list, in filing order.
