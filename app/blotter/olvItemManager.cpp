@@ -126,7 +126,6 @@ uint64_t HeadOf(const std::string &text) {
   return head;
 }
 
-// Counts a layout pass that holds the registry's lock for its whole length.
 bool EqualNoCase(const std::string &a, const std::string &b) {
   if (a.size() != b.size())
     return false;
