@@ -637,7 +637,7 @@ int olvItem::AddExecutionRows() {
     std::unique_ptr<olvItem> row = m_manager.GetFactory().MakeExecution(m_manager, *this, kind, index);
     if (!row)
       continue;
-    std::lock_guard<plat::CriticalSection> lock(m_manager.GetLock());
+    olvItemManager::HeldLock lock(m_manager);
     olvItem *raw = row.get();
     AddChild(raw);
     m_manager.AddExecutionItem(std::move(row));

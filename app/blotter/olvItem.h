@@ -26,6 +26,7 @@
 //   olvOrderLink   - olvOrderRef
 //
 // Everything here runs on the user-interface thread.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -400,6 +401,21 @@ public:
   // the row differently after midnight: the row is removed by this key.
   const std::string &GetFiledKey() const { return m_filedKey; }
   void SetFiledKey(std::string key) { m_filedKey = std::move(key); }
+  // Where the manager filed the row, kept by the manager so that a removal
+  // goes to each of the row's entries instead of walking every map.
+  struct Filing {
+    static constexpr size_t kNotOwned = static_cast<size_t>(-1);
+    // The row's place in the manager's owning list.
+    size_t ownedAt = kNotOwned;
+    // The order the row's own filing put in the order map (null: none).
+    DotOrder *order = nullptr;
+    // The manager keeps further entries of the row: orders that joined it,
+    // keys it is filed under in the kind maps.
+    bool more = false;
+    // The row was put in the row vector (it may be there still).
+    bool inRows = false;
+  };
+  Filing &GetFiling() { return m_filing; }
 
 protected:
   // The order and execution rows: the account cell is the order's account.
@@ -458,6 +474,7 @@ private:
   uint16_t m_flags = kOpen | kLayoutPending;
   uint64_t m_serial = 0;
   std::string m_filedKey;
+  Filing m_filing;
   std::vector<olvSortValue> m_sortValues;
   struct AccountVerdict {
     std::string account;

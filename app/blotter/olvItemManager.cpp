@@ -126,15 +126,6 @@ uint64_t HeadOf(const std::string &text) {
   return head;
 }
 
-// Counts a layout pass that holds the registry's lock for its whole length.
-struct LayoutHoldingLock {
-  explicit LayoutHoldingLock(int &depth) : m_depth(depth) { ++m_depth; }
-  ~LayoutHoldingLock() { --m_depth; }
-  LayoutHoldingLock(const LayoutHoldingLock &) = delete;
-  LayoutHoldingLock &operator=(const LayoutHoldingLock &) = delete;
-  int &m_depth;
-};
-
 bool EqualNoCase(const std::string &a, const std::string &b) {
   if (a.size() != b.size())
     return false;
@@ -307,6 +298,8 @@ olvItemManager::olvItemManager(BlotterDocument *document, BlotterView *view, olv
 
 olvItemManager::~olvItemManager() {
   for (auto &item : m_AllItems) {
+    if (!item)
+      continue;
     if (DotOrder *order = item->GetOrder())
       if (order->GetBlotterItem() == item.get())
         order->SetBlotterItem(nullptr);
@@ -424,7 +417,10 @@ olvItem *olvItemManager::FindGroupItemForOrder(int kind, DotOrder &order) const 
 void olvItemManager::FileInKindMap(int kind, const std::string &key, olvItem *item) {
   if (key.empty() || !item)
     return;
-  m_KindMaps[kind].emplace(key, item);
+  if (!m_KindMaps[kind].emplace(key, item).second)
+    return;
+  m_moreFilings[item].kindKeys.emplace_back(kind, key);
+  item->GetFiling().more = true;
 }
 
 void olvItemManager::AddToParent(olvItem *parent, olvItem *item) {
@@ -506,7 +502,10 @@ olvItem *olvItemManager::AddOrder(DotOrder &order) {
     if (IsMasterQueueOrder(order)) {
       if (olvItem *master = FindMasterOrderItem(order.GetOrderKey(), order.GetSymbol(), order.GetSide())) {
         m_factory.AttachMasterOrder(*master, order);
-        m_ItemsByOrder.Insert(&order, master);
+        if (m_ItemsByOrder.Insert(&order, master)) {
+          m_moreFilings[master].orders.push_back(&order);
+          master->GetFiling().more = true;
+        }
         order.SetBlotterItem(master);
         return master;
       }
@@ -535,7 +534,7 @@ olvItem *olvItemManager::RegisterItem(std::unique_ptr<olvItem> owned) {
   {
     Lock lock(m_Lock);
     FileSerial(item);
-    m_AllItems.push_back(std::move(owned));
+    OwnRow(std::move(owned));
   }
   const int kind = item->GetKind();
   const bool execution = kind == kOlvExecution || kind == kOlvBust;
@@ -544,7 +543,8 @@ olvItem *olvItemManager::RegisterItem(std::unique_ptr<olvItem> owned) {
     if (!key.empty() && m_ItemsByKey.emplace(key, item).second)
       item->SetFiledKey(std::move(key));
     if (DotOrder *order = item->GetOrder()) {
-      m_ItemsByOrder.Insert(order, item);
+      if (m_ItemsByOrder.Insert(order, item))
+        item->GetFiling().order = order;
       order->SetBlotterItem(item);
     }
   }
@@ -571,10 +571,10 @@ olvItem *olvItemManager::RegisterItem(std::unique_ptr<olvItem> owned) {
 olvItem *olvItemManager::AddExecutionItem(std::unique_ptr<olvItem> owned) {
   if (!owned)
     return nullptr;
-  Lock lock(m_Lock);
+  HeldLock lock(*this);
   olvItem *item = owned.get();
   FileSerial(item);
-  m_AllItems.push_back(std::move(owned));
+  OwnRow(std::move(owned));
   item->UpdateState();
   item->UpdateTab();
   item->SetFilteredOut(IsFilteredOut(*item, -1));
@@ -699,17 +699,71 @@ void olvItemManager::RemoveOlvItem(olvItem &item) {
   RemoveItem(&item);
 }
 
+template <class Visit> void olvItemManager::ForEachOwnedRow(Visit visit) {
+  // By place, and re-reading the length: a row the visit files or removes
+  // leaves the walk valid (a removed row's place stays empty until it ends).
+  ++m_ownedWalks;
+  try {
+    for (size_t at = 0; at < m_AllItems.size(); ++at)
+      if (olvItem *item = m_AllItems[at].get())
+        visit(*item);
+  } catch (...) {
+    --m_ownedWalks;
+    throw;
+  }
+  --m_ownedWalks;
+}
+
+void olvItemManager::CloseOwnedHoles() {
+  if (m_ownedHoles == 0 || m_ownedWalks != 0)
+    return;
+  Lock lock(m_Lock);
+  size_t kept = 0;
+  for (std::unique_ptr<olvItem> &owned : m_AllItems) {
+    if (!owned)
+      continue;
+    owned->GetFiling().ownedAt = kept;
+    if (&m_AllItems[kept] != &owned)
+      m_AllItems[kept] = std::move(owned);
+    ++kept;
+  }
+  m_AllItems.resize(kept);
+  m_ownedHoles = 0;
+}
+
+void olvItemManager::UnfileRow(olvItem *row) {
+  olvItem::Filing &filing = row->GetFiling();
+  // Each entry goes only while it still names this row.
+  const auto unfileOrder = [this, row](DotOrder *order) {
+    if (m_ItemsByOrder.Find(order) != row)
+      return;
+    m_ItemsByOrder.Erase(order);
+    if (order->GetBlotterItem() == row)
+      order->SetBlotterItem(nullptr);
+  };
+  if (filing.order)
+    unfileOrder(filing.order);
+  filing.order = nullptr;
+  if (filing.more) {
+    if (auto more = m_moreFilings.find(row); more != m_moreFilings.end()) {
+      for (DotOrder *order : more->second.orders)
+        unfileOrder(order);
+      for (const auto &[kind, key] : more->second.kindKeys)
+        if (auto map = m_KindMaps.find(kind); map != m_KindMaps.end())
+          if (auto entry = map->second.find(key); entry != map->second.end() && entry->second == row)
+            map->second.erase(entry);
+      m_moreFilings.erase(more);
+    }
+    filing.more = false;
+  }
+}
+
 void olvItemManager::RemoveItem(olvItem *item) {
   Lock lock(m_Lock);
   std::vector<olvItem *> doomed;
   CollectSubtree(item, doomed);
-  // The walks below ask of every row of the registry whether it goes: a
-  // search of the few doomed rows, sorted, costs less than hashing each.
-  std::vector<olvItem *> sortedDoomed = doomed;
-  std::sort(sortedDoomed.begin(), sortedDoomed.end());
-  const auto isDoomed = [&sortedDoomed](olvItem *row) {
-    return std::binary_search(sortedDoomed.begin(), sortedDoomed.end(), row);
-  };
+  // Only rows that were put in the row vector can be found in it.
+  std::vector<olvItem *> inRows;
   for (olvItem *row : doomed) {
     if (DotOrder *order = row->GetOrder())
       if (order->GetBlotterItem() == row)
@@ -721,26 +775,34 @@ void olvItemManager::RemoveItem(olvItem *item) {
     if (const std::string &key = row->GetFiledKey(); !key.empty())
       if (auto found = m_ItemsByKey.find(key); found != m_ItemsByKey.end() && found->second == row)
         m_ItemsByKey.erase(found);
+    // Every order filed under the row, its own or one a parent-order row
+    // took on, lets go of it, and its group keys go.
+    UnfileRow(row);
+    if (row->GetFiling().inRows)
+      inRows.push_back(row);
   }
-  // Every order filed under a doomed row, its own or one a parent-order row
-  // took on, lets go of it.
-  m_ItemsByOrder.EraseIf([&](DotOrder *order, olvItem *row) {
-    if (!isDoomed(row))
-      return false;
-    if (order->GetBlotterItem() == row)
-      order->SetBlotterItem(nullptr);
-    return true;
-  });
-  for (auto &[kind, map] : m_KindMaps)
-    std::erase_if(map, [&](const auto &entry) { return isDoomed(entry.second); });
   // Emptied in place: the lines after stay valid until the next rebuild.
-  for (olvItem *&row : m_Rows)
-    if (row && isDoomed(row))
-      row = nullptr;
+  if (inRows.size() == 1) {
+    std::replace(m_Rows.begin(), m_Rows.end(), inRows.front(), static_cast<olvItem *>(nullptr));
+  } else if (!inRows.empty()) {
+    std::sort(inRows.begin(), inRows.end());
+    for (olvItem *&row : m_Rows)
+      if (row && std::binary_search(inRows.begin(), inRows.end(), row))
+        row = nullptr;
+  }
   olvItem *parent = item->GetParent();
   if (parent)
     parent->RemoveChild(item);
-  std::erase_if(m_AllItems, [&](const std::unique_ptr<olvItem> &owned) { return isDoomed(owned.get()); });
+  // Children first, as they were collected.
+  for (olvItem *row : doomed) {
+    const size_t at = row->GetFiling().ownedAt;
+    if (at < m_AllItems.size() && m_AllItems[at].get() == row) {
+      m_AllItems[at].reset();
+      ++m_ownedHoles;
+    }
+  }
+  if (m_ownedHoles * 2 > m_AllItems.size())
+    CloseOwnedHoles();
   // A group's state follows the children it has left.
   if (parent && parent->GetKind() != kOlvRoot)
     parent->Refresh();
@@ -845,22 +907,23 @@ void olvItemManager::SetColumnFilter(const std::string &text, int column) {
       std::any_of(m_ColumnFilters.begin(), m_ColumnFilters.end(), [](const auto &terms) { return !terms.empty(); });
   m_bAnyColumnFilter = anyTerms;
   if (!anyTerms) {
-    for (auto &item : m_AllItems)
-      if (item->IsFilteredOut())
-        item->SetFilteredOut(false);
+    ForEachOwnedRow([](olvItem &item) {
+      if (item.IsFilteredOut())
+        item.SetFilteredOut(false);
+    });
     LayOutAll();
     return;
   }
-  if (m_AllItems.empty())
+  if (GetItemCount() == 0)
     return;
   bool changed = false;
-  for (auto &item : m_AllItems) {
-    const bool filtered = IsFilteredOut(*item, column);
-    if (filtered != item->IsFilteredOut()) {
-      item->SetFilteredOut(filtered);
+  ForEachOwnedRow([&](olvItem &item) {
+    const bool filtered = IsFilteredOut(item, column);
+    if (filtered != item.IsFilteredOut()) {
+      item.SetFilteredOut(filtered);
       changed = true;
     }
-  }
+  });
   if (changed)
     LayOutAll();
 }
@@ -886,13 +949,13 @@ void olvItemManager::SetRow(int32_t row, olvItem *item) {
     return;
   // A layout pass already holds the lock on this thread: every row it lays
   // out lands here, and taking the re-entrant lock again for each is waste.
-  std::unique_lock<plat::CriticalSection> lock(m_Lock, std::defer_lock);
-  if (m_nLayoutsHoldingLock == 0 || !OnOwnerThread())
-    lock.lock();
+  HeldLock lock(*this);
   const size_t index = static_cast<size_t>(row);
   if (index >= m_Rows.size())
     m_Rows.resize(index + 1, nullptr);
   m_Rows[index] = item;
+  if (item)
+    item->GetFiling().inRows = true;
 }
 
 olvItem *olvItemManager::GetRowItem(int32_t row) const {
@@ -968,8 +1031,7 @@ void olvItemManager::LayOutNewTopLevelItem(olvItem *item) {
       break;
     }
   }
-  Lock lock(m_Lock);
-  LayoutHoldingLock holding(m_nLayoutsHoldingLock);
+  HeldLock lock(*this);
   if (!ShiftRowsForNewRow(item, line))
     item->SetDisplayLine(line, false);
 }
@@ -1006,8 +1068,7 @@ bool olvItemManager::ShiftRowsForNewRow(olvItem *item, int32_t line) {
 }
 
 void olvItemManager::LayOutAll() {
-  Lock lock(m_Lock);
-  LayoutHoldingLock holding(m_nLayoutsHoldingLock);
+  HeldLock lock(*this);
   m_Rows.clear();
   m_Rows.push_back(&m_Root);
   int32_t next = 1;
@@ -1139,8 +1200,7 @@ void olvItemManager::DropKeptValuesOnANewDay() {
   if (day == m_keptValuesDay)
     return;
   m_keptValuesDay = day;
-  for (const std::unique_ptr<olvItem> &item : m_AllItems)
-    item->DropKeptValues();
+  ForEachOwnedRow([](olvItem &item) { item.DropKeptValues(); });
 }
 
 void olvItemManager::SortRows(std::vector<olvItem *> &items) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/blotter/BlotterPorts.h"
@@ -88,8 +89,12 @@ public:
   // The key an order's group of the kind is filed under.
   std::string GroupKeyForOrder(int kind, DotOrder &order) const;
   olvItem *FindGroupItemForOrder(int kind, DotOrder &order) const;
-  size_t GetItemCount() const { return m_AllItems.size(); }
-  const std::vector<std::unique_ptr<olvItem>> &GetAllItems() const { return m_AllItems; }
+  size_t GetItemCount() const { return m_AllItems.size() - m_ownedHoles; }
+  // Every row but the root, in the order they were filed.
+  const std::vector<std::unique_ptr<olvItem>> &GetAllItems() {
+    CloseOwnedHoles();
+    return m_AllItems;
+  }
 
   // --- Visibility and rows.
   void SetViewFilter(int16_t tab);
@@ -166,6 +171,33 @@ public:
   // The document exists and is not in start-up mode.
   bool IsLive() const;
   plat::CriticalSection &GetLock() { return m_Lock; }
+  // Holds the lock for a pass of the owner thread over the rows (an order's
+  // update, a layout): on that thread the locks taken inside it, the rows'
+  // and the registry's own, take nothing more. Other threads lock as ever.
+  class HeldLock {
+  public:
+    explicit HeldLock(olvItemManager &registry) : m_registry(registry), m_owner(registry.OnOwnerThread()) {
+      if (!m_owner || registry.m_nOwnerHolds == 0) {
+        registry.m_Lock.lock();
+        m_locked = true;
+      }
+      if (m_owner)
+        ++registry.m_nOwnerHolds;
+    }
+    ~HeldLock() {
+      if (m_owner)
+        --m_registry.m_nOwnerHolds;
+      if (m_locked)
+        m_registry.m_Lock.unlock();
+    }
+    HeldLock(const HeldLock &) = delete;
+    HeldLock &operator=(const HeldLock &) = delete;
+
+  private:
+    olvItemManager &m_registry;
+    bool m_owner;
+    bool m_locked = false;
+  };
   // Checked on every entry: the registry is the user-interface thread's.
   bool OnOwnerThread() const { return std::this_thread::get_id() == m_owner; }
   // The tag of extra field index, "" past the list.
@@ -183,6 +215,17 @@ private:
   static int32_t LastLineOfBranch(olvItem *item);
   void CollectSubtree(olvItem *item, std::vector<olvItem *> &out);
   void RemoveItem(olvItem *item);
+  // Takes the row out of the maps it was filed in, as its filing recorded.
+  void UnfileRow(olvItem *row);
+  // Puts a row in the owning list, noting its place.
+  void OwnRow(std::unique_ptr<olvItem> owned) {
+    owned->GetFiling().ownedAt = m_AllItems.size();
+    m_AllItems.push_back(std::move(owned));
+  }
+  // The owning list without the places removed rows left (in filing order).
+  void CloseOwnedHoles();
+  // Every row of the owning list, in filing order.
+  template <class Visit> void ForEachOwnedRow(Visit visit);
   void SortChildrenOf(olvItem *item);
   void FileSerial(olvItem *item);
   // The sort keys CompareItems goes through, from the sort columns.
@@ -213,16 +256,26 @@ private:
   uint64_t m_nextSerial = 0;
   // Before the rows: they give their memory back to it when they go.
   RowPool m_rowPool;
+  // The rows in filing order. A removal empties the rows' places; they are
+  // closed up when half the list is empty, or when the list is handed out,
+  // never while one of the registry's walks of it is under way.
   std::vector<std::unique_ptr<olvItem>> m_AllItems;
+  size_t m_ownedHoles = 0;
+  int m_ownedWalks = 0;
+  // Entries of a row past its own order's (olvItem::Filing::more): the
+  // orders that joined a parent-order row, the kind maps' keys of a group.
+  struct MoreFiling {
+    std::vector<DotOrder *> orders;
+    std::vector<std::pair<int, std::string>> kindKeys;
+  };
+  std::unordered_map<const olvItem *, MoreFiling> m_moreFilings;
   // Looked up by whole key only, never walked in order: hashed.
   std::unordered_map<std::string, olvItem *> m_ItemsByKey;
   PointerMap<DotOrder *, olvItem *> m_ItemsByOrder;
   // By creation number; null for the root and for rows removed.
   std::vector<olvItem *> m_ItemsBySerial;
   // Per-kind maps (baskets, lists, order lists, pairs, spreads, crosses,
-  // sprays, pings, conditional orders, parent orders), by kind number. Kept
-  // ordered: a row's removal walks every entry, and an ordered map walks
-  // faster than a hashed one, which would save less on the look-ups.
+  // sprays, pings, conditional orders, parent orders), by kind number.
   std::map<int, std::map<std::string, olvItem *>> m_KindMaps;
   std::vector<std::vector<olvFilterTerm>> m_ColumnFilters;
   bool m_bAnyColumnFilter = false; // a column of m_ColumnFilters has terms
@@ -230,8 +283,8 @@ private:
   int16_t m_nTab = kTabOpen;
   std::vector<olvItem *> m_Rows;
   int32_t m_nRowCount = 0;
-  // Layout passes under way that hold m_Lock (on the owner thread).
-  int m_nLayoutsHoldingLock = 0;
+  // Passes of the owner thread under way that hold m_Lock (HeldLock).
+  int m_nOwnerHolds = 0;
   std::unordered_map<olvItem *, std::map<int, std::string>> m_QuoteCells;
   bool m_bRebuildAll = false;
   bool m_bDirty = false;

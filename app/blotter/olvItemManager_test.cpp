@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/blotter/testing/FakeBlotter.h"
@@ -360,6 +363,219 @@ TEST_F(OlvItemManagerTest, RemovingAGroupMemberLeavesTheGroupConsistent) {
   EXPECT_EQ(manager.GetItemCount(), 0u);
   EXPECT_EQ(manager.FindGroupItem(kOlvBasket, basketKey), nullptr);
   EXPECT_EQ(member->GetBlotterItem(), nullptr);
+}
+
+void ExpectRowsMatchLines(olvItemManager &manager);
+
+// What a removal must leave: every row filed is found by its creation number
+// and its own order, no order points at a row that went, and the row vector
+// holds only rows still filed.
+void ExpectFiledOnlyWhereTheyAre(olvItemManager &manager, const std::vector<DotOrder *> &orders,
+                                 const std::string &when) {
+  std::set<olvItem *> filed;
+  for (const auto &owned : manager.GetAllItems()) {
+    ASSERT_NE(owned, nullptr) << when;
+    filed.insert(owned.get());
+    EXPECT_EQ(manager.FindItemBySerial(owned->GetSerial()), owned.get()) << when;
+  }
+  EXPECT_EQ(filed.size(), manager.GetItemCount()) << when;
+  for (DotOrder *order : orders) {
+    olvItem *row = manager.FindItemByOrder(order);
+    EXPECT_TRUE(row == nullptr || filed.count(row)) << when << ": " << order->GetOrderKey();
+    EXPECT_EQ(order->GetBlotterItem(), row) << when << ": " << order->GetOrderKey();
+  }
+  for (olvItem *row : manager.GetRows())
+    EXPECT_TRUE(row == nullptr || row == &manager.GetRoot() || filed.count(row)) << when;
+}
+
+// A day's rows move from group to group (a row filed at the top, then under
+// a pair, a basket, another pair, and back to the top), each move a removal
+// and a new filing: each row is found under its group only, a group row that
+// goes takes its members with it, and the others stay found.
+TEST_F(OlvItemManagerTest, RowsMovedAmongGroupsAreFiledOnlyUnderTheirGroup) {
+  olvItemManager &manager = Manager();
+  struct Place {
+    const char *name;
+    const char *basketId;
+    const char *groupId;
+    int kind; // of the group, kOlvRoot for the top
+  } const kPlaces[] = {
+      {"the top", "", "", kOlvRoot},         {"pair A0001", "", "A0001", kOlvPair}, {"basket MZ", "MZ", "", kOlvBasket},
+      {"pair A0002", "", "A0002", kOlvPair}, {"list XL1", "XL1", "", kOlvLizt},
+  };
+  constexpr int kOrders = 12;
+  std::vector<DotOrder *> orders;
+  for (int n = 0; n < kOrders; ++n) {
+    DotOrder &order = m_orders.Make({.sequence = n + 1, .executed = n % 3 == 0 ? 100 : 0});
+    if (n % 3 == 0)
+      TestOrders::AddFill(order, 100);
+    order.SetEntryFileTime(1'000'000'000 + n);
+    orders.push_back(&order);
+    manager.AddOrder(order);
+  }
+  Tick();
+  ExpectFiledOnlyWhereTheyAre(manager, orders, "filed");
+  const auto moveTo = [&](DotOrder &order, const Place &place) {
+    olvItem *row = manager.FindItemByOrder(&order);
+    ASSERT_NE(row, nullptr) << order.GetOrderKey();
+    manager.RemoveOlvItem(*row);
+    order.SetClearingCode(place.basketId);
+    order.SetExtraItemG(place.groupId);
+    olvItem *moved = manager.AddOrder(order);
+    ASSERT_NE(moved, nullptr);
+    ASSERT_NE(moved->GetParent(), nullptr);
+    EXPECT_EQ(moved->GetParent()->GetKind(), place.kind) << order.GetOrderKey() << " to " << place.name;
+    EXPECT_EQ(moved->GetChildCount(), order.GetFillCount()) << "its fills came with it";
+    if (place.kind != kOlvRoot)
+      EXPECT_EQ(manager.FindGroupItemForOrder(place.kind, order), moved->GetParent()) << place.name;
+  };
+  // Every order moves round the places, each a step ahead of the one before.
+  for (int round = 1; round <= 8; ++round) {
+    for (int n = 0; n < kOrders; ++n)
+      moveTo(*orders[static_cast<size_t>(n)], kPlaces[static_cast<size_t>(round + n) % std::size(kPlaces)]);
+    Tick();
+    ExpectFiledOnlyWhereTheyAre(manager, orders, "round " + std::to_string(round));
+    ExpectRowsMatchLines(manager);
+  }
+  // The rows are kept in the order they were filed, whatever the removals.
+  uint64_t serial = 0;
+  for (const auto &owned : manager.GetAllItems()) {
+    EXPECT_GT(owned->GetSerial(), serial);
+    serial = owned->GetSerial();
+  }
+  // A group row that goes takes its members and its keys with it; another
+  // group of its kind stays.
+  DotOrder *member = nullptr;
+  DotOrder *other = nullptr;
+  for (DotOrder *order : orders) {
+    if (order->GetExtraItemG() == "A0001")
+      member = order;
+    if (order->GetExtraItemG() == "A0002")
+      other = order;
+  }
+  ASSERT_TRUE(member && other);
+  olvItem *pair = manager.FindGroupItemForOrder(kOlvPair, *member);
+  ASSERT_NE(pair, nullptr);
+  const int members = pair->GetChildCount();
+  ASSERT_GT(members, 0);
+  const size_t before = manager.GetItemCount();
+  manager.RemoveOlvItem(*pair);
+  EXPECT_EQ(manager.FindGroupItemForOrder(kOlvPair, *member), nullptr);
+  EXPECT_EQ(manager.FindItemByOrder(member), nullptr);
+  EXPECT_NE(manager.FindGroupItemForOrder(kOlvPair, *other), nullptr);
+  EXPECT_LT(manager.GetItemCount(), before - static_cast<size_t>(members));
+  ExpectFiledOnlyWhereTheyAre(manager, orders, "the pair went");
+  // Filed again, it makes a new group row under the same key.
+  olvItem *again = manager.AddOrder(*member);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(manager.FindGroupItemForOrder(kOlvPair, *member), nullptr);
+  EXPECT_EQ(again->GetParent(), manager.FindGroupItemForOrder(kOlvPair, *member));
+  Tick();
+  ExpectFiledOnlyWhereTheyAre(manager, orders, "filed again");
+}
+
+// A parent-order row that several orders joined, with child rows and their
+// fills laid out under it: a child that goes leaves the parent and its other
+// orders filed, and the parent that goes lets every order it held go.
+TEST_F(OlvItemManagerTest, AParentRowWithSeveralOrdersLetsEveryOneGo) {
+  olvItemManager &manager = Manager();
+  std::vector<DotOrder *> orders;
+  DotOrder &parent = m_orders.Make({.sequence = 7});
+  parent.SetRoute("QMASTER");
+  orders.push_back(&parent);
+  olvItem *parentRow = manager.AddOrder(parent);
+  ASSERT_NE(parentRow, nullptr);
+  ASSERT_EQ(parentRow->GetKind(), kOlvMasterOrder);
+  for (int copy = 0; copy < 3; ++copy) {
+    DotOrder &again = m_orders.Make({.sequence = 7});
+    again.SetRoute("QMASTER");
+    orders.push_back(&again);
+    EXPECT_EQ(manager.AddOrder(again), parentRow);
+  }
+  const std::string childOf = "Y-" + parent.GetOrderKey() + ".";
+  std::vector<DotOrder *> children;
+  for (int n = 1; n <= 3; ++n) {
+    DotOrder &child = m_orders.Make({.sequence = 20 + n, .extra = childOf + std::to_string(n), .executed = 100});
+    TestOrders::AddFill(child, 60);
+    TestOrders::AddFill(child, 40);
+    orders.push_back(&child);
+    children.push_back(&child);
+    olvItem *row = manager.AddOrder(child);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetParent(), parentRow);
+    row->SetExpanded(true);
+  }
+  DotOrder &plain = m_orders.Make({.sequence = 40});
+  orders.push_back(&plain);
+  olvItem *plainRow = manager.AddOrder(plain);
+  Tick();
+  ExpectFiledOnlyWhereTheyAre(manager, orders, "filed");
+  ASSERT_GE(manager.FindItemByOrder(children[1])->GetChild(0)->GetDisplayLine(), 0) << "the fills are laid out";
+  manager.RemoveOlvItem(*manager.FindItemByOrder(children[1]));
+  EXPECT_EQ(parentRow->GetChildCount(), 2);
+  for (size_t o = 0; o < 4; ++o)
+    EXPECT_EQ(manager.FindItemByOrder(orders[o]), parentRow) << o;
+  EXPECT_EQ(manager.FindMasterOrderItem(parent.GetOrderKey(), parent.GetSymbol(), parent.GetSide()), parentRow);
+  ExpectFiledOnlyWhereTheyAre(manager, orders, "a child went");
+  manager.RemoveOlvItem(*parentRow);
+  for (DotOrder *order : orders)
+    if (order != &plain)
+      EXPECT_EQ(manager.FindItemByOrder(order), nullptr) << order->GetOrderKey();
+  EXPECT_EQ(manager.FindItemByOrder(&plain), plainRow);
+  EXPECT_EQ(manager.FindMasterOrderItem(parent.GetOrderKey(), parent.GetSymbol(), parent.GetSide()), nullptr);
+  EXPECT_EQ(manager.GetItemCount(), 1u);
+  ExpectFiledOnlyWhereTheyAre(manager, orders, "the parent went");
+  Tick();
+  EXPECT_EQ(RowKeys(), std::vector<std::string>{plainRow->GetText(olvColumn::kOrderName)});
+}
+
+// A row whose cell, read by the column filter's walk of every row, removes
+// another row (one the walk passed and one it has yet to reach) and files a
+// new one: the walk goes on over the rows still filed.
+class RemovingRow : public TestOrderRow {
+public:
+  using TestOrderRow::TestOrderRow;
+  std::string GetText(int column) override {
+    if (column == olvColumn::kSymbol && onRead) {
+      auto once = std::move(onRead);
+      onRead = nullptr;
+      once();
+    }
+    return TestOrderRow::GetText(column);
+  }
+  std::function<void()> onRead;
+};
+
+TEST_F(OlvItemManagerTest, ARemovalDuringAWalkOfTheRowsLeavesTheWalkGoing) {
+  olvItemManager &manager = Manager();
+  std::vector<DotOrder *> orders;
+  for (int n = 1; n <= 6; ++n) {
+    orders.push_back(&m_orders.Make({.sequence = n, .symbol = n % 2 ? "IBM" : "MSFT"}));
+    if (n != 3)
+      manager.AddOrder(*orders.back());
+    else {
+      auto owned = std::make_unique<RemovingRow>(manager, &manager.GetRoot(), orders.back(), kOlvStandAloneOrder);
+      RemovingRow *row = owned.get();
+      row->onRead = [&] {
+        manager.RemoveOlvItem(*manager.FindItemByOrder(orders[0]));
+        manager.RemoveOlvItem(*manager.FindItemByOrder(orders[4]));
+        manager.AddOrder(m_orders.Make({.sequence = 9, .symbol = "MSFT"}));
+      };
+      std::lock_guard<plat::CriticalSection> lock(manager.GetLock());
+      manager.GetRoot().AddChild(row);
+      manager.RegisterItem(std::move(owned));
+    }
+  }
+  manager.SetColumnFilter("IBM", olvColumn::kSymbol);
+  EXPECT_EQ(manager.FindItemByOrder(orders[0]), nullptr);
+  EXPECT_EQ(manager.FindItemByOrder(orders[4]), nullptr);
+  EXPECT_EQ(manager.GetItemCount(), 5u);
+  // The rows after the removed ones were still filtered by the walk.
+  EXPECT_TRUE(manager.FindItemByOrder(orders[3])->IsFilteredOut());
+  EXPECT_TRUE(manager.FindItemByOrder(orders[5])->IsFilteredOut());
+  EXPECT_FALSE(manager.FindItemByOrder(orders[2])->IsFilteredOut());
+  ExpectFiledOnlyWhereTheyAre(manager, orders, "after the walk");
+  EXPECT_EQ(manager.GetAllItems().size(), 5u);
 }
 
 TEST_F(OlvItemManagerTest, SortKeysAndSetSortColumn) {
@@ -807,6 +1023,44 @@ TEST_F(OlvItemManagerTest, OffTheOwnerThreadNothingIsFiled) {
   EXPECT_EQ(row, nullptr);
   EXPECT_EQ(manager.GetItemCount(), 0u);
   EXPECT_TRUE(trace.Has("QEL_ASSERT(OnOwnerThread())"));
+}
+
+// The owner thread's pass holds the lock once: the locks taken inside it (a
+// fill's row filed, a layout) let nothing go when they end, and another
+// thread waits until the outermost one ends.
+TEST_F(OlvItemManagerTest, APassOfTheOwnerHoldsTheLockUntilItsOutermostHoldEnds) {
+  olvItemManager &manager = Manager();
+  DotOrder &order = m_orders.Make({.executed = 100});
+  olvItem *row = manager.AddOrder(order);
+  ASSERT_NE(row, nullptr);
+  const auto otherThreadTakes = [&] {
+    bool taken = false;
+    std::thread([&] {
+      taken = manager.GetLock().TryEnter();
+      if (taken)
+        manager.GetLock().Leave();
+    }).join();
+    return taken;
+  };
+  EXPECT_TRUE(otherThreadTakes());
+  {
+    olvItemManager::HeldLock outer(manager);
+    EXPECT_FALSE(otherThreadTakes());
+    {
+      olvItemManager::HeldLock inner(manager);
+      // What an update does under its hold: a fill's row filed, the rows
+      // laid out.
+      TestOrders::AddFill(order, 100);
+      row->Refresh();
+      manager.LayOutAll();
+    }
+    EXPECT_EQ(row->GetChildCount(), 1);
+    EXPECT_FALSE(otherThreadTakes()) << "an inner hold let the lock go";
+  }
+  EXPECT_TRUE(otherThreadTakes());
+  // Off the owner thread a hold locks, and lets go when it ends.
+  std::thread([&] { olvItemManager::HeldLock other(manager); }).join();
+  EXPECT_TRUE(otherThreadTakes());
 }
 
 } // namespace

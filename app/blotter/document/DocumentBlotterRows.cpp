@@ -377,7 +377,7 @@ void DocumentBlotterRows::OnOrderUpdate(DotOrder &order) {
     if (view)
       view->SaveSelection();
     {
-      std::lock_guard<plat::CriticalSection> lock(m_manager->GetLock());
+      olvItemManager::HeldLock lock(*m_manager);
       item->Refresh();
     }
     m_manager->RefilterItem(item);
