@@ -43,7 +43,6 @@
 #include "app/foundation/StationIdentity.h"
 #include "app/foundation/windows/DialogPosition.h"
 #include "app/foundation/windows/NewUserSettings.h"
-#include "app/marketdata/IntegratedQuoteWatchMenu.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/windows/IntegratedQuoteWatch.h"
