@@ -582,8 +582,8 @@ void CBarApp::OfferFramePorts() {
   m_release.Add([this] { m_ports.reset(); });
   // The windows find what the document's modules offer them behind the
   // frame's own views, until the document goes.
-  m_ports->FindViewsIn(&m_doc->Modules());
-  m_release.Add([this] { m_ports->FindViewsIn(nullptr); });
+  m_ports->FindViewsIn(FindWindowAreaRoles(*m_doc));
+  m_release.Add([this] { m_ports->FindViewsIn(ViewSet{}); });
   // The blotter's window area wires the blotter and the report window to
   // the main window.
   m_ports->Offer<MainBlotter>(m_mainBlotter.get());

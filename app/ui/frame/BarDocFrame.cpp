@@ -277,12 +277,8 @@ void FramePorts::RunImportOptionSpreads() {
   window.DoModal(m_frame.GetSafeHwnd());
 }
 
-void FramePorts::FindViewsIn(const DocumentModules *modules) {
-  if (!modules) {
-    m_views.Behind(nullptr);
-    return;
-  }
-  m_views.Behind([modules](std::type_index type) { return modules->Offered(type); });
+void FramePorts::FindViewsIn(ViewSet roles) {
+  m_views.Behind([roles = std::move(roles)](std::type_index type) { return roles.Get(type); });
 }
 
 WindowContext FramePorts::Context() {

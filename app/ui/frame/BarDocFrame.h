@@ -166,9 +166,10 @@ public:
   WindowKinds &AreaKinds() { return m_kinds; }
   // The views the document's modules offer the windows (the router, quote
   // and credit links, the day's stored router messages, the hot-key
-  // window's table...), found by type behind the frame's own as a window
-  // asks; null lets go of the modules.
-  void FindViewsIn(const DocumentModules *modules);
+  // window's table...), found by type among the document's roles
+  // (FindWindowAreaRoles) behind the frame's own as a window asks; an empty
+  // set lets go of them.
+  void FindViewsIn(ViewSet roles);
   WindowContext Context();
   const WindowKinds &Kinds() const { return m_kinds; }
   // The workbook imports' range question over the main window.
