@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/document/BarDoc.h"
@@ -24,8 +26,10 @@
 #include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/positions/windows/RiskReportDlg.h"
 #include "app/tools/allocations/CustomerPLRefresh.h"
+#include "app/ui/context/CustomerPLOpening.h"
 #include "app/ui/context/CustomerPLRequest.h"
 #include "app/ui/context/FlexPLKind.h"
+#include "app/ui/context/MainMenuTail.h"
 #include "app/ui/context/WindowContext.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/testing/AreaHostOverPort.h"
@@ -140,6 +144,44 @@ TEST_F(PositionsWindowAreaOnRouter, TheProfitLossWindowsOpenOverItsStationsUntil
   EXPECT_EQ(host.views.Find<CFlexPLHolder>(), nullptr);
   EXPECT_EQ(host.views.Find<CustomerPLOrderDesk>(), nullptr);
   EXPECT_FALSE(host.commands[CustomerPLCommandsStation::kCustomerPLCommand]);
+}
+
+// The main window's menu tails as the area fills them.
+class RecordingMenuTails final : public MainMenuTail {
+public:
+  void SetMenuTail(const std::string &title, const Items &items) override { tails.emplace_back(title, items); }
+  std::vector<std::pair<std::string, Items>> tails;
+};
+
+// The recent P/L windows end the main window's "&P/L" menu through the
+// menu tails the area reads as it connects: the recent list at once, each
+// fill of the menu after; once the area closed the menu hears nothing.
+TEST_F(PositionsWindowAreaOnRouter, TheRecentProfitLossWindowsEndTheMainWindowsMenuUntilItCloses) {
+  ViewSet roles = FindWindowAreaRoles(*m_doc);
+  auto *opener = roles.Find<CustomerPLOpening>();
+  ASSERT_NE(opener, nullptr);
+  AreaHostOverPort host(roles, m_ports.windows);
+  RecordingMenuTails menu;
+  host.views.Offer<MainMenuTail>(&menu);
+  WindowAreas areas;
+  areas.Add(std::make_unique<PositionsWindowArea>());
+  ASSERT_TRUE(areas.Connect(host)) << areas.Fault();
+  ASSERT_EQ(menu.tails.size(), 1u);
+  EXPECT_EQ(menu.tails[0].first, "&P/L");
+
+  opener->AddCustomerPLToMRU("ACC1");
+  opener->FillPLMenu();
+  ASSERT_GE(menu.tails.size(), 2u);
+  EXPECT_EQ(menu.tails.back().first, "&P/L");
+  const MainMenuTail::Items &items = menu.tails.back().second;
+  EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const auto &item) {
+    return item.second.find("ACC1") != std::string::npos;
+  })) << ::testing::PrintToString(items);
+
+  areas.Close();
+  const size_t shown = menu.tails.size();
+  opener->FillPLMenu();
+  EXPECT_EQ(menu.tails.size(), shown);
 }
 
 } // namespace

@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/document/BarDoc.h"
@@ -36,6 +38,7 @@
 #include "app/trading/windows/StockPointNClickDisplay.h"
 #include "app/trading/windows/testing/FakeStockPncTicketStation.h"
 #include "app/ui/context/BlotterOrderOperations.h"
+#include "app/ui/context/CustomerPLOpening.h"
 #include "app/ui/context/PointNClickWindows.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
 #include "app/ui/frame/testing/AreaHostOverPort.h"
@@ -226,6 +229,38 @@ TEST_F(StockPointNClickWindowAreaOnRouter, ItsWindowsReadTheCaptionTicketAndPane
   EXPECT_EQ(host.views.Find<StockPncWorkingOrdersView>(), nullptr);
   EXPECT_EQ(host.views.Find<StockPncHitTakeView>(), nullptr);
   EXPECT_EQ(host.views.Find<StockPncMasterView>(), nullptr);
+}
+
+// The customer P/L windows' links as the point-and-click areas hand them
+// their refreshes.
+class RecordingPLLinks final : public CustomerPLFrameLinks {
+public:
+  void SetStockPointNClickRefresh(std::function<void(const std::string &)> refresh) override {
+    stock = std::move(refresh);
+    ++stockSets;
+  }
+  void SetOptionPointNClickRefresh(std::function<void(const std::string &)>) override {}
+  void SetMenuSink(std::function<void(const std::vector<PLMenuEntry> &)>) override {}
+  std::function<void(const std::string &)> stock;
+  int stockSets = 0;
+};
+
+// A fill in a customer P/L window refreshes the account's stock windows
+// through the refresh the area hands the P/L windows as it connects, and
+// takes back at its close.
+TEST_F(StockPointNClickWindowAreaOnRouter, ItHandsTheProfitLossWindowsTheRefreshOfItsWindowsUntilItCloses) {
+  AreaHostOverPort host(FindWindowAreaRoles(*m_doc), m_ports.windows);
+  RecordingPLLinks links;
+  host.views.Offer<CustomerPLFrameLinks>(&links);
+  WindowAreas areas;
+  areas.Add(std::make_unique<StockPointNClickWindowArea>());
+  ASSERT_TRUE(areas.Connect(host)) << areas.Fault();
+  ASSERT_TRUE(links.stock);
+  // No window shows the account: nothing to refresh, and nothing fails.
+  links.stock("ACC1");
+  areas.Close();
+  EXPECT_FALSE(links.stock);
+  EXPECT_EQ(links.stockSets, 2);
 }
 
 } // namespace

@@ -339,6 +339,11 @@ void DocumentModules::ProvideService(std::type_index type, void *service) {
     HandOver();
 }
 
+void *DocumentModules::Offered(std::type_index type) const {
+  const auto it = m_services.find(type);
+  return it == m_services.end() ? nullptr : it->second;
+}
+
 void *DocumentModules::FindService(std::type_index type) const {
   auto it = m_services.find(type);
   if (m_connectingEntry && !Lists(m_connectingEntry->declaration.needs, type) &&

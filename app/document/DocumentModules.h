@@ -88,6 +88,11 @@ public:
       HandOver();
   }
 
+  // The interface offered under the type, found by type (the window side
+  // resolves the roles its areas and windows declare this way); null when no
+  // module offers it. Not a module's find: nothing is logged as undeclared.
+  void *Offered(std::type_index type) const;
+
   // The modules' names in start-up order.
   std::vector<std::string> Names() const;
 

@@ -27,6 +27,7 @@
 #include "app/foundation/CurrencyPairs.h"
 #include "app/foundation/CurrencyRatioStore.h"
 #include "app/foundation/QelIniUpdater.h"
+#include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/orders/BasketLists.h"
 #include "app/orders/OptionExpiryDay.h"
@@ -57,17 +58,18 @@ DocumentSide::DocumentSide(CBarDoc::State &doc, Sources sources)
 DocumentSide::~DocumentSide() = default;
 
 ModuleDeclaration DocumentSide::Declare() const {
-  return {.needs = {},
-          .optional = {},
-          .offers =
-              Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
-                         ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership, SymbolMarkets,
-                         BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, CustomerChoices, PropAccountList,
-                         WindowOpener, StationMode, NoticePane, HotKeyTemplateTable, CustomerDisplay,
-                         NewAllocationsSwitch, PositionWindowSlots, BaseCurrencyListeners, LogonBranchSource,
-                         SettingsPageTables, SettingsPageServers, SettingsPageSwitches, OtcSymbols,
-                         CustomerTradingRights, SymbolQuantityOverrides, DeskNoticeSender, PendingCrossBook,
-                         BasketDeskDocument, OrderEntryLookups, OrderEntrySends, TradingDialogsDocument>()};
+  return {
+      .needs = {},
+      .optional = {},
+      .offers =
+          Interfaces<DocumentSide, RouterRole, SendRole, ApplierRole, StationRole, FoundationHost, OrderHost,
+                     ParentOrderAccessSlot, dov::NetNotices, OrderClassification, BranchOwnership, SymbolMarkets,
+                     BaseCurrencySwitch, BaseCurrencyPairsSlot, SymbolAccounts, CustomerChoices, PropAccountList,
+                     WindowOpener, StationMode, NoticePane, HotKeyTemplateTable, CustomerDisplay, NewAllocationsSwitch,
+                     PositionWindowSlots, BaseCurrencyListeners, LogonBranchSource, SettingsPageTables,
+                     SettingsPageServers, SettingsPageSwitches, OtcSymbols, CustomerTradingRights,
+                     SymbolQuantityOverrides, DeskNoticeSender, PendingCrossBook, BasketDeskDocument, OrderEntryLookups,
+                     OrderEntrySends, TradingDialogsDocument, QuoteDisplaySettings, LogonIdentity>()};
 }
 
 void DocumentSide::Connect(ModuleContext &context) {
@@ -78,6 +80,9 @@ void DocumentSide::Connect(ModuleContext &context) {
   context.Provide<StationRole>(*this);
   context.Provide<StationMode>(*this);
   context.Provide<FoundationHost>(*this);
+  context.Provide<LogonIdentity>(*this);
+  // The quote entitlements and display switches the windows read.
+  context.Provide<QuoteDisplaySettings>(*m_doc.m_quoteDisplay);
   context.Provide<OrderHost>(*this);
   context.Provide<ParentOrderAccessSlot>(*this);
   context.Provide<dov::NetNotices>(m_doc.m_netNotices);

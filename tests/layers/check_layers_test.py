@@ -321,15 +321,17 @@ class CheckLayersTest(unittest.TestCase):
         # listed: more fails, and so does less until the list says so.
         import importlib.machinery
         script = importlib.machinery.SourceFileLoader("check_layers", SCRIPT).load_module()
-        for known, name, line, what in [
+        # The frame's offers count in app/ui/frame only; a module look-up
+        # anywhere in app/ outside the start-up.
+        for known, name, line, what, where in [
                 (script.KNOWN_FRAME_OFFERS, "KNOWN_FRAME_OFFERS", "  p.Offer<SomeView>(&v);\n",
-                 "window views offered by the frame"),
+                 "window views offered by the frame", "app/ui/frame/"),
                 (script.KNOWN_MODULE_FINDS, "KNOWN_MODULE_FINDS", "  d.Modules().Find<ListsModule>();\n",
-                 "module look-ups outside the start-up")]:
-            frame = [(path, n) for path, n in sorted(known.items()) if path.startswith("app/ui/frame/")]
-            if not frame:
+                 "module look-ups outside the start-up", "app/")]:
+            listed = [(path, n) for path, n in sorted(known.items()) if path.startswith(where)]
+            if not listed:
                 continue
-            path, allowed = frame[0]
+            path, allowed = listed[0]
             plant = lambda n: "namespace qel {\nvoid F(P &p, D &d, V &v) {\n" + line * n + "}\n}\n"
             with self.subTest(name):
                 result = self.run_on({path: plant(allowed)})

@@ -67,7 +67,7 @@ bool CompanionLinkMap::RemoveWindow(CompanionWindowId window) {
 ModuleDeclaration LinkedCompanionsModule::Declare() const {
   return {.needs = Interfaces<StationRole, DocumentCommandState>(),
           .optional = {},
-          .offers = Interfaces<LinkedCompanions, ShownSymbols>(),
+          .offers = Interfaces<LinkedCompanions, LinkedTicketRelease, ShownSymbols>(),
           .late = Interfaces<CurrentSecurityChoice, QuoteSources, PairEngineSource, RtdConnections>()};
 }
 
@@ -77,6 +77,8 @@ void LinkedCompanionsModule::Connect(ModuleContext &context) {
   context.AddCommand(
       kCmdTimeAndSales, [this] { OpenTimeAndSalesWindow({}); }, [this] { return CanOpenTimeAndSales(); });
   context.Provide<LinkedCompanions>(*this);
+  // The linked stock tickets let go of their window through this role alone.
+  context.Provide<LinkedTicketRelease>(*this);
   context.Provide<ShownSymbols>(*this);
   HandOver(context);
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "app/foundation/BaseCurrencyListeners.h"
 #include "app/foundation/BaseCurrencyPairs.h"
@@ -48,6 +49,7 @@
 #include "app/tools/allocations/WindowAllocation.h"
 #include "app/tools/baskets/CloseoutLists.h"
 #include "app/ui/context/CustomerPLOpening.h"
+#include "app/ui/context/MainMenuTail.h"
 #include "app/ui/context/PointNClickOpening.h"
 #include "app/ui/context/ShownSymbols.h"
 
@@ -78,7 +80,7 @@ WindowAreaDeclaration PositionsWindowArea::Declare() const {
                          StartingPositionsSource, TraderRights, MainOrderBook, LogonBranchSource, CloseoutListsSource,
                          ConditionalOrderManager, WindowAllocation, OptionExerciseRequests, CurrentSecurityChoice,
                          PointNClickOpening, OptionExerciseIds, OptionAnalyticsHost, SendRole>(),
-          .needs = {},
+          .needs = Types<MainMenuTail>(),
           .offers = Types<AccountDetailView, RiskAnalysisView, OptionChartsOpener, MoneyBalancesView,
                           MarginRequirementsView, CustomerPLCommandView, CustomerPLCreditView, OptionAnalyticsStation,
                           OptionAnalyticsQuotes, OptionAnalyticsOpeners, COptionPositionAnalyticsDlgVector,
@@ -226,6 +228,14 @@ void PositionsWindowArea::ConnectProfitLoss(WindowAreaContext &context) {
   context.Offer<CCustomerPL2Vector>(&m_customerPL->OpenWindows());
   context.Offer<CustomerPLOpener>(m_customerPL.get());
   context.Offer<CustomerPLFrameLinks>(m_customerPL.get());
+  // The recent P/L windows end the main window's "&P/L" menu.
+  if (auto *menu = context.Find<MainMenuTail>())
+    m_customerPL->SetMenuSink([menu](const std::vector<PLMenuEntry> &entries) {
+      MainMenuTail::Items items;
+      for (const PLMenuEntry &entry : entries)
+        items.emplace_back(entry.command, entry.label);
+      menu->SetMenuTail("&P/L", items);
+    });
   m_positionSlots = context.FindRole<PositionWindowSlots>();
   if (m_positionSlots) {
     m_positionSlots->SetPositionWindows(m_customerPL.get());
@@ -274,6 +284,7 @@ void PositionsWindowArea::Close() {
   if (!m_windows)
     return;
   if (m_customerPL) {
+    m_customerPL->SetMenuSink(nullptr);
     if (m_plRefresh)
       m_plRefresh->SetPLRefresh(nullptr);
     if (m_positionSlots) {

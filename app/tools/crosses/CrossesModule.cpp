@@ -134,7 +134,7 @@ ModuleDeclaration CrossesModule::Declare() const {
   return {.needs = Interfaces<StationRole, SendRole, OrderRouterSession, OrderCommands, OrderCommandHooks,
                               OrderUpdateSlots, GroupAccountsBook, OrderAppliers, ApplierSlots>(),
           .optional = {},
-          .offers = Interfaces<CrossView, CrossAccountChangeSource, CrossSelection>()};
+          .offers = Interfaces<CrossView, CrossIdSource, CrossAccountChangeSource, CrossSelection>()};
 }
 
 void CrossesModule::Connect(ModuleContext &context) {
@@ -152,6 +152,8 @@ void CrossesModule::Connect(ModuleContext &context) {
   m_book = std::make_unique<BookPort>(*this);
   m_view = std::make_unique<ViewPort>(*this);
   context.Provide<CrossView>(*m_view);
+  // The tickets that take a cross id read the view under that role alone.
+  context.Provide<CrossIdSource>(*m_view);
   context.Provide<CrossAccountChangeSource>(*this);
   context.Provide<CrossSelection>(*this);
   InstallPorts(true);

@@ -45,6 +45,7 @@
 #include "app/trading/windows/StockPointNClickDisplayStation.h"
 #include "app/trading/windows/StockPointNClickStation.h"
 #include "app/ui/context/BlotterOrderOperations.h"
+#include "app/ui/context/CustomerPLOpening.h"
 #include "app/ui/context/LinkedCompanions.h"
 #include "app/ui/context/OrderEntryView.h"
 #include "app/ui/context/PointNClickOpening.h"
@@ -69,7 +70,7 @@ WindowAreaDeclaration StockPointNClickWindowArea::Declare() const {
                     OrderCommands, OrderTransmission, SendRole, OtcSymbols, CustomerTradingRights, BranchOwnership,
                     SymbolQuantityOverrides, DeskNoticeSender, PendingCrossBook, MasterOrderLookup, HitBidIdSource,
                     RSPQuoteDesk, LinkedCompanions, PointNClickOpening, PriceAlertWindowsSlot, CrossIdSource>(),
-          .needs = Types<OrderEntryView, BlotterOrderOperations, StockPncStrategyLinks>(),
+          .needs = Types<OrderEntryView, BlotterOrderOperations, StockPncStrategyLinks, CustomerPLFrameLinks>(),
           .offers = Types<StockPointNClickView, CStockPointNClickVector, StockPointNClickWindows, QuoteFeedClients,
                           PrintToActView, StockPncTradeReportDesk, StockPointNClickDisplayView,
                           StockPointNClickLinksView, StockPncTicketView, StockPncOneClickView,
@@ -106,6 +107,12 @@ void StockPointNClickWindowArea::Connect(WindowAreaContext &context) {
   if (auto *appliers = context.FindRole<OrderAppliers>())
     m_openers->SetRoutes(&appliers->Destinations());
   context.Offer<StockPointNClickWindows>(m_openers.get());
+  // A fill in a customer P/L window refreshes the account's stock windows.
+  m_plLinks = context.Find<CustomerPLFrameLinks>();
+  if (m_plLinks)
+    m_plLinks->SetStockPointNClickRefresh([open = &m_station->OpenWindows()](const std::string &account) {
+      open->RefreshWindowsForAccount(account, std::string());
+    });
   // The stock hit-bid follower hands this station's sweep orders to the
   // windows, which show each sweep's progress and follow its rounds.
   m_sweeps =
@@ -214,6 +221,9 @@ void StockPointNClickWindowArea::Close() {
   if (m_sweepSlot)
     m_sweepSlot->SetStockHitBidFollower(nullptr);
   m_sweepSlot = nullptr;
+  if (m_plLinks)
+    m_plLinks->SetStockPointNClickRefresh(nullptr);
+  m_plLinks = nullptr;
   // The windows close while the panels and the securities are there; those
   // with a symbol keep their lines.
   if (m_station)

@@ -16,6 +16,7 @@
 
 namespace qel {
 
+class CustomerPLFrameLinks;
 class StockHitBidFollowerSlot;
 class StockPncCrossStation;
 class StockPncHitTakeStation;
@@ -38,8 +39,9 @@ public:
   const char *Name() const override { return "StockPointNClick"; }
   WindowAreaDeclaration Declare() const override;
   void Connect(WindowAreaContext &context) override;
-  // The sweep follower leaves its slot and the open windows close, while
-  // the panels and the quotes they read are there.
+  // The sweep follower leaves its slot, the customer P/L windows let go of
+  // the windows and the open windows close, while the panels and the
+  // quotes they read are there.
   void Close() override;
 
 private:
@@ -61,6 +63,7 @@ private:
   std::unique_ptr<StockPointNClickOpenWindows> m_openers;
   std::unique_ptr<StockPncSweepFollower> m_sweeps;
   StockHitBidFollowerSlot *m_sweepSlot = nullptr;
+  CustomerPLFrameLinks *m_plLinks = nullptr;
 };
 
 } // namespace qel

@@ -65,7 +65,13 @@ protected:
     }
     return m_host.FindRole(role);
   }
-  void *ViewOf(std::type_index view) const override { return m_host.FindView(view); }
+  // A declared need no area offered is the station's own: the host's view,
+  // else the role the document's modules offer under that type.
+  void *ViewOf(std::type_index view) const override {
+    if (void *offered = m_host.FindView(view))
+      return offered;
+    return Contains(m_declared.needs, view) ? m_host.FindRole(view) : nullptr;
+  }
   void OfferView(std::type_index view, void *pointer) override {
     if (!Contains(m_declared.offers, view)) {
       BugOutLog(1, kAreasSource, __LINE__, "WindowAreas: %s offers %s, which it does not declare: refused",

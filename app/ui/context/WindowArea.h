@@ -51,7 +51,8 @@ struct WindowAreaDeclaration {
   std::vector<std::type_index> roles = {};
   // The views of other areas its views or its kinds read; an area that
   // offers one connects first. A need no area offers is the station's own
-  // (the frame's, a module's) and orders nothing.
+  // and orders nothing: the frame's view, else the role the document's
+  // modules offer under its type.
   std::vector<std::type_index> needs = {};
   // The views it offers the windows (and, through the window port, the
   // modules). Offering another is refused.
@@ -81,7 +82,8 @@ public:
       return *role;
     throw std::logic_error(std::string(who) + " find no " + TypeName(typeid(Role)));
   }
-  // A view offered before: by an area connected earlier or by the station.
+  // A view offered before: by an area connected earlier or by the station;
+  // for a declared need, else the document's role of that type.
   template <class View> View *Find() const { return static_cast<View *>(ViewOf(typeid(View))); }
   // One of the views the area declared; the lifecycle takes it back when the
   // area closes.
@@ -120,6 +122,7 @@ public:
 class WindowAreaHost {
 public:
   virtual ~WindowAreaHost() = default;
+  // The role the document's modules offer under the type; null when none.
   virtual void *FindRole(std::type_index role) const = 0;
   virtual void *FindView(std::type_index view) const = 0;
   virtual void OfferView(std::type_index view, void *pointer) = 0;

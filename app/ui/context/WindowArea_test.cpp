@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,84 @@ TEST(WindowAreasTest, AnUndeclaredOfferIsRefused) {
   EXPECT_EQ(host.views.Find<ViewC>(), nullptr);
   areas.Close();
   EXPECT_EQ(host.offers, (std::vector<std::string>{"ViewA", "ViewA taken back"}));
+}
+
+// An area that reads the station's own views and roles as it connects:
+// what it found, or the fault its NeedRole raised.
+class StationReaderArea final : public WindowArea {
+public:
+  explicit StationReaderArea(WindowAreaDeclaration declared) : m_declared(std::move(declared)) {}
+  const char *Name() const override { return "Reader"; }
+  WindowAreaDeclaration Declare() const override { return m_declared; }
+  void Connect(WindowAreaContext &context) override {
+    found = context.Find<SomeRole>();
+    view = context.Find<ViewA>();
+    needed = &context.NeedRole<SomeRole>("the reader's windows");
+  }
+  void Close() override {}
+
+  SomeRole *found = nullptr;
+  ViewA *view = nullptr;
+  SomeRole *needed = nullptr;
+
+private:
+  WindowAreaDeclaration m_declared;
+};
+
+// A declared need no area offers is answered by the role the document
+// offers under that type; a view the station offers wins over it, and an
+// undeclared need is not looked up among the roles.
+TEST(WindowAreasTest, ADeclaredNeedNoAreaOffersIsTheDocumentsRole) {
+  SomeRole role;
+  ViewA stationView;
+  ViewA roleView;
+  struct Case {
+    const char *name;
+    std::vector<std::type_index> needs;
+    bool stationOffersViewA;
+    bool findsRole;
+    ViewA *view;
+  };
+  const Case cases[] = {
+      {"declared needs", Types<SomeRole, ViewA>(), false, true, &roleView},
+      {"the station's view first", Types<SomeRole, ViewA>(), true, true, &stationView},
+      {"undeclared", {}, false, false, nullptr},
+  };
+  for (const Case &c : cases) {
+    FakeAreaHost host;
+    host.roles.Offer<SomeRole>(&role).Offer<ViewA>(&roleView);
+    if (c.stationOffersViewA)
+      host.views.Offer<ViewA>(&stationView);
+    WindowAreas areas;
+    auto area =
+        std::make_unique<StationReaderArea>(WindowAreaDeclaration{.roles = Types<SomeRole>(), .needs = c.needs});
+    StationReaderArea &reader = *area;
+    areas.Add(std::move(area));
+    ASSERT_TRUE(areas.Connect(host)) << c.name << ": " << areas.Fault();
+    EXPECT_EQ(reader.found, c.findsRole ? &role : nullptr) << c.name;
+    EXPECT_EQ(reader.view, c.view) << c.name;
+    EXPECT_EQ(reader.needed, &role) << c.name;
+  }
+}
+
+// A role the area needs and nothing answers stops the start-up, naming the
+// area and the role: not offered, and offered but not declared.
+TEST(WindowAreasTest, ANeededRoleNothingAnswersFailsNamingTheAreaAndTheRole) {
+  SomeRole role;
+  for (const bool offered : {false, true}) {
+    FakeAreaHost host;
+    if (offered)
+      host.roles.Offer<SomeRole>(&role);
+    WindowAreas areas;
+    areas.Add(std::make_unique<StationReaderArea>(
+        WindowAreaDeclaration{.roles = offered ? std::vector<std::type_index>{} : Types<SomeRole>()}));
+    try {
+      areas.Connect(host);
+      ADD_FAILURE() << "connected without the role, offered " << offered;
+    } catch (const std::logic_error &error) {
+      EXPECT_STREQ(error.what(), "the reader's windows find no SomeRole") << "offered " << offered;
+    }
+  }
 }
 
 // The graph lists the areas in connect order with what each declares.

@@ -7,6 +7,7 @@
 // offered is one the station (or the test, or the gallery) does not have,
 // and a window that needs it does not open without it.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -43,9 +44,12 @@ public:
 
 // The views the station offers, one per interface type. A view is offered
 // and found under the same interface, so a class implementing several is
-// offered once under each.
+// offered once under each. Behind the views offered here the set may ask a
+// source by type (the document's modules, which offer their interfaces the
+// same way): a type offered here, even taken back, is answered here only.
 class ViewSet {
 public:
+  using Source = std::function<void *(std::type_index type)>;
   // Offers the view under its interface, replacing any offered before;
   // null takes it back.
   template <class View> ViewSet &Offer(std::type_identity_t<View> *view) {
@@ -59,14 +63,19 @@ public:
     Put(type, view);
     return *this;
   }
+  // The source asked for a type not offered here; none takes it back.
+  ViewSet &Behind(Source source) {
+    m_behind = std::move(source);
+    return *this;
+  }
   bool Has(std::type_index type) const { return Get(type) != nullptr; }
   // The view offered under the type, as offered (cast it back to that type
-  // only); null when none is.
+  // only), else what the source behind answers; null when neither has one.
   void *Get(std::type_index type) const {
     for (const auto &entry : m_views)
       if (entry.first == type)
         return entry.second;
-    return nullptr;
+    return m_behind ? m_behind(type) : nullptr;
   }
 
 private:
@@ -81,6 +90,7 @@ private:
 
   // A handful of views: a short list is found faster than a map.
   std::vector<std::pair<std::type_index, void *>> m_views;
+  Source m_behind;
 };
 
 struct WindowContext {

@@ -43,7 +43,6 @@
 #include "app/foundation/StationIdentity.h"
 #include "app/foundation/windows/DialogPosition.h"
 #include "app/foundation/windows/NewUserSettings.h"
-#include "app/marketdata/IntegratedQuoteWatchMenu.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/windows/IntegratedQuoteWatch.h"
@@ -422,7 +421,7 @@ bool CBarApp::InitInstance(const std::vector<std::string> &args) {
   // Spreadsheets and scripts reach the station once it is up; without the
   // socket (logged) it runs on.
   if (m_platform.serve_rtd_socket)
-    if (RtdSocketServe *socket = m_doc->Modules().Find<RtdSocketServe>())
+    if (auto *socket = FindWindowAreaRoles(*m_doc).Find<RtdSocketServe>())
       socket->Listen(m_platform.rtd_socket_path);
   m_frame->StartTimers();
   // A port a built window or service needs and nobody filled is a fault of
@@ -463,8 +462,6 @@ bool CBarApp::CreateFrame() {
   MakeMainWindowSettings();
   if (!ConnectWindowAreas())
     return false;
-  LinkCustomerPL();
-  LinkColourAndHotKeyReloads();
   MakeRouteBoxes();
   FollowTheDocument();
   return true;
@@ -518,9 +515,10 @@ FrameSubsystems CBarApp::MakeSubsystemExits() {
   subsystems.streaming_quotes = m_streamingQuotesExit.get();
   m_pairsExit = std::make_unique<PairsExit>(m_doc.get());
   subsystems.pairs = m_pairsExit.get();
-  m_priceAlertsExit = std::make_unique<PriceAlertsExit>(m_doc->Modules().Find<PriceAlertCount>());
+  const ViewSet roles = FindWindowAreaRoles(*m_doc);
+  m_priceAlertsExit = std::make_unique<PriceAlertsExit>(roles.Find<PriceAlertCount>());
   subsystems.price_alerts = m_priceAlertsExit.get();
-  m_rtdExit = std::make_unique<RtdExit>(m_doc->Modules().Find<RtdConnections>());
+  m_rtdExit = std::make_unique<RtdExit>(roles.Find<RtdConnections>());
   subsystems.rtd = m_rtdExit.get();
   m_toolWindowColours = std::make_unique<FrameToolWindowColours>(
       [this]() -> CStockPointNClickVector * { return m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr; });
@@ -582,7 +580,10 @@ void CBarApp::OfferFramePorts() {
   m_notifier->SetOwner(m_frame->GetSafeHwnd());
   m_ports = std::make_unique<FramePorts>(services, *m_frame);
   m_release.Add([this] { m_ports.reset(); });
-  m_ports->OfferModuleViews(m_doc->Modules());
+  // The windows find what the document's modules offer them behind the
+  // frame's own views, until the document goes.
+  m_ports->FindViewsIn(FindWindowAreaRoles(*m_doc));
+  m_release.Add([this] { m_ports->FindViewsIn(ViewSet{}); });
   // The blotter's window area wires the blotter and the report window to
   // the main window.
   m_ports->Offer<MainBlotter>(m_mainBlotter.get());
@@ -597,9 +598,8 @@ void CBarApp::OfferFramePorts() {
   };
   m_doc->Side().SetTimerClients(std::move(timerClients));
   // The blotter actions' windows: the order details and chains.
-  if (BlotterWindowSlots *blotterHost = m_doc->Modules().Find<BlotterWindowSlots>())
+  if (auto *blotterHost = FindWindowAreaRoles(*m_doc).Find<BlotterWindowSlots>())
     blotterHost->SetOrderDetailsSlot([this](COrderDetails *order) { m_ports->ShowOrderDetails(order); });
-  m_ports->Offer<LogonIdentity>(&m_doc->Foundation());
   m_ports->Offer<NetworkProbe>(m_probe.get());
   m_doc->Side().SetPorts(DocumentPorts{m_notifier.get(), m_ports.get(), m_ports.get()});
   // The document tears down through its ports: it goes before them, and
@@ -673,68 +673,6 @@ bool CBarApp::ConnectWindowAreas() {
     m_release.Add([this] { m_doc->SetQuoteFeedClients(nullptr); });
   }
   return true;
-}
-
-// The positions' area keeps the customer P/L windows; the main window hands
-// them its point-and-click windows and its "&P/L" menu.
-void CBarApp::LinkCustomerPL() {
-  CustomerPLOpening *plOpener = m_doc->Modules().Find<CustomerPLOpening>();
-  if (CustomerPLFrameLinks *plLinks = m_ports->Find<CustomerPLFrameLinks>()) {
-    // The P/L windows refresh the stock point-and-click windows of an account.
-    plLinks->SetStockPointNClickRefresh([this](const std::string &account) {
-      if (auto *stockWindows = m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr)
-        stockWindows->RefreshWindowsForAccount(account, std::string());
-    });
-    // The recent P/L windows end the main window's "&P/L" menu.
-    plLinks->SetMenuSink([this](const std::vector<PLMenuEntry> &entries) {
-      std::vector<std::pair<int, std::string>> items;
-      for (const PLMenuEntry &entry : entries)
-        items.emplace_back(entry.command, entry.label);
-      if (m_frame)
-        m_frame->SetMenuTail("&P/L", items);
-    });
-  }
-  // Found again at the end: the area may have closed (and withdrawn them)
-  // before.
-  m_release.Add([this] {
-    if (auto *links = m_ports->Find<CustomerPLFrameLinks>())
-      links->SetStockPointNClickRefresh(nullptr);
-  });
-  m_ports->SetPLMenuFill([plOpener] {
-    if (plOpener)
-      plOpener->FillPLMenu();
-  });
-  // The "&P/L" menu lets go of the document's P/L opener.
-  m_release.Add([this] { m_ports->SetPLMenuFill(nullptr); });
-}
-
-// The start-up's menu and colour steps reach the document's saved quote
-// watches' menu and colour tables, which the point-and-click windows read;
-// they are let go with the windows.
-void CBarApp::LinkColourAndHotKeyReloads() {
-  if (auto *fill = m_doc->Modules().Find<IntegratedQuoteWatchMenuFill>())
-    m_ports->SetIntegratedQuoteWatchMenuFill([fill] { fill->FillIntegratedQuoteWatchMenu(); });
-  if (auto *schemes = m_doc->Modules().Find<PointNClickColorSchemes>()) {
-    m_ports->SetColorSchemesLoad([this, schemes] {
-      schemes->LoadColorSchemes();
-      if (COptionPointNClickVector *chains = m_ports ? m_ports->Find<COptionPointNClickVector>() : nullptr)
-        chains->LoadColorSchemes();
-    });
-    m_ports->Offer<PointNClickColorTables>(schemes);
-  }
-  m_release.Add([this] {
-    m_ports->SetIntegratedQuoteWatchMenuFill(nullptr);
-    m_ports->SetColorSchemesLoad(nullptr);
-    m_ports->Offer<PointNClickColorTables>(nullptr);
-  });
-  // A saved hot key and the hot-key buttons page (through the document):
-  // the open ladders load their rows again.
-  m_ports->SetHotKeyButtonsReload([this] {
-    if (auto *ladders = m_ports ? m_ports->Find<COptionPointNClickLiteSet>() : nullptr)
-      ladders->ReloadHotKeyButtons();
-    if (auto *stockWindows = m_ports ? m_ports->Find<CStockPointNClickVector>() : nullptr)
-      stockWindows->ReloadHotKeyButtonDialogs();
-  });
 }
 
 // The order bar's routes and the route boxes the document's order commands

@@ -167,8 +167,6 @@ private:
   void OfferFramePorts();
   void MakeMainWindowSettings();
   bool ConnectWindowAreas();
-  void LinkCustomerPL();
-  void LinkColourAndHotKeyReloads();
   void MakeRouteBoxes();
   void FollowTheDocument();
   void OnInstanceRecord(uint32_t message, uint32_t wparam, uint32_t lparam);

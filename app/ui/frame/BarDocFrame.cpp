@@ -13,10 +13,12 @@
 #include "app/document/StartupTables.h"
 #include "app/document/StationMode.h"
 #include "app/document/UserSession.h"
+#include "app/foundation/PointNClickColors.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/foundation/windows/NewUserSettings.h"
 #include "app/foundation/windows/SizingDialog.h"
 #include "app/marketdata/CurrentSecurityChoice.h"
+#include "app/marketdata/IntegratedQuoteWatchMenu.h"
 #include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/QuoteSources.h"
@@ -35,7 +37,6 @@
 #include "app/orders/DotOrder.h"
 #include "app/orders/PingRoute.h"
 #include "app/orders/appliers/OrderAppliers.h"
-#include "app/orders/transmission/HotKeyOrderChoices.h"
 #include "app/orders/transmission/RouterOutbox.h"
 #include "app/orders/windows/OrderWindowKinds.h"
 #include "app/positions/windows/AccountDetail.h"
@@ -47,7 +48,6 @@
 #include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/tools/PendingCross.h"
 #include "app/tools/windows/ChangeLizt.h"
-#include "app/trading/hotkeys/HotKeyTemplateTable.h"
 #include "app/trading/windows/HotKeyOrder.h"
 #include "app/trading/windows/ImportOptionSpreads.h"
 #include "app/trading/windows/OptionOrder.h"
@@ -60,6 +60,7 @@
 #include "app/trading/windows/StockPointNClick.h"
 #include "app/trading/windows/TipOfTheDay.h"
 #include "app/trading/windows/TradingWindowKinds.h"
+#include "app/ui/context/CustomerPLOpening.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/windows/OrderBar.h"
 #include "app/ui/windows/SettingsSheet.h"
@@ -276,14 +277,8 @@ void FramePorts::RunImportOptionSpreads() {
   window.DoModal(m_frame.GetSafeHwnd());
 }
 
-void FramePorts::OfferModuleViews(const DocumentModules &modules) {
-  m_views.Offer<dov::RouterLinksView>(modules.Find<dov::RouterLinksView>());
-  m_views.Offer<OrderMessagesView>(modules.Find<OrderMessagesView>());
-  m_views.Offer<QuoteLinksView>(modules.Find<QuoteLinksView>());
-  m_views.Offer<CreditLinkView>(modules.Find<CreditLinkView>());
-  m_views.Offer<HotKeyTemplateTable>(modules.Find<HotKeyTemplateTable>());
-  m_views.Offer<HotKeyRouteChoices>(modules.Find<HotKeyRouteChoices>());
-  m_views.Offer<StrategyTemplateChoices>(modules.Find<StrategyTemplateChoices>());
+void FramePorts::FindViewsIn(ViewSet roles) {
+  m_views.Behind([roles = std::move(roles)](std::type_index type) { return roles.Get(type); });
 }
 
 WindowContext FramePorts::Context() {
@@ -362,23 +357,29 @@ void FramePorts::SetCurrentSecurity(const std::string &, bool showQuote) {
 }
 
 void FramePorts::ReloadHotKeyButtons() {
-  if (m_reloadHotKeyButtons)
-    m_reloadHotKeyButtons();
+  if (auto *ladders = m_views.Find<COptionPointNClickLiteSet>())
+    ladders->ReloadHotKeyButtons();
+  if (auto *stockWindows = m_views.Find<CStockPointNClickVector>())
+    stockWindows->ReloadHotKeyButtonDialogs();
 }
 
 void FramePorts::FillPLMenu() {
-  if (m_fillPLMenu)
-    m_fillPLMenu();
+  if (auto *opener = m_views.Find<CustomerPLOpening>())
+    opener->FillPLMenu();
 }
 
 void FramePorts::FillIntegratedQuoteWatchMenu() {
-  if (m_fillQuoteWatchMenu)
-    m_fillQuoteWatchMenu();
+  if (auto *fill = m_views.Find<IntegratedQuoteWatchMenuFill>())
+    fill->FillIntegratedQuoteWatchMenu();
 }
 
 void FramePorts::LoadColorSchemes() {
-  if (m_loadColorSchemes)
-    m_loadColorSchemes();
+  auto *schemes = m_views.Find<PointNClickColorSchemes>();
+  if (!schemes)
+    return;
+  schemes->LoadColorSchemes();
+  if (auto *chains = m_views.Find<COptionPointNClickVector>())
+    chains->LoadColorSchemes();
 }
 
 void FramePorts::SetOrderBarSymbol(const std::string &symbol) { m_frame.SetOrderBarSymbol(symbol); }

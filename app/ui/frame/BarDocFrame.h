@@ -164,10 +164,12 @@ public:
   // their kinds here.
   void OfferType(std::type_index view, void *pointer) { m_views.OfferType(view, pointer); }
   WindowKinds &AreaKinds() { return m_kinds; }
-  // The views the document's modules offer the windows, as they offer
-  // them: the router, quote and credit links, the day's stored router
-  // messages and the hot-key window's table, routes and strategy templates.
-  void OfferModuleViews(const DocumentModules &modules);
+  // The views the document's modules offer the windows (the router, quote
+  // and credit links, the day's stored router messages, the hot-key
+  // window's table...), found by type among the document's roles
+  // (FindWindowAreaRoles) behind the frame's own as a window asks; an empty
+  // set lets go of them.
+  void FindViewsIn(ViewSet roles);
   WindowContext Context();
   const WindowKinds &Kinds() const { return m_kinds; }
   // The workbook imports' range question over the main window.
@@ -204,22 +206,21 @@ public:
   bool LoadOrderBar(DotOrder *order, const std::string &routeKey) override;
   // The tip of the day when the user keeps it at start-up.
   void ShowStartupTip() override;
-  // The P/L menu's recent list is filled by the document's opener; until
-  // set, the menu keeps its own items only.
+  // The P/L menu's recent list is filled by the document's opener
+  // (CustomerPLOpening); without it the menu keeps its own items only.
   void FillPLMenu() override;
-  void SetPLMenuFill(std::function<void()> fill) { m_fillPLMenu = std::move(fill); }
   // The saved integrated quote watches' menu and the point-and-click colour
-  // tables are the document's; until set, these steps do nothing.
+  // tables are the document's (IntegratedQuoteWatchMenuFill,
+  // PointNClickColorSchemes); without them these steps do nothing. The
+  // open option chains load the colour tables again after them.
   void FillIntegratedQuoteWatchMenu() override;
-  void SetIntegratedQuoteWatchMenuFill(std::function<void()> fill) { m_fillQuoteWatchMenu = std::move(fill); }
   void LoadColorSchemes() override;
   // The quote line of the main window shows an entitled current security.
   void SetCurrentSecurity(const std::string &symbol, bool showQuote) override;
-  // The open windows' rows of hot-key buttons, through the frame's reload;
-  // until set, there are no such windows and nothing loads.
+  // The open ladders' and stock point-and-click windows' rows of hot-key
+  // buttons (a saved hot key, the hot-key buttons page); while their areas
+  // offer no windows nothing loads.
   void ReloadHotKeyButtons() override;
-  void SetHotKeyButtonsReload(std::function<void()> reload) { m_reloadHotKeyButtons = std::move(reload); }
-  void SetColorSchemesLoad(std::function<void()> load) { m_loadColorSchemes = std::move(load); }
 
   bool FindByTitle(const std::string &title) const override;
   bool IsTitleVisible(const std::string &title) const override;
@@ -278,10 +279,6 @@ private:
   CMainFrame &m_frame;
   // The workbook imports' range question, over the main window.
   WorkbookRangePrompt m_rangePrompt;
-  std::function<void()> m_fillPLMenu;
-  std::function<void()> m_fillQuoteWatchMenu;
-  std::function<void()> m_loadColorSchemes;
-  std::function<void()> m_reloadHotKeyButtons;
 };
 
 } // namespace qel

@@ -71,7 +71,7 @@ const std::vector<PortRow> &ProgramPortTable() {
       {"FramePorts view CreditLinkView", "CreditSessionModule: the credit-limit session (SessionCreditLinkView)",
        kNeeded},
       {"FramePorts view ExecutionReportsPort", "BlotterWindowArea: ReporterStation", kNeeded},
-      {"FramePorts::SetIdentity", "CBarApp: the document's foundation host", kNeeded},
+      {"FramePorts::SetIdentity", "DocumentSide: the document's foundation host (LogonIdentity)", kNeeded},
       {"FramePorts::SetNetworkProbe", "CBarApp: PlatformNetworkProbe", kNeeded},
       {"FramePorts view OrderEntryDialogs", "TradingDialogsWindowArea: TradingDialogs", kNeeded},
       {"FramePorts view HotKeyTemplateTable",

@@ -20,6 +20,9 @@
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentRouter.h"
 #include "app/document/DocumentWindows.h"
+#include "app/foundation/FoundationHost.h"
+#include "app/foundation/PointNClickColors.h"
+#include "app/marketdata/QuoteDisplaySettings.h"
 #include "app/marketdata/QuoteLinksView.h"
 #include "app/marketdata/windows/IntegratedQuoteWatch.h"
 #include "app/marketdata/windows/PriceAlertViews.h"
@@ -40,10 +43,13 @@
 #include "app/positions/windows/OptionPositionAnalyticsDlg.h"
 #include "app/positions/windows/RiskAnalysisKinds.h"
 #include "app/positions/windows/RiskReportDlg.h"
+#include "app/tools/CrossIds.h"
+#include "app/tools/crosses/CrossView.h"
 #include "app/tools/windows/StreamingQuoteManager.h"
 #include "app/tools/windows/StreamingQuotesDlg.h"
 #include "app/trading/windows/OptionOrder.h"
 #include "app/trading/windows/OptionPointNClickLite.h"
+#include "app/ui/context/LinkedCompanions.h"
 #include "app/ui/frame/BarApp.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/ProgramWindowAreas.h"
@@ -258,6 +264,50 @@ TEST_F(ProgramWiringTest, TheStartUpFindsEveryRoleTheProgramsAreasDeclare) {
   for (WindowArea *area : order)
     for (const std::type_index role : area->Declare().roles)
       EXPECT_NE(roles.Get(role), nullptr) << area->Name() << " declares " << TypeName(role);
+}
+
+// A module that answers a role through a wider interface offers it under
+// the role's own type too, the same object: the areas and the windows find
+// it by that type, with nothing in the frame to relay it. The windows' port
+// finds the modules' views behind the frame's own.
+TEST_F(ProgramWiringTest, TheModulesOfferEachRoleUnderItsOwnType) {
+  ASSERT_TRUE(Start());
+  CBarDoc &doc = *m_app->Document();
+  const ViewSet roles = FindWindowAreaRoles(doc);
+  DocumentWindows *windows = doc.Ports().windows;
+  ASSERT_NE(windows, nullptr);
+  auto *crosses = roles.Find<CrossView>();
+  auto *companions = roles.Find<LinkedCompanions>();
+  auto *schemes = roles.Find<PointNClickColorSchemes>();
+  auto *foundation = roles.Find<FoundationHost>();
+  ASSERT_NE(crosses, nullptr);
+  ASSERT_NE(companions, nullptr);
+  ASSERT_NE(schemes, nullptr);
+  ASSERT_NE(foundation, nullptr);
+  struct Case {
+    const char *role;
+    const void *found;
+    const void *expected;
+    const void *window;
+  };
+  const Case cases[] = {
+      {"CrossIdSource", roles.Find<CrossIdSource>(), static_cast<CrossIdSource *>(crosses),
+       windows->Find<CrossIdSource>()},
+      {"LinkedTicketRelease", roles.Find<LinkedTicketRelease>(), static_cast<LinkedTicketRelease *>(companions),
+       windows->Find<LinkedTicketRelease>()},
+      {"PointNClickColorTables", roles.Find<PointNClickColorTables>(), static_cast<PointNClickColorTables *>(schemes),
+       windows->Find<PointNClickColorTables>()},
+      {"LogonIdentity", roles.Find<LogonIdentity>(), static_cast<LogonIdentity *>(foundation),
+       windows->Find<LogonIdentity>()},
+      {"QuoteDisplaySettings", roles.Find<QuoteDisplaySettings>(), &doc.QuoteDisplay(),
+       windows->Find<QuoteDisplaySettings>()},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(c.found, c.expected) << c.role;
+    EXPECT_EQ(c.window, c.expected) << c.role;
+  }
+  // A view the frame offers itself is answered by the frame.
+  EXPECT_NE(windows->Find<MainWindowView>(), nullptr);
 }
 
 // A needed port left empty and a port the table does not know are faults,
