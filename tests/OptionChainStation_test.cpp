@@ -205,6 +205,74 @@ TEST_F(OptionChainStationTest, ANoticesIndexNamesItsSecurity) {
   EXPECT_EQ(m_station.PncNoticeSymbol(security->pncIndex), "");
 }
 
+// A series' figures read by its record: the same as its whole quote gives,
+// over each kind of record (no exchange quotes, one, several at and off the
+// best, a name that is no option, a name the feed never sent).
+TEST_F(OptionChainStationTest, ASeriesFiguresAreWhatItsWholeQuoteGives) {
+  Update("IBM_CALL_20MAR26_100", Tarv4Payload().Num(106, 2.5).Num(104, 2.6).Whole(114, 1200).Whole(113, 30));
+  Update("IBM_PUT_20MAR26_100", Tarv4Payload().Num(106, 1.5).Num(104, 1.7).Series("CBOE", 1.4, 1.8, 3, 4));
+  Update("IBM_CALL_17APR26_105", Tarv4Payload()
+                                     .Num(106, 3)
+                                     .Num(104, 3.2)
+                                     .Series("CBOE", 3, 3.2, 10, 20)
+                                     .Series("ISE", 2.95, 3.2, 5, 7)
+                                     .Series("AMEX", 3, 3.3, 1, 2));
+  Update("IBM", Tarv4Payload().Num(106, 100));
+  const OptionChainFeedView &feed = m_station.ChainFeed();
+  for (const char *name :
+       {"IBM_CALL_20MAR26_100", "IBM_PUT_20MAR26_100", "IBM_CALL_17APR26_105", "IBM", "IBM_CALL_20MAR26_999"}) {
+    OptionChainQuote quote;
+    const bool quoted = feed.ReadChainQuote(name, quote);
+    OptionChainSeriesRef ref;
+    OptionChainSeriesFigures figures;
+    ASSERT_EQ(feed.ReadChainSeries(name, ref, figures), quoted) << name;
+    if (!quoted)
+      continue;
+    const OptionChainSeriesFigures whole = OptionChainSeriesFigures::Of(quote);
+    EXPECT_EQ(std::tie(figures.kind, figures.month, figures.day, figures.year, figures.openInterest, figures.volume,
+                       figures.bidSize, figures.askSize),
+              std::tie(whole.kind, whole.month, whole.day, whole.year, whole.openInterest, whole.volume, whole.bidSize,
+                       whole.askSize))
+        << name;
+    EXPECT_EQ(std::tie(figures.strike, figures.bid, figures.ask), std::tie(whole.strike, whole.bid, whole.ask)) << name;
+  }
+}
+
+// A series' record is found once and read again only when it changed; one
+// the feed has not sent yet is looked for at every read, and a new store of
+// records (the processor made again) is looked in afresh.
+TEST_F(OptionChainStationTest, ASeriesIsReadAgainOnlyWhenItsRecordChanged) {
+  const OptionChainFeedView &feed = m_station.ChainFeed();
+  OptionChainSeriesRef ref;
+  OptionChainSeriesFigures figures;
+  EXPECT_FALSE(feed.ReadChainSeries("IBM_CALL_20MAR26_100", ref, figures));
+  Update("IBM_CALL_20MAR26_100", Tarv4Payload().Num(106, 2.5).Num(104, 2.6).Series("CBOE", 2.5, 2.6, 3, 4));
+  ASSERT_TRUE(feed.ReadChainSeries("IBM_CALL_20MAR26_100", ref, figures));
+  EXPECT_EQ(figures.bid, 2.5);
+  EXPECT_EQ(figures.bidSize, 3);
+
+  // Unchanged: the figures kept with the reference stand.
+  figures.bid = -7;
+  ASSERT_TRUE(feed.ReadChainSeries("IBM_CALL_20MAR26_100", ref, figures));
+  EXPECT_EQ(figures.bid, -7);
+  Update("IBM_CALL_20MAR26_100", Tarv4Payload().Series("CBOE", 2.5, 2.6, 8, 4));
+  ASSERT_TRUE(feed.ReadChainSeries("IBM_CALL_20MAR26_100", ref, figures));
+  EXPECT_EQ(figures.bid, 2.5);
+  EXPECT_EQ(figures.bidSize, 8);
+
+  m_quotes.option = nullptr;
+  EXPECT_FALSE(feed.ReadChainSeries("IBM_CALL_20MAR26_100", ref, figures));
+  COptionFutureQuoteProcessor again(m_host, m_folder.string());
+  m_quotes.option = &again;
+  EXPECT_FALSE(feed.ReadChainSeries("IBM_CALL_20MAR26_100", ref, figures)) << "the new store has no such record";
+  auto *record = static_cast<CTarv4Option *>(again.GetTopicData("IBM_CALL_20MAR26_100"));
+  ASSERT_TRUE(Tarv4Payload().Num(106, 4).ApplyTo(*record, dov::NextTarv4UpdateNumber()));
+  ASSERT_TRUE(feed.ReadChainSeries("IBM_CALL_20MAR26_100", ref, figures));
+  EXPECT_EQ(figures.bid, 4);
+  EXPECT_EQ(figures.bidSize, 0);
+  m_quotes.option = m_processor.get();
+}
+
 // The chain's page over the processor's records through a scripted run of
 // quotes: after each rebuild every shown row's colour and quote cells and
 // the selected option's exchange rows, as recorded from the chain's first

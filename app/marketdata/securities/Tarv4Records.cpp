@@ -460,11 +460,9 @@ void AppendUnsignedValue(std::string &buffer, uint32_t value) {
 CTarv4OptionData::CTarv4OptionData(std::string name, Tarv4UpdateCounter &counter)
     : m_name(std::move(name)), m_counter(counter) {}
 
-const Tarv4Field &CTarv4OptionData::Field(int tag) const {
+const Tarv4Field &CTarv4OptionData::NoField() {
   static const Tarv4Field kNone;
-  if (tag < kFirstTag || tag > kLastTag)
-    return kNone;
-  return m_fields[tag - kFirstTag];
+  return kNone;
 }
 
 void CTarv4OptionData::ResetFields() {
@@ -718,17 +716,16 @@ void CTarv4Option::ParseName() {
   m_strike = *strike;
 }
 
-const Tarv4Field &CTarv4Option::Field(int tag) const {
+const Tarv4Field &CTarv4Option::NoField() {
   static const Tarv4Field kNone;
-  if (tag < kFirstTag || tag > kLastTag)
-    return kNone;
-  return m_fields[tag - kFirstTag];
+  return kNone;
 }
 
 void CTarv4Option::ResetFields() {
   for (Tarv4Field &f : m_fields)
     f = Tarv4Field{};
   m_newest = 0;
+  ++m_changes;
 }
 
 void CTarv4Option::Stamp(int tag, uint32_t update) {
@@ -839,6 +836,7 @@ bool CTarv4Option::Decode(std::string_view payload, uint32_t update, size_t &bad
     if (m_probe) {
       m_fields[111 - kFirstTag].number = m_timeOfDay();
       Stamp(111, update);
+      ++m_changes;
     }
     return true;
   }
@@ -852,6 +850,7 @@ bool CTarv4Option::Decode(std::string_view payload, uint32_t update, size_t &bad
     return false;
   }
   DecodeBlocks(payload.data(), length, update, true, bad);
+  ++m_changes;
   return true;
 }
 
@@ -919,6 +918,7 @@ uint32_t CTarv4Option::Encode(std::string &out, uint32_t since, uint32_t mask) {
 }
 
 void CTarv4Option::ClearUnsupplied(uint32_t mask) {
+  ++m_changes;
   m_counter.Next();
   for (const auto &entry : m_options.Entries())
     entry->ClearUnsuppliedStamp(mask);

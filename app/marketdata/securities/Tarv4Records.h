@@ -93,13 +93,17 @@ public:
   void AppendFields(std::string &buffer, uint32_t since, uint32_t mask, uint32_t &newest) const;
 
   uint32_t Newest() const { return m_newest; }
-  const Tarv4Field &Field(int tag) const;
+  const Tarv4Field &Field(int tag) const {
+    return tag >= kFirstTag && tag <= kLastTag ? m_fields[tag - kFirstTag] : NoField();
+  }
   double GetNumber(int tag) const { return Field(tag).number; }
   uint32_t GetUnsigned(int tag) const { return Field(tag).whole; }
   const std::string &GetText(int tag) const { return Field(tag).text; }
   void ResetFields();
 
 private:
+  static const Tarv4Field &NoField();
+
   std::string m_name;
   Tarv4UpdateCounter &m_counter;
   uint32_t m_newest = 0;
@@ -197,7 +201,13 @@ public:
   void ResetFields();
 
   uint32_t Newest() const { return m_newest; }
-  const Tarv4Field &Field(int tag) const;
+  // Raised by every payload applied to the record, every clearing and
+  // reset, its series included: a reader that keeps what it read of the
+  // record reads again when the count moved. Never 0.
+  uint64_t Changes() const { return m_changes; }
+  const Tarv4Field &Field(int tag) const {
+    return tag >= kFirstTag && tag <= kLastTag ? m_fields[tag - kFirstTag] : NoField();
+  }
   double GetNumber(int tag) const { return Field(tag).number; }
   uint32_t GetUnsigned(int tag) const { return Field(tag).whole; }
   uint8_t GetByte(int tag) const { return static_cast<uint8_t>(Field(tag).whole); }
@@ -223,11 +233,13 @@ private:
   bool DecodeBlocks(const void *bytes, int32_t length, uint32_t update, bool apply, int32_t &badOffset);
   void Stamp(int tag, uint32_t update);
   void ParseName();
+  static const Tarv4Field &NoField();
 
   std::string m_name;
   Tarv4UpdateCounter &m_counter;
   TimeOfDay m_timeOfDay;
   uint32_t m_newest = 0;
+  uint64_t m_changes = 1;
   Tarv4Field m_fields[kLastTag - kFirstTag + 1];
   bool m_probe = false;
   COptions m_options;

@@ -300,7 +300,36 @@ TEST(Tarv4RecordsTest, MalformedPayloadsChangeNothing) {
     EXPECT_EQ(0, record.GetNumber(104));
     EXPECT_EQ(0, record.Options().Count());
     EXPECT_EQ(0, record.NameList(0).Count());
+    EXPECT_EQ(1u, record.Changes()) << "a payload dropped is no change";
   }
+}
+
+// A reader that keeps what it read of a record reads again when the
+// record's change count moved: every payload applied moves it, even one
+// carrying the same update number as the last or only a series' field, and
+// so do a clearing and a reset.
+TEST(Tarv4RecordsTest, EveryChangeAppliedMovesTheChangeCount) {
+  Tarv4UpdateCounter counter;
+  CTarv4Option record("IBM_CALL_20MAR26_150", counter);
+  uint64_t seen = record.Changes();
+  EXPECT_NE(0u, seen);
+  const auto moved = [&] {
+    const bool did = record.Changes() != seen;
+    seen = record.Changes();
+    return did;
+  };
+  ASSERT_TRUE(Apply(record, Block(101, Num(106, 2.5)), 7));
+  EXPECT_TRUE(moved());
+  ASSERT_TRUE(Apply(record, Block(101, Num(106, 2.6)), 7));
+  EXPECT_TRUE(moved()) << "the same update number";
+  ASSERT_TRUE(Apply(record, Block(0, Entry("CBOE", Num(4, 2.4))), 8));
+  EXPECT_TRUE(moved()) << "a series' field";
+  record.ClearUnsupplied(0);
+  EXPECT_TRUE(moved());
+  record.ResetFields();
+  EXPECT_TRUE(moved());
+  EXPECT_FALSE(Apply(record, Block(101, B({104, 7, 1, 2, 3})), 9));
+  EXPECT_FALSE(moved()) << "a malformed payload";
 }
 
 TEST(Tarv4RecordsTest, APriceNoPriceCanBeIsRefusedAndTheRestApplies) {
