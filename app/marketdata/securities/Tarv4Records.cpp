@@ -273,9 +273,11 @@ Read ReadValue(Tarv4Reader &reader, Tarv4Kind kind, Tarv4Field &field, bool &cha
     Read r = reader.Number(value);
     if (r != Read::Ok || !reader.Apply())
       return r;
-    if (const auto price = dov::CheckQuotePrice(value, "tag " + std::to_string(tag)); !price) {
+    // The field's name is only made for a refusal.
+    if (const auto price = dov::CheckQuotePrice(value, {}); !price) {
+      const auto named = dov::CheckQuotePrice(value, "tag " + std::to_string(tag));
       BugOutLog(1, kTarv4RecordsSource, __LINE__, "CTarv4Data::Decode[%s] %s", record.c_str(),
-                price.error().Describe().c_str());
+                named.error().Describe().c_str());
       refused = true;
       return r;
     }
@@ -484,8 +486,8 @@ bool CTarv4OptionData::DecodeFields(Tarv4Reader &reader, uint32_t update) {
         return false;
       continue;
     }
-    Tarv4Field scratch;
-    Tarv4Field &field = reader.Apply() ? m_fields[tag - kFirstTag] : scratch;
+    // A dry run reads the value without writing the field.
+    Tarv4Field &field = m_fields[tag - kFirstTag];
     bool changed = false, refused = false;
     Read r = ReadValue(reader, known.kind, field, changed, refused, m_name, tag);
     if (r == Read::Bad)
@@ -572,16 +574,26 @@ void CTarv4OptionData::ClearUnsupplied(uint32_t mask) { ClearUnsuppliedStamp(mas
 
 CTarv4OptionData *COptions::Find(const std::string &symbol) const {
   auto it = m_map.find(symbol);
-  return it == m_map.end() ? nullptr : it->second;
+  return it == m_map.end() ? nullptr : it->second.entry;
 }
 
 CTarv4OptionData *COptions::FindOrAdd(const std::string &symbol) {
-  if (CTarv4OptionData *found = Find(symbol))
-    return found;
+  // A payload's series mostly come in the order of the last one: the entry
+  // after the last found is tried before the map.
+  const size_t guess = m_next < m_array.size() ? m_next : 0;
+  if (guess < m_array.size() && m_array[guess]->Name() == symbol) {
+    m_next = guess + 1;
+    return m_array[guess].get();
+  }
+  if (const auto it = m_map.find(symbol); it != m_map.end()) {
+    m_next = it->second.index + 1;
+    return it->second.entry;
+  }
   if (m_array.size() == m_array.capacity())
     m_array.reserve(m_array.empty() ? 100 : m_array.capacity() * 2);
   m_array.push_back(std::make_unique<CTarv4OptionData>(symbol, m_counter));
-  m_map.emplace(symbol, m_array.back().get());
+  m_map.emplace(symbol, Slot{m_array.back().get(), m_array.size() - 1});
+  m_next = m_array.size();
   return m_array.back().get();
 }
 
@@ -598,8 +610,10 @@ bool COptions::Load(Tarv4Reader &reader, uint32_t update) {
     if (r == Read::End)
       return true;
     if (!reader.Apply()) {
-      CTarv4OptionData scratch(std::string(), m_counter);
-      if (!scratch.DecodeFields(reader, update))
+      // A dry run changes no entry: one entry walks every series' fields.
+      if (!m_check)
+        m_check = std::make_unique<CTarv4OptionData>(std::string(), m_counter);
+      if (!m_check->DecodeFields(reader, update))
         return false;
       continue;
     }

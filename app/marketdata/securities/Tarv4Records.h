@@ -133,9 +133,16 @@ public:
   const std::vector<std::unique_ptr<CTarv4OptionData>> &Entries() const { return m_array; }
 
 private:
+  struct Slot {
+    CTarv4OptionData *entry;
+    size_t index; // in m_array
+  };
   Tarv4UpdateCounter &m_counter;
-  std::map<std::string, CTarv4OptionData *, std::less<>> m_map;
+  std::map<std::string, Slot, std::less<>> m_map;
   std::vector<std::unique_ptr<CTarv4OptionData>> m_array;
+  size_t m_next = 0; // the entry after the last found
+  // Walks the series' fields of a payload's dry run.
+  std::unique_ptr<CTarv4OptionData> m_check;
   uint32_t m_newest = 0;
 };
 

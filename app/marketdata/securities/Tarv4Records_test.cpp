@@ -5,7 +5,10 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "libdov/pubsub/common/BinaryMessage.h"
 
@@ -441,6 +444,36 @@ TEST(Tarv4RecordsTest, SeriesKeepOrderAndGrowByDoubling) {
   EXPECT_EQ(200u, options.Capacity());
   EXPECT_EQ(101, options.Count());
   EXPECT_EQ("S100", options.Entries().back()->GetName());
+}
+
+// Each series of a payload reaches its own entry whatever the order the
+// series come in: the order of the last payload, another, a new series
+// among known ones, one series twice.
+TEST(Tarv4RecordsTest, SeriesInAnyOrderReachTheirOwnEntries) {
+  Tarv4UpdateCounter counter;
+  CTarv4Option record("IBM_CALL_20MAR26_150", counter);
+  const std::vector<std::vector<std::pair<std::string, double>>> payloads = {
+      {{"CBOE", 1}, {"ISE", 2}, {"PHLX", 3}},    {{"CBOE", 4}, {"ISE", 5}, {"PHLX", 6}},
+      {{"PHLX", 7}, {"CBOE", 8}, {"ISE", 9}},    {{"ISE", 10}, {"AMEX", 11}, {"CBOE", 12}, {"PHLX", 13}},
+      {{"AMEX", 14}, {"AMEX", 15}, {"ISE", 16}},
+  };
+  std::map<std::string, double> expected;
+  uint32_t update = 0;
+  for (const auto &series : payloads) {
+    std::string entries;
+    for (const auto &[name, bid] : series) {
+      entries += Entry(name, Num(4, bid));
+      expected[name] = bid;
+    }
+    ASSERT_TRUE(Apply(record, Block(0, entries), ++update));
+    ASSERT_EQ(static_cast<size_t>(record.Options().Count()), expected.size());
+    for (const auto &[name, bid] : expected) {
+      const CTarv4OptionData *entry = record.Options().Find(name);
+      ASSERT_NE(entry, nullptr) << name;
+      EXPECT_EQ(entry->GetNumber(4), bid) << name << " after payload " << update;
+    }
+  }
+  EXPECT_EQ(record.Options().Entries()[3]->Name(), "AMEX") << "entries stay in order of arrival";
 }
 
 TEST(Tarv4RecordsTest, OptionTexts) {
