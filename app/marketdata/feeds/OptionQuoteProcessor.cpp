@@ -85,11 +85,7 @@ bool SplitFund(const std::string &entry, std::string &fund, std::string &text) {
 
 // ---- the record store ----
 
-CTarv4Quotes::CTarv4Quotes(Tarv4UpdateCounter &counter) : m_counter(counter) {
-  // The records live on the user-interface thread; so do their stores.
-  static uint64_t stores = 0;
-  m_serial = ++stores;
-}
+CTarv4Quotes::CTarv4Quotes(Tarv4UpdateCounter &counter) : m_counter(counter), m_serial(counter.Next()) {}
 
 CTarv4Option *CTarv4Quotes::GetOrAddOption(const std::string &name) {
   if (name.empty())

@@ -52,8 +52,10 @@ public:
   CTarv4Option *GetOrAddOption(const std::string &name);
   CTarv4Option *Find(const std::string &name) const;
   size_t Count() const { return m_records.size(); }
-  // A number no other store of the process has had: a reader that keeps
-  // pointers to the records tells by it that they are still this store's.
+  // A number of the update counter taken at the store's making, so no other
+  // store on the counter (the program's, for the processors) has it: a
+  // reader that keeps pointers to the records tells by it that they are
+  // still this store's.
   uint64_t Serial() const { return m_serial; }
 
 private:

@@ -577,24 +577,43 @@ CTarv4OptionData *COptions::Find(const std::string &symbol) const {
   return it == m_map.end() ? nullptr : it->second.entry;
 }
 
-CTarv4OptionData *COptions::FindOrAdd(const std::string &symbol) {
+CTarv4OptionData *COptions::FindOrAdd(const std::string &symbol) { return m_array[FindOrAddAt(symbol)].get(); }
+
+size_t COptions::FindOrAddAt(const std::string &symbol) {
   // A payload's series mostly come in the order of the last one: the entry
   // after the last found is tried before the map.
   const size_t guess = m_next < m_array.size() ? m_next : 0;
   if (guess < m_array.size() && m_array[guess]->Name() == symbol) {
     m_next = guess + 1;
-    return m_array[guess].get();
+    return guess;
   }
   if (const auto it = m_map.find(symbol); it != m_map.end()) {
     m_next = it->second.index + 1;
-    return it->second.entry;
+    return it->second.index;
   }
-  if (m_array.size() == m_array.capacity())
+  if (m_array.size() == m_array.capacity()) {
     m_array.reserve(m_array.empty() ? 100 : m_array.capacity() * 2);
+    m_tops.reserve(m_array.capacity());
+  }
   m_array.push_back(std::make_unique<CTarv4OptionData>(symbol, m_counter));
+  m_tops.push_back({.named = !symbol.empty()});
   m_map.emplace(symbol, Slot{m_array.back().get(), m_array.size() - 1});
   m_next = m_array.size();
-  return m_array.back().get();
+  return m_array.size() - 1;
+}
+
+void COptions::RefreshTop(size_t index) {
+  const CTarv4OptionData &entry = *m_array[index];
+  Tarv4SeriesTop &top = m_tops[index];
+  top.bid = entry.GetNumber(4);
+  top.ask = entry.GetNumber(3);
+  top.bidSize = entry.GetUnsigned(8);
+  top.askSize = entry.GetUnsigned(7);
+}
+
+void COptions::RefreshTops() {
+  for (size_t i = 0; i < m_array.size(); ++i)
+    RefreshTop(i);
 }
 
 bool COptions::Load(Tarv4Reader &reader, uint32_t update) {
@@ -617,14 +636,10 @@ bool COptions::Load(Tarv4Reader &reader, uint32_t update) {
         return false;
       continue;
     }
-    CTarv4OptionData *entry = FindOrAdd(symbol);
-    if (!entry) {
-      BugOutLog(1, kTarv4RecordsSource, __LINE__, "COptions::Load() Could not create CTarv4OptionData for '%s'",
-                symbol.c_str());
-      return true;
-    }
-    if (!entry->DecodeFields(reader, update))
+    const size_t at = FindOrAddAt(symbol);
+    if (!m_array[at]->DecodeFields(reader, update))
       return false;
+    RefreshTop(at);
     RaiseNewest(update);
   }
   return true;
@@ -936,6 +951,7 @@ void CTarv4Option::ClearUnsupplied(uint32_t mask) {
   m_counter.Next();
   for (const auto &entry : m_options.Entries())
     entry->ClearUnsuppliedStamp(mask);
+  m_options.RefreshTops();
   const uint32_t u = m_counter.Current();
   m_options.RaiseNewest(u);
   for (int tag = kFirstTag; tag <= kLastTag; ++tag) {

@@ -110,6 +110,18 @@ private:
   Tarv4Field m_fields[kLastTag - kFirstTag + 1];
 };
 
+// One series' prices and sizes (tags 4, 3, 8 and 7) at a glance: a
+// record keeps them side by side for all its series, so that a reader of
+// many records' series touches little memory.
+struct Tarv4SeriesTop {
+  double bid = 0;
+  double ask = 0;
+  uint32_t bidSize = 0;
+  uint32_t askSize = 0;
+  bool named = false; // the series has a name
+  bool operator==(const Tarv4SeriesTop &) const = default;
+};
+
 // The option series (or dealer quotes) of one record, in order of arrival.
 class COptions {
 public:
@@ -131,8 +143,15 @@ public:
       m_newest = update;
   }
   const std::vector<std::unique_ptr<CTarv4OptionData>> &Entries() const { return m_array; }
+  // Each entry's top, in the entries' order, as the record's payloads and
+  // clearings left the entries (an entry decoded on its own is not seen).
+  const std::vector<Tarv4SeriesTop> &Tops() const { return m_tops; }
+  void RefreshTops();
 
 private:
+  size_t FindOrAddAt(const std::string &symbol);
+  void RefreshTop(size_t index);
+
   struct Slot {
     CTarv4OptionData *entry;
     size_t index; // in m_array
@@ -140,6 +159,7 @@ private:
   Tarv4UpdateCounter &m_counter;
   std::map<std::string, Slot, std::less<>> m_map;
   std::vector<std::unique_ptr<CTarv4OptionData>> m_array;
+  std::vector<Tarv4SeriesTop> m_tops;
   size_t m_next = 0; // the entry after the last found
   // Walks the series' fields of a payload's dry run.
   std::unique_ptr<CTarv4OptionData> m_check;

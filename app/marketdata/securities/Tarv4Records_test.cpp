@@ -396,6 +396,20 @@ TEST(Tarv4RecordsTest, DefinedEndsKeepWhatCameBefore) {
   EXPECT_EQ(9, record.GetNumber(106));
 }
 
+// The tops a record keeps side by side are its entries' prices and sizes.
+void ExpectTopsOfEntries(const CTarv4Option &record) {
+  const auto &entries = record.Options().Entries();
+  ASSERT_EQ(record.Options().Tops().size(), entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Tarv4SeriesTop top{.bid = entries[i]->GetNumber(4),
+                             .ask = entries[i]->GetNumber(3),
+                             .bidSize = entries[i]->GetUnsigned(8),
+                             .askSize = entries[i]->GetUnsigned(7),
+                             .named = !entries[i]->Name().empty()};
+    EXPECT_EQ(record.Options().Tops()[i], top) << entries[i]->Name();
+  }
+}
+
 TEST(Tarv4RecordsTest, ClearUnsuppliedZeroesQuotesButKeepsTheInstrument) {
   Tarv4UpdateCounter counter;
   CTarv4Option record("IBM", counter);
@@ -412,6 +426,7 @@ TEST(Tarv4RecordsTest, ClearUnsuppliedZeroesQuotesButKeepsTheInstrument) {
   const CTarv4OptionData *series = record.Options().Find("IBM_CALL_JAN18_150");
   EXPECT_EQ(0, series->GetNumber(3)); // no series field is gated by 0x40
   EXPECT_EQ("", series->GetText(16));
+  ExpectTopsOfEntries(record);
 
   record.ClearUnsupplied(0x10000);
   EXPECT_EQ(1.25, record.GetNumber(104)); // 0x10000 is in the quote gate
@@ -431,6 +446,7 @@ TEST(Tarv4RecordsTest, ClearUnsuppliedZeroesQuotesButKeepsTheInstrument) {
   record.Encode(message, before, 0xFFFFFFFF);
   ASSERT_TRUE(Apply(client, PayloadOf(message, "IBM"), 101));
   EXPECT_EQ(0, client.GetNumber(117));
+  ExpectTopsOfEntries(record);
 }
 
 TEST(Tarv4RecordsTest, SeriesKeepOrderAndGrowByDoubling) {
@@ -472,6 +488,7 @@ TEST(Tarv4RecordsTest, SeriesInAnyOrderReachTheirOwnEntries) {
       ASSERT_NE(entry, nullptr) << name;
       EXPECT_EQ(entry->GetNumber(4), bid) << name << " after payload " << update;
     }
+    ExpectTopsOfEntries(record);
   }
   EXPECT_EQ(record.Options().Entries()[3]->Name(), "AMEX") << "entries stay in order of arrival";
 }

@@ -146,13 +146,13 @@ bool OptionChainStation::ReadChainSeries(const std::string &optionSymbol, Option
     return true;
   OptionChainReadBest(record, figures);
   figures.bidSize = figures.askSize = 0;
-  const auto &entries = record.Options().Entries();
-  const bool several = entries.size() > 1;
-  for (const auto &entry : entries)
-    figures.CountExchange(!entry->Name().empty(), several, entry->GetNumber(kOptionChainEntryBid),
-                          OptionChainWhole(entry->GetUnsigned(kOptionChainEntryBidSize)),
-                          entry->GetNumber(kOptionChainEntryAsk),
-                          OptionChainWhole(entry->GetUnsigned(kOptionChainEntryAskSize)));
+  // The exchanges' prices and sizes side by side (the entries' tags 4, 3,
+  // 8 and 7), not each exchange's entry.
+  const std::vector<Tarv4SeriesTop> &tops = record.Options().Tops();
+  const bool several = tops.size() > 1;
+  for (const Tarv4SeriesTop &top : tops)
+    figures.CountExchange(top.named, several, top.bid, OptionChainWhole(top.bidSize), top.ask,
+                          OptionChainWhole(top.askSize));
   ref.readAt = record.Changes();
   return true;
 }
