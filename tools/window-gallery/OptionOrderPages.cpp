@@ -86,6 +86,10 @@ public:
     quote = m_quote;
     return true;
   }
+  bool ReadChainSeries(const std::string &optionSymbol, OptionChainSeriesRef &,
+                       OptionChainSeriesFigures &figures) const override {
+    return ReadChainSeriesThroughQuote(*this, optionSymbol, figures);
+  }
   OptionChainUnderlyingQuote ReadUnderlyingQuote(const std::string &) const override {
     return {.last = 150.10, .bid = 150.05, .ask = 150.15};
   }

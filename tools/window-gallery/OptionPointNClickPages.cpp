@@ -62,6 +62,10 @@ public:
     }
     return true;
   }
+  bool ReadChainSeries(const std::string &optionSymbol, OptionChainSeriesRef &,
+                       OptionChainSeriesFigures &figures) const override {
+    return ReadChainSeriesThroughQuote(*this, optionSymbol, figures);
+  }
   OptionChainUnderlyingQuote ReadUnderlyingQuote(const std::string &) const override {
     return {.last = kUnderlying, .bid = 131.20, .ask = 131.25};
   }

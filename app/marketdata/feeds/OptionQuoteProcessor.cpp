@@ -85,6 +85,8 @@ bool SplitFund(const std::string &entry, std::string &fund, std::string &text) {
 
 // ---- the record store ----
 
+CTarv4Quotes::CTarv4Quotes(Tarv4UpdateCounter &counter) : m_counter(counter), m_serial(counter.Next()) {}
+
 CTarv4Option *CTarv4Quotes::GetOrAddOption(const std::string &name) {
   if (name.empty())
     return nullptr;

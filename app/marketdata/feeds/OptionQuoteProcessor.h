@@ -47,14 +47,20 @@ public:
 // The option records by topic name; a record lives as long as the store.
 class CTarv4Quotes {
 public:
-  explicit CTarv4Quotes(Tarv4UpdateCounter &counter) : m_counter(counter) {}
+  explicit CTarv4Quotes(Tarv4UpdateCounter &counter);
   // The record of the name, made when new; null for an empty name.
   CTarv4Option *GetOrAddOption(const std::string &name);
   CTarv4Option *Find(const std::string &name) const;
   size_t Count() const { return m_records.size(); }
+  // A number of the update counter taken at the store's making, so no other
+  // store on the counter (the program's, for the processors) has it: a
+  // reader that keeps pointers to the records tells by it that they are
+  // still this store's.
+  uint64_t Serial() const { return m_serial; }
 
 private:
   Tarv4UpdateCounter &m_counter;
+  uint64_t m_serial;
   // Hashed: an option chain's rebuild finds every series of its underlying.
   std::unordered_map<std::string, std::unique_ptr<CTarv4Option>> m_records;
 };

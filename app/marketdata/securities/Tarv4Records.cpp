@@ -273,9 +273,11 @@ Read ReadValue(Tarv4Reader &reader, Tarv4Kind kind, Tarv4Field &field, bool &cha
     Read r = reader.Number(value);
     if (r != Read::Ok || !reader.Apply())
       return r;
-    if (const auto price = dov::CheckQuotePrice(value, "tag " + std::to_string(tag)); !price) {
+    // The field's name is only made for a refusal.
+    if (const auto price = dov::CheckQuotePrice(value, {}); !price) {
+      const auto named = dov::CheckQuotePrice(value, "tag " + std::to_string(tag));
       BugOutLog(1, kTarv4RecordsSource, __LINE__, "CTarv4Data::Decode[%s] %s", record.c_str(),
-                price.error().Describe().c_str());
+                named.error().Describe().c_str());
       refused = true;
       return r;
     }
@@ -460,11 +462,9 @@ void AppendUnsignedValue(std::string &buffer, uint32_t value) {
 CTarv4OptionData::CTarv4OptionData(std::string name, Tarv4UpdateCounter &counter)
     : m_name(std::move(name)), m_counter(counter) {}
 
-const Tarv4Field &CTarv4OptionData::Field(int tag) const {
+const Tarv4Field &CTarv4OptionData::NoField() {
   static const Tarv4Field kNone;
-  if (tag < kFirstTag || tag > kLastTag)
-    return kNone;
-  return m_fields[tag - kFirstTag];
+  return kNone;
 }
 
 void CTarv4OptionData::ResetFields() {
@@ -486,8 +486,8 @@ bool CTarv4OptionData::DecodeFields(Tarv4Reader &reader, uint32_t update) {
         return false;
       continue;
     }
-    Tarv4Field scratch;
-    Tarv4Field &field = reader.Apply() ? m_fields[tag - kFirstTag] : scratch;
+    // A dry run reads the value without writing the field.
+    Tarv4Field &field = m_fields[tag - kFirstTag];
     bool changed = false, refused = false;
     Read r = ReadValue(reader, known.kind, field, changed, refused, m_name, tag);
     if (r == Read::Bad)
@@ -574,17 +574,46 @@ void CTarv4OptionData::ClearUnsupplied(uint32_t mask) { ClearUnsuppliedStamp(mas
 
 CTarv4OptionData *COptions::Find(const std::string &symbol) const {
   auto it = m_map.find(symbol);
-  return it == m_map.end() ? nullptr : it->second;
+  return it == m_map.end() ? nullptr : it->second.entry;
 }
 
-CTarv4OptionData *COptions::FindOrAdd(const std::string &symbol) {
-  if (CTarv4OptionData *found = Find(symbol))
-    return found;
-  if (m_array.size() == m_array.capacity())
+CTarv4OptionData *COptions::FindOrAdd(const std::string &symbol) { return m_array[FindOrAddAt(symbol)].get(); }
+
+size_t COptions::FindOrAddAt(const std::string &symbol) {
+  // A payload's series mostly come in the order of the last one: the entry
+  // after the last found is tried before the map.
+  const size_t guess = m_next < m_array.size() ? m_next : 0;
+  if (guess < m_array.size() && m_array[guess]->Name() == symbol) {
+    m_next = guess + 1;
+    return guess;
+  }
+  if (const auto it = m_map.find(symbol); it != m_map.end()) {
+    m_next = it->second.index + 1;
+    return it->second.index;
+  }
+  if (m_array.size() == m_array.capacity()) {
     m_array.reserve(m_array.empty() ? 100 : m_array.capacity() * 2);
+    m_tops.reserve(m_array.capacity());
+  }
   m_array.push_back(std::make_unique<CTarv4OptionData>(symbol, m_counter));
-  m_map.emplace(symbol, m_array.back().get());
-  return m_array.back().get();
+  m_tops.push_back({.named = !symbol.empty()});
+  m_map.emplace(symbol, Slot{m_array.back().get(), m_array.size() - 1});
+  m_next = m_array.size();
+  return m_array.size() - 1;
+}
+
+void COptions::RefreshTop(size_t index) {
+  const CTarv4OptionData &entry = *m_array[index];
+  Tarv4SeriesTop &top = m_tops[index];
+  top.bid = entry.GetNumber(4);
+  top.ask = entry.GetNumber(3);
+  top.bidSize = entry.GetUnsigned(8);
+  top.askSize = entry.GetUnsigned(7);
+}
+
+void COptions::RefreshTops() {
+  for (size_t i = 0; i < m_array.size(); ++i)
+    RefreshTop(i);
 }
 
 bool COptions::Load(Tarv4Reader &reader, uint32_t update) {
@@ -600,19 +629,17 @@ bool COptions::Load(Tarv4Reader &reader, uint32_t update) {
     if (r == Read::End)
       return true;
     if (!reader.Apply()) {
-      CTarv4OptionData scratch(std::string(), m_counter);
-      if (!scratch.DecodeFields(reader, update))
+      // A dry run changes no entry: one entry walks every series' fields.
+      if (!m_check)
+        m_check = std::make_unique<CTarv4OptionData>(std::string(), m_counter);
+      if (!m_check->DecodeFields(reader, update))
         return false;
       continue;
     }
-    CTarv4OptionData *entry = FindOrAdd(symbol);
-    if (!entry) {
-      BugOutLog(1, kTarv4RecordsSource, __LINE__, "COptions::Load() Could not create CTarv4OptionData for '%s'",
-                symbol.c_str());
-      return true;
-    }
-    if (!entry->DecodeFields(reader, update))
+    const size_t at = FindOrAddAt(symbol);
+    if (!m_array[at]->DecodeFields(reader, update))
       return false;
+    RefreshTop(at);
     RaiseNewest(update);
   }
   return true;
@@ -718,17 +745,16 @@ void CTarv4Option::ParseName() {
   m_strike = *strike;
 }
 
-const Tarv4Field &CTarv4Option::Field(int tag) const {
+const Tarv4Field &CTarv4Option::NoField() {
   static const Tarv4Field kNone;
-  if (tag < kFirstTag || tag > kLastTag)
-    return kNone;
-  return m_fields[tag - kFirstTag];
+  return kNone;
 }
 
 void CTarv4Option::ResetFields() {
   for (Tarv4Field &f : m_fields)
     f = Tarv4Field{};
   m_newest = 0;
+  ++m_changes;
 }
 
 void CTarv4Option::Stamp(int tag, uint32_t update) {
@@ -839,6 +865,7 @@ bool CTarv4Option::Decode(std::string_view payload, uint32_t update, size_t &bad
     if (m_probe) {
       m_fields[111 - kFirstTag].number = m_timeOfDay();
       Stamp(111, update);
+      ++m_changes;
     }
     return true;
   }
@@ -852,6 +879,7 @@ bool CTarv4Option::Decode(std::string_view payload, uint32_t update, size_t &bad
     return false;
   }
   DecodeBlocks(payload.data(), length, update, true, bad);
+  ++m_changes;
   return true;
 }
 
@@ -919,9 +947,11 @@ uint32_t CTarv4Option::Encode(std::string &out, uint32_t since, uint32_t mask) {
 }
 
 void CTarv4Option::ClearUnsupplied(uint32_t mask) {
+  ++m_changes;
   m_counter.Next();
   for (const auto &entry : m_options.Entries())
     entry->ClearUnsuppliedStamp(mask);
+  m_options.RefreshTops();
   const uint32_t u = m_counter.Current();
   m_options.RaiseNewest(u);
   for (int tag = kFirstTag; tag <= kLastTag; ++tag) {

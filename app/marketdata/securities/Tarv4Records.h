@@ -93,17 +93,33 @@ public:
   void AppendFields(std::string &buffer, uint32_t since, uint32_t mask, uint32_t &newest) const;
 
   uint32_t Newest() const { return m_newest; }
-  const Tarv4Field &Field(int tag) const;
+  const Tarv4Field &Field(int tag) const {
+    return tag >= kFirstTag && tag <= kLastTag ? m_fields[tag - kFirstTag] : NoField();
+  }
   double GetNumber(int tag) const { return Field(tag).number; }
   uint32_t GetUnsigned(int tag) const { return Field(tag).whole; }
   const std::string &GetText(int tag) const { return Field(tag).text; }
   void ResetFields();
 
 private:
+  static const Tarv4Field &NoField();
+
   std::string m_name;
   Tarv4UpdateCounter &m_counter;
   uint32_t m_newest = 0;
   Tarv4Field m_fields[kLastTag - kFirstTag + 1];
+};
+
+// One series' prices and sizes (tags 4, 3, 8 and 7) at a glance: a
+// record keeps them side by side for all its series, so that a reader of
+// many records' series touches little memory.
+struct Tarv4SeriesTop {
+  double bid = 0;
+  double ask = 0;
+  uint32_t bidSize = 0;
+  uint32_t askSize = 0;
+  bool named = false; // the series has a name
+  bool operator==(const Tarv4SeriesTop &) const = default;
 };
 
 // The option series (or dealer quotes) of one record, in order of arrival.
@@ -127,11 +143,26 @@ public:
       m_newest = update;
   }
   const std::vector<std::unique_ptr<CTarv4OptionData>> &Entries() const { return m_array; }
+  // Each entry's top, in the entries' order, as the record's payloads and
+  // clearings left the entries (an entry decoded on its own is not seen).
+  const std::vector<Tarv4SeriesTop> &Tops() const { return m_tops; }
+  void RefreshTops();
 
 private:
+  size_t FindOrAddAt(const std::string &symbol);
+  void RefreshTop(size_t index);
+
+  struct Slot {
+    CTarv4OptionData *entry;
+    size_t index; // in m_array
+  };
   Tarv4UpdateCounter &m_counter;
-  std::map<std::string, CTarv4OptionData *, std::less<>> m_map;
+  std::map<std::string, Slot, std::less<>> m_map;
   std::vector<std::unique_ptr<CTarv4OptionData>> m_array;
+  std::vector<Tarv4SeriesTop> m_tops;
+  size_t m_next = 0; // the entry after the last found
+  // Walks the series' fields of a payload's dry run.
+  std::unique_ptr<CTarv4OptionData> m_check;
   uint32_t m_newest = 0;
 };
 
@@ -197,7 +228,13 @@ public:
   void ResetFields();
 
   uint32_t Newest() const { return m_newest; }
-  const Tarv4Field &Field(int tag) const;
+  // Raised by every payload applied to the record, every clearing and
+  // reset, its series included: a reader that keeps what it read of the
+  // record reads again when the count moved. Never 0.
+  uint64_t Changes() const { return m_changes; }
+  const Tarv4Field &Field(int tag) const {
+    return tag >= kFirstTag && tag <= kLastTag ? m_fields[tag - kFirstTag] : NoField();
+  }
   double GetNumber(int tag) const { return Field(tag).number; }
   uint32_t GetUnsigned(int tag) const { return Field(tag).whole; }
   uint8_t GetByte(int tag) const { return static_cast<uint8_t>(Field(tag).whole); }
@@ -223,11 +260,13 @@ private:
   bool DecodeBlocks(const void *bytes, int32_t length, uint32_t update, bool apply, int32_t &badOffset);
   void Stamp(int tag, uint32_t update);
   void ParseName();
+  static const Tarv4Field &NoField();
 
   std::string m_name;
   Tarv4UpdateCounter &m_counter;
   TimeOfDay m_timeOfDay;
   uint32_t m_newest = 0;
+  uint64_t m_changes = 1;
   Tarv4Field m_fields[kLastTag - kFirstTag + 1];
   bool m_probe = false;
   COptions m_options;

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "libdov/pubsub/common/BinaryMessage.h"
 
@@ -300,7 +303,36 @@ TEST(Tarv4RecordsTest, MalformedPayloadsChangeNothing) {
     EXPECT_EQ(0, record.GetNumber(104));
     EXPECT_EQ(0, record.Options().Count());
     EXPECT_EQ(0, record.NameList(0).Count());
+    EXPECT_EQ(1u, record.Changes()) << "a payload dropped is no change";
   }
+}
+
+// A reader that keeps what it read of a record reads again when the
+// record's change count moved: every payload applied moves it, even one
+// carrying the same update number as the last or only a series' field, and
+// so do a clearing and a reset.
+TEST(Tarv4RecordsTest, EveryChangeAppliedMovesTheChangeCount) {
+  Tarv4UpdateCounter counter;
+  CTarv4Option record("IBM_CALL_20MAR26_150", counter);
+  uint64_t seen = record.Changes();
+  EXPECT_NE(0u, seen);
+  const auto moved = [&] {
+    const bool did = record.Changes() != seen;
+    seen = record.Changes();
+    return did;
+  };
+  ASSERT_TRUE(Apply(record, Block(101, Num(106, 2.5)), 7));
+  EXPECT_TRUE(moved());
+  ASSERT_TRUE(Apply(record, Block(101, Num(106, 2.6)), 7));
+  EXPECT_TRUE(moved()) << "the same update number";
+  ASSERT_TRUE(Apply(record, Block(0, Entry("CBOE", Num(4, 2.4))), 8));
+  EXPECT_TRUE(moved()) << "a series' field";
+  record.ClearUnsupplied(0);
+  EXPECT_TRUE(moved());
+  record.ResetFields();
+  EXPECT_TRUE(moved());
+  EXPECT_FALSE(Apply(record, Block(101, B({104, 7, 1, 2, 3})), 9));
+  EXPECT_FALSE(moved()) << "a malformed payload";
 }
 
 TEST(Tarv4RecordsTest, APriceNoPriceCanBeIsRefusedAndTheRestApplies) {
@@ -364,6 +396,20 @@ TEST(Tarv4RecordsTest, DefinedEndsKeepWhatCameBefore) {
   EXPECT_EQ(9, record.GetNumber(106));
 }
 
+// The tops a record keeps side by side are its entries' prices and sizes.
+void ExpectTopsOfEntries(const CTarv4Option &record) {
+  const auto &entries = record.Options().Entries();
+  ASSERT_EQ(record.Options().Tops().size(), entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Tarv4SeriesTop top{.bid = entries[i]->GetNumber(4),
+                             .ask = entries[i]->GetNumber(3),
+                             .bidSize = entries[i]->GetUnsigned(8),
+                             .askSize = entries[i]->GetUnsigned(7),
+                             .named = !entries[i]->Name().empty()};
+    EXPECT_EQ(record.Options().Tops()[i], top) << entries[i]->Name();
+  }
+}
+
 TEST(Tarv4RecordsTest, ClearUnsuppliedZeroesQuotesButKeepsTheInstrument) {
   Tarv4UpdateCounter counter;
   CTarv4Option record("IBM", counter);
@@ -380,6 +426,7 @@ TEST(Tarv4RecordsTest, ClearUnsuppliedZeroesQuotesButKeepsTheInstrument) {
   const CTarv4OptionData *series = record.Options().Find("IBM_CALL_JAN18_150");
   EXPECT_EQ(0, series->GetNumber(3)); // no series field is gated by 0x40
   EXPECT_EQ("", series->GetText(16));
+  ExpectTopsOfEntries(record);
 
   record.ClearUnsupplied(0x10000);
   EXPECT_EQ(1.25, record.GetNumber(104)); // 0x10000 is in the quote gate
@@ -399,6 +446,7 @@ TEST(Tarv4RecordsTest, ClearUnsuppliedZeroesQuotesButKeepsTheInstrument) {
   record.Encode(message, before, 0xFFFFFFFF);
   ASSERT_TRUE(Apply(client, PayloadOf(message, "IBM"), 101));
   EXPECT_EQ(0, client.GetNumber(117));
+  ExpectTopsOfEntries(record);
 }
 
 TEST(Tarv4RecordsTest, SeriesKeepOrderAndGrowByDoubling) {
@@ -412,6 +460,37 @@ TEST(Tarv4RecordsTest, SeriesKeepOrderAndGrowByDoubling) {
   EXPECT_EQ(200u, options.Capacity());
   EXPECT_EQ(101, options.Count());
   EXPECT_EQ("S100", options.Entries().back()->GetName());
+}
+
+// Each series of a payload reaches its own entry whatever the order the
+// series come in: the order of the last payload, another, a new series
+// among known ones, one series twice.
+TEST(Tarv4RecordsTest, SeriesInAnyOrderReachTheirOwnEntries) {
+  Tarv4UpdateCounter counter;
+  CTarv4Option record("IBM_CALL_20MAR26_150", counter);
+  const std::vector<std::vector<std::pair<std::string, double>>> payloads = {
+      {{"CBOE", 1}, {"ISE", 2}, {"PHLX", 3}},    {{"CBOE", 4}, {"ISE", 5}, {"PHLX", 6}},
+      {{"PHLX", 7}, {"CBOE", 8}, {"ISE", 9}},    {{"ISE", 10}, {"AMEX", 11}, {"CBOE", 12}, {"PHLX", 13}},
+      {{"AMEX", 14}, {"AMEX", 15}, {"ISE", 16}},
+  };
+  std::map<std::string, double> expected;
+  uint32_t update = 0;
+  for (const auto &series : payloads) {
+    std::string entries;
+    for (const auto &[name, bid] : series) {
+      entries += Entry(name, Num(4, bid));
+      expected[name] = bid;
+    }
+    ASSERT_TRUE(Apply(record, Block(0, entries), ++update));
+    ASSERT_EQ(static_cast<size_t>(record.Options().Count()), expected.size());
+    for (const auto &[name, bid] : expected) {
+      const CTarv4OptionData *entry = record.Options().Find(name);
+      ASSERT_NE(entry, nullptr) << name;
+      EXPECT_EQ(entry->GetNumber(4), bid) << name << " after payload " << update;
+    }
+    ExpectTopsOfEntries(record);
+  }
+  EXPECT_EQ(record.Options().Entries()[3]->Name(), "AMEX") << "entries stay in order of arrival";
 }
 
 TEST(Tarv4RecordsTest, OptionTexts) {

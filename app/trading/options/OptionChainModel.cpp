@@ -43,6 +43,31 @@ std::string OptionChainModelMoney(double value) { return value > 0 ? dov::Format
 
 } // namespace
 
+OptionChainSeriesFigures OptionChainSeriesFigures::Of(const OptionChainQuote &quote) {
+  OptionChainSeriesFigures figures{.kind = quote.kind,
+                                   .month = quote.month,
+                                   .day = quote.day,
+                                   .year = quote.year,
+                                   .strike = quote.strike,
+                                   .bid = quote.bid,
+                                   .ask = quote.ask,
+                                   .openInterest = quote.openInterest,
+                                   .volume = quote.volume};
+  const bool several = quote.exchanges.size() > 1;
+  for (const OptionChainExchangeQuote &e : quote.exchanges)
+    figures.CountExchange(!e.exchange.empty(), several, e.bid, e.bidSize, e.ask, e.askSize);
+  return figures;
+}
+
+bool ReadChainSeriesThroughQuote(const OptionChainFeedView &feed, const std::string &optionSymbol,
+                                 OptionChainSeriesFigures &figures) {
+  OptionChainQuote quote;
+  if (!feed.ReadChainQuote(optionSymbol, quote))
+    return false;
+  figures = OptionChainSeriesFigures::Of(quote);
+  return true;
+}
+
 OptionChainModel::OptionChainModel(const OptionChainFeedView &feed, ExpiryClassification &classes)
     : m_feed(feed), m_classes(classes) {}
 
@@ -61,6 +86,7 @@ void OptionChainModel::SetUnderlying(const std::string &symbol) {
   m_selectIndex = -1;
   m_chainSymbols.clear();
   m_rowOfSymbol.clear();
+  m_series.clear();
   m_dirty = false;
 }
 
@@ -149,20 +175,37 @@ void OptionChainModel::BuildRows() {
   const OptionChainTopic *topic = m_feed.FindChainTopic(m_symbol);
   if (!topic)
     return;
+  size_t index = 0;
   for (const std::string &root : topic->roots)
     if (const OptionChainTopic *rootTopic = m_feed.FindChainTopic(root))
-      for (const std::string &option : rootTopic->options)
-        MergeOption(root, option, *rootTopic);
-  for (const std::string &option : topic->options)
-    MergeOption(m_symbol, option, *topic);
+      MergeTopic(index++, root, *rootTopic);
+  MergeTopic(index, m_symbol, *topic);
   std::sort(
       m_selectedQuotes.begin(), m_selectedQuotes.end(),
       [](const OptionChainExchangeQuote &a, const OptionChainExchangeQuote &b) { return a.exchange < b.exchange; });
 }
 
+void OptionChainModel::MergeTopic(size_t index, const std::string &root, const OptionChainTopic &rootTopic) {
+  if (m_series.size() <= index)
+    m_series.resize(index + 1);
+  TopicSeries &known = m_series[index];
+  if (known.root != root) {
+    known.root = root;
+    known.series.clear();
+  }
+  known.series.resize(rootTopic.options.size());
+  for (size_t i = 0; i < rootTopic.options.size(); ++i)
+    MergeOption(root, rootTopic.options[i], rootTopic, known.series[i]);
+}
+
 void OptionChainModel::MergeOption(const std::string &root, const std::string &optionSymbol,
-                                   const OptionChainTopic &rootTopic) {
-  const int form = OptionFeedSymbolForm(optionSymbol);
+                                   const OptionChainTopic &rootTopic, Series &known) {
+  if (known.symbol != optionSymbol) {
+    known = Series{};
+    known.symbol = optionSymbol;
+    known.form = OptionFeedSymbolForm(optionSymbol);
+  }
+  const int form = known.form;
   if (m_feedForm == 0)
     m_feedForm = form;
   else if (m_feedForm != form)
@@ -171,32 +214,52 @@ void OptionChainModel::MergeOption(const std::string &root, const std::string &o
                           "WithoutDay to WithDay"
                         : "COptionPointNClick::BuildListForOptionDisplay(): Quote feed unexpectedly switched from "
                           "WithDay to WithoutDay");
-  OptionChainQuote &q = m_quote;
-  if (!m_feed.ReadChainQuote(optionSymbol, q)) {
+  OptionChainSeriesFigures &q = known.figures;
+  // The selected option's exchange quotes fill the exchange rows: it is
+  // read whole.
+  const bool selected = optionSymbol == m_optionSymbol;
+  bool quoted = false;
+  if (selected) {
+    known.ref.readAt = 0;
+    quoted = m_feed.ReadChainQuote(optionSymbol, m_quote);
+    if (quoted)
+      q = OptionChainSeriesFigures::Of(m_quote);
+  } else {
+    quoted = m_feed.ReadChainSeries(optionSymbol, known.ref, q);
+  }
+  if (!quoted) {
     // A series the feed lists but has not quoted yet (its quotes come once
     // its row is near the page and subscribed): its row shows no values.
+    known.ref.readAt = 0;
     const std::optional<OptionSeriesName> name = ReadOptionSeriesName(optionSymbol);
     if (!name)
       return;
-    q.kind = name->call ? 1 : 2;
-    q.year = name->expiryKey / 10000;
-    q.month = name->expiryKey / 100 % 100;
-    q.day = name->expiryKey % 100;
-    q.strike = name->strike;
-    q.bid = q.ask = -1;
-    q.openInterest = q.volume = -1;
-    q.exchanges.clear();
+    q = OptionChainSeriesFigures{.kind = name->call ? 1 : 2,
+                                 .month = name->expiryKey / 100 % 100,
+                                 .day = name->expiryKey % 100,
+                                 .year = name->expiryKey / 10000,
+                                 .strike = name->strike,
+                                 .bid = -1,
+                                 .ask = -1,
+                                 .openInterest = -1,
+                                 .volume = -1};
   }
   if (q.kind != 1 && q.kind != 2)
     return;
-  if (!m_strikes.Contains(q.strike))
+  if (known.strikesAt != m_strikes.Changes() || known.strikeAsked != q.strike) {
+    known.inStrikes = m_strikes.Contains(q.strike);
+    known.strikesAt = m_strikes.Changes();
+    known.strikeAsked = q.strike;
+  }
+  if (!known.inStrikes)
     return;
   if (m_settings.filter.standardOnly && root != m_symbol)
     return;
   // The row of a symbol seen before is found without making its series text.
-  OptionChainRow *row = nullptr;
-  if (const auto cached = m_rowOfSymbol.find(optionSymbol); cached != m_rowOfSymbol.end())
-    row = cached->second;
+  OptionChainRow *row = known.row;
+  if (!row)
+    if (const auto cached = m_rowOfSymbol.find(optionSymbol); cached != m_rowOfSymbol.end())
+      row = known.row = cached->second;
   const int classes = row ? row->expiryClasses : ChainExpiryClasses(m_classes, q.year, q.month, q.day);
   if (!PassesChainExpiryClasses(m_settings.filter, classes))
     return;
@@ -212,6 +275,7 @@ void OptionChainModel::MergeOption(const std::string &root, const std::string &o
       row->expiryClasses = classes;
     }
     m_rowOfSymbol.emplace(optionSymbol, row);
+    known.row = row;
   }
   const OptionChainUnderlyingQuote &u = m_underlyingQuote;
   const double reference = u.bid > 0 && u.ask > 0 && (u.last < u.bid || u.last > u.ask) ? (u.bid + u.ask) / 2 : u.last;
@@ -233,17 +297,12 @@ void OptionChainModel::MergeOption(const std::string &root, const std::string &o
     symbol = optionSymbol;
     m_chainSymbols.insert(optionSymbol);
   }
-  const bool several = q.exchanges.size() > 1;
-  for (const OptionChainExchangeQuote &quote : q.exchanges) {
-    if (quote.exchange.empty())
-      continue;
-    if (!several || quote.bid == q.bid)
-      (call ? row->callBidSize : row->putBidSize) += quote.bidSize;
-    if (!several || quote.ask == q.ask)
-      (call ? row->callAskSize : row->putAskSize) += quote.askSize;
-    if (optionSymbol == m_optionSymbol)
-      m_selectedQuotes.push_back(quote);
-  }
+  (call ? row->callBidSize : row->putBidSize) += q.bidSize;
+  (call ? row->callAskSize : row->putAskSize) += q.askSize;
+  if (selected && quoted)
+    for (const OptionChainExchangeQuote &quote : m_quote.exchanges)
+      if (!quote.exchange.empty())
+        m_selectedQuotes.push_back(quote);
 }
 
 void OptionChainModel::FillExchangeRows() {

@@ -60,6 +60,45 @@ struct OptionChainTopic {
   double deliverable = 0;             // the root's stock value per contract
 };
 
+// What a rebuild reads of a series: its best quote and counts, and the
+// sizes at the best bid and ask summed over its exchange quotes.
+struct OptionChainSeriesFigures {
+  int kind = 0; // 1 call, 2 put
+  int month = 0;
+  int day = 0;
+  int year = 0;
+  double strike = 0;
+  double bid = 0;
+  double ask = 0;
+  int32_t openInterest = 0;
+  int32_t volume = 0;
+  int32_t bidSize = 0;
+  int32_t askSize = 0;
+
+  // Counts one exchange quote of the series: among several, its bid size
+  // when its bid is the best bid and its ask size when its ask is the best
+  // ask; alone, both; a quote without an exchange name counts for nothing.
+  void CountExchange(bool named, bool several, double exchangeBid, int32_t exchangeBidSize, double exchangeAsk,
+                     int32_t exchangeAskSize) {
+    if (!named)
+      return;
+    if (!several || exchangeBid == bid)
+      bidSize += exchangeBidSize;
+    if (!several || exchangeAsk == ask)
+      askSize += exchangeAskSize;
+  }
+  static OptionChainSeriesFigures Of(const OptionChainQuote &quote);
+};
+
+// What the chain keeps for the feed of each series between rebuilds: the
+// feed's record of the series once found (and the store it lives in), and
+// the record's change count at the read that made the figures kept with it.
+struct OptionChainSeriesRef {
+  const void *record = nullptr;
+  uint64_t store = 0;
+  uint64_t readAt = 0; // 0: not read
+};
+
 struct OptionChainUnderlyingQuote {
   double last = 0;
   double bid = 0;
@@ -75,8 +114,19 @@ public:
   virtual const OptionChainTopic *FindChainTopic(const std::string &symbol) const = 0;
   // Fills the quote (its exchange list reused); false when the feed has none.
   virtual bool ReadChainQuote(const std::string &optionSymbol, OptionChainQuote &quote) const = 0;
+  // The figures of a series; false when the feed has none. `ref` and
+  // `figures` are kept together by the caller: a feed that can tell the
+  // series' record has not changed since the read that made them answers
+  // true and leaves them; any other reads.
+  virtual bool ReadChainSeries(const std::string &optionSymbol, OptionChainSeriesRef &ref,
+                               OptionChainSeriesFigures &figures) const = 0;
   virtual OptionChainUnderlyingQuote ReadUnderlyingQuote(const std::string &symbol) const = 0;
 };
+
+// ReadChainSeries through ReadChainQuote, for a feed that keeps no change
+// counts: reads every time.
+bool ReadChainSeriesThroughQuote(const OptionChainFeedView &feed, const std::string &optionSymbol,
+                                 OptionChainSeriesFigures &figures);
 
 // The text of one exchange row of the selected option.
 struct OptionChainExchangeRow {
@@ -151,8 +201,32 @@ public:
   static std::pair<int64_t, int64_t> SubscribedRange(int64_t firstVisible, int64_t perPage, int64_t rowCount);
 
 private:
+  // One option of a topic's list as the last rebuild found it: what stays
+  // true of the symbol, its row, and the figures last read with the feed's
+  // reference.
+  struct Series {
+    std::string symbol{};
+    int form = 0;
+    OptionChainRow *row = nullptr;
+    OptionChainSeriesRef ref{};
+    OptionChainSeriesFigures figures{};
+    // Whether the figures' strike is in the strikes, as of the set's change
+    // count strikesAt (0: not asked).
+    uint64_t strikesAt = 0;
+    double strikeAsked = 0;
+    bool inStrikes = false;
+  };
+  // The options of one topic (a root, or the underlying itself), in the
+  // topic's list order.
+  struct TopicSeries {
+    std::string root{};
+    std::vector<Series> series{};
+  };
+
   void BuildRows();
-  void MergeOption(const std::string &root, const std::string &optionSymbol, const OptionChainTopic &rootTopic);
+  void MergeTopic(size_t index, const std::string &root, const OptionChainTopic &rootTopic);
+  void MergeOption(const std::string &root, const std::string &optionSymbol, const OptionChainTopic &rootTopic,
+                   Series &known);
   void FillExchangeRows();
 
   const OptionChainFeedView &m_feed;
@@ -172,7 +246,8 @@ private:
   bool m_dirty = false;
   std::unordered_set<std::string> m_chainSymbols; // every option a row has shown
   std::unordered_map<std::string, OptionChainRow *> m_rowOfSymbol{};
-  OptionChainQuote m_quote; // reused by every option of a rebuild
+  std::vector<TopicSeries> m_series{}; // in the order a rebuild walks the topics
+  OptionChainQuote m_quote;            // the selected option's, reused
   OptionChainUnderlyingQuote m_underlyingQuote;
   std::vector<OptionChainExchangeQuote> m_selectedQuotes{};
   std::map<std::string, OptionChainExchangeRow> m_exchangeRows;

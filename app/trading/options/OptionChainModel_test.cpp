@@ -222,6 +222,75 @@ TEST_F(OptionChainModelTest, ThePositionsOnlyFilterReadsThePositionsOfTheBuild) 
   EXPECT_FALSE(m_model.Rows().At(1)->position.has_value());
 }
 
+// A rebuild keeps what it found of each listed option (its form, its row,
+// whether its strike is shown) beside the option's symbol: an option list
+// that changes under it, a quote whose strike moves and a strike set built
+// again are followed all the same.
+TEST_F(OptionChainModelTest, WhatARebuildKeepsOfEachOptionFollowsTheListAndTheStrikes) {
+  ASSERT_TRUE(m_model.Rebuild(true));
+  // The list's first option is another one now.
+  OptionChainTopic &topic = m_feed.topics["IBM"];
+  const std::string moved = FakeOptionChainFeed::Symbol("IBM", true, 20, 3, 26, "103");
+  OptionChainQuote &quote = m_feed.quotes[moved];
+  quote = m_feed.quotes[topic.options[0]];
+  quote.strike = 103;
+  topic.options[0] = moved;
+  m_model.BuildStrikeSet(true);
+  ASSERT_TRUE(m_model.Rebuild(false));
+  EXPECT_EQ(Series(), (std::vector<std::string>{"IBM 20MAR26 95", "IBM 20MAR26 100", "IBM 20MAR26 101",
+                                                "IBM 20MAR26 103", "IBM 20MAR26 105"}));
+  ASSERT_EQ(m_model.Rows().At(3)->callSymbol, moved);
+  EXPECT_EQ(m_model.Rows().At(3)->callBidSize, 5) << "the best bid's exchange alone";
+  EXPECT_EQ(m_model.Rows().At(3)->callAskSize, 11) << "both exchanges at the best ask";
+
+  // A strike the set no longer holds drops its row.
+  m_model.Settings().rangeUp = 1;
+  m_model.BuildStrikeSet(true);
+  ASSERT_TRUE(m_model.Rebuild(false));
+  const std::vector<std::string> narrower{"IBM 20MAR26 95", "IBM 20MAR26 100", "IBM 20MAR26 101", "IBM 20MAR26 103"};
+  EXPECT_EQ(Series(), narrower);
+  EXPECT_EQ(m_model.Rows().At(3)->callBidSize, 5);
+
+  // The quote's strike leaves the set, the set unchanged: the option is not
+  // merged into its row any more.
+  quote.strike = 105;
+  ASSERT_TRUE(m_model.Rebuild(false));
+  EXPECT_EQ(Series(), narrower);
+  EXPECT_EQ(m_model.Rows().At(3)->callBidSize, 0);
+  EXPECT_EQ(m_model.Rows().At(3)->callAskSize, 0);
+}
+
+// The sizes a row shows of a series' exchange quotes: among several, those
+// at the best bid and ask; alone, both whatever its prices; unnamed, none.
+TEST(OptionChainModelFigures, SizesAtTheBestOverTheExchangeQuotes) {
+  const struct {
+    std::vector<OptionChainExchangeQuote> exchanges;
+    int32_t bidSize, askSize;
+  } cases[] = {
+      {{}, 0, 0},
+      {{{.exchange = "CBOE", .bid = 0.9, .bidSize = 5, .ask = 1.3, .askSize = 7}}, 5, 7},
+      {{{.exchange = "CBOE", .bid = 1.0, .bidSize = 5, .ask = 1.2, .askSize = 7},
+        {.exchange = "ISE", .bid = 0.95, .bidSize = 9, .ask = 1.2, .askSize = 4},
+        {.exchange = "", .bid = 1.0, .bidSize = 100, .ask = 1.2, .askSize = 100}},
+       5,
+       11},
+      {{{.exchange = "", .bid = 1.0, .bidSize = 3, .ask = 1.2, .askSize = 4}}, 0, 0},
+  };
+  for (const auto &c : cases) {
+    OptionChainQuote quote;
+    quote.kind = 2;
+    quote.strike = 100;
+    quote.bid = 1.0;
+    quote.ask = 1.2;
+    quote.exchanges = c.exchanges;
+    const OptionChainSeriesFigures figures = OptionChainSeriesFigures::Of(quote);
+    EXPECT_EQ(figures.bidSize, c.bidSize) << c.exchanges.size();
+    EXPECT_EQ(figures.askSize, c.askSize) << c.exchanges.size();
+    EXPECT_EQ(figures.kind, 2);
+    EXPECT_EQ(figures.strike, 100);
+  }
+}
+
 TEST(OptionChainModelRange, SubscribedRangeIsThePageAndOneEachSide) {
   const struct {
     int64_t first, perPage, rows, from, to;

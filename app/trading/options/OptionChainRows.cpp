@@ -82,6 +82,7 @@ bool OptionStrikeSet::Add(double strike) {
   if (at != m_strikes.end() && std::fabs(*at - strike) <= kOptionChainRowsTolerance)
     return false;
   m_strikes.insert(at, strike);
+  ++m_changes;
   return true;
 }
 
@@ -103,6 +104,7 @@ void OptionStrikeSet::KeepRange(double price, int up, int down) {
   int above = 0;
   std::erase_if(kept, [&](double strike) { return strike > price && up != -1 && ++above > up; });
   m_strikes = std::move(kept);
+  ++m_changes;
 }
 
 bool StrikeSetNeedsRebuild(bool forced, bool empty, double priceAtBuild, double price) {

@@ -99,9 +99,15 @@ public:
   // False when a strike within the tolerance is there already.
   bool Add(double strike);
   bool Contains(double strike) const;
-  void Clear() { m_strikes.clear(); }
+  void Clear() {
+    m_strikes.clear();
+    ++m_changes;
+  }
   bool empty() const { return m_strikes.empty(); }
   const std::vector<double> &Values() const { return m_strikes; }
+  // Raised by every change of the set: an answer of Contains holds while it
+  // stays the same.
+  uint64_t Changes() const { return m_changes; }
 
   // Keeps `up` strikes above the price and `down` below it (-1: all); a
   // strike equal to the price is never counted and always kept.
@@ -109,6 +115,7 @@ public:
 
 private:
   std::vector<double> m_strikes{};
+  uint64_t m_changes = 1;
 };
 
 // Whether the strike set is built again: when forced, when it is empty, when

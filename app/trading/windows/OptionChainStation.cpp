@@ -46,6 +46,19 @@ int32_t OptionChainWhole(uint32_t value) {
   return value > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(value);
 }
 
+// The series and its best quote as a quote or the figures have them.
+template <class Out> void OptionChainReadBest(const CTarv4Option &record, Out &out) {
+  out.kind = record.GetOptionKind();
+  out.month = record.GetExpirationMonth();
+  out.day = record.GetExpirationDay();
+  out.year = record.GetExpirationYear() % 100;
+  out.strike = record.GetStrike();
+  out.bid = record.GetNumber(kOptionChainBid);
+  out.ask = record.GetNumber(kOptionChainAsk);
+  out.openInterest = OptionChainWhole(record.GetUnsigned(kOptionChainOpenInterest));
+  out.volume = OptionChainWhole(record.GetUnsigned(kOptionChainVolume));
+}
+
 } // namespace
 
 OptionChainStation::OptionChainStation(QuoteSources &quotes, const PointNClickColorTables *colours,
@@ -96,15 +109,7 @@ bool OptionChainStation::ReadChainQuote(const std::string &optionSymbol, OptionC
   const CTarv4Option *record = FindRecord(optionSymbol);
   if (!record || record->GetOptionKind() == 0)
     return false;
-  quote.kind = record->GetOptionKind();
-  quote.month = record->GetExpirationMonth();
-  quote.day = record->GetExpirationDay();
-  quote.year = record->GetExpirationYear() % 100;
-  quote.strike = record->GetStrike();
-  quote.bid = record->GetNumber(kOptionChainBid);
-  quote.ask = record->GetNumber(kOptionChainAsk);
-  quote.openInterest = OptionChainWhole(record->GetUnsigned(kOptionChainOpenInterest));
-  quote.volume = OptionChainWhole(record->GetUnsigned(kOptionChainVolume));
+  OptionChainReadBest(*record, quote);
   quote.askExchange = record->GetText(kOptionChainAskExchange);
   quote.bidExchange = record->GetText(kOptionChainBidExchange);
   const auto &entries = record->Options().Entries();
@@ -118,6 +123,37 @@ bool OptionChainStation::ReadChainQuote(const std::string &optionSymbol, OptionC
     e.bidSize = OptionChainWhole(entry.GetUnsigned(kOptionChainEntryBidSize));
     e.askSize = OptionChainWhole(entry.GetUnsigned(kOptionChainEntryAskSize));
   }
+  return true;
+}
+
+bool OptionChainStation::ReadChainSeries(const std::string &optionSymbol, OptionChainSeriesRef &ref,
+                                         OptionChainSeriesFigures &figures) const {
+  COptionFutureQuoteProcessor *processor = m_quotes.Option();
+  if (!processor)
+    return false;
+  // A record once found is the series' for the store's life; one not found
+  // yet is looked for again at every read.
+  const uint64_t store = processor->Quotes().Serial();
+  if (ref.store != store || !ref.record) {
+    ref = {.record = FindRecord(optionSymbol), .store = store};
+    if (!ref.record)
+      return false;
+  }
+  const auto &record = *static_cast<const CTarv4Option *>(ref.record);
+  if (record.GetOptionKind() == 0)
+    return false;
+  if (ref.readAt == record.Changes())
+    return true;
+  OptionChainReadBest(record, figures);
+  figures.bidSize = figures.askSize = 0;
+  // The exchanges' prices and sizes side by side (the entries' tags 4, 3,
+  // 8 and 7), not each exchange's entry.
+  const std::vector<Tarv4SeriesTop> &tops = record.Options().Tops();
+  const bool several = tops.size() > 1;
+  for (const Tarv4SeriesTop &top : tops)
+    figures.CountExchange(top.named, several, top.bid, OptionChainWhole(top.bidSize), top.ask,
+                          OptionChainWhole(top.askSize));
+  ref.readAt = record.Changes();
   return true;
 }
 

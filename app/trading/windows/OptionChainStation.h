@@ -70,6 +70,10 @@ public:
   bool IsOptionFeedUp() const override;
   const OptionChainTopic *FindChainTopic(const std::string &symbol) const override;
   bool ReadChainQuote(const std::string &optionSymbol, OptionChainQuote &quote) const override;
+  // By the record found once; the figures are left while its change count
+  // stands.
+  bool ReadChainSeries(const std::string &optionSymbol, OptionChainSeriesRef &ref,
+                       OptionChainSeriesFigures &figures) const override;
   OptionChainUnderlyingQuote ReadUnderlyingQuote(const std::string &symbol) const override;
 
 private:

@@ -42,6 +42,15 @@ public:
     AppendNumberValue(m_series, ask);
     return *this;
   }
+  // A series with its bid and ask and their sizes (tags 8 and 7).
+  Tarv4Payload &Series(const std::string &name, double bid, double ask, uint32_t bidSize, uint32_t askSize) {
+    Series(name, bid, ask);
+    m_series.push_back(8);
+    AppendUnsignedValue(m_series, bidSize);
+    m_series.push_back(7);
+    AppendUnsignedValue(m_series, askSize);
+    return *this;
+  }
   // Names of list 200 + index.
   Tarv4Payload &Names(int index, std::initializer_list<std::string> names) {
     return Names(index, std::vector<std::string>(names));

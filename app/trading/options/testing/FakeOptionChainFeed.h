@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/trading/options/OptionChainModel.h"
@@ -24,6 +25,15 @@ public:
     if (at == quotes.end())
       return false;
     quote = at->second;
+    return true;
+  }
+  // Read in place every time: the quotes change behind the feed's back.
+  bool ReadChainSeries(const std::string &optionSymbol, OptionChainSeriesRef &,
+                       OptionChainSeriesFigures &figures) const override {
+    const auto at = quotes.find(optionSymbol);
+    if (at == quotes.end())
+      return false;
+    figures = OptionChainSeriesFigures::Of(at->second);
     return true;
   }
   OptionChainUnderlyingQuote ReadUnderlyingQuote(const std::string &symbol) const override {
@@ -65,7 +75,7 @@ public:
 
   bool up = true;
   std::map<std::string, OptionChainTopic> topics;
-  std::map<std::string, OptionChainQuote> quotes;
+  std::unordered_map<std::string, OptionChainQuote> quotes;
   std::map<std::string, OptionChainUnderlyingQuote> underlyings;
 };
 
