@@ -303,11 +303,15 @@ void olvItemCollection::Add(olvItem *item) {
   // to the end or the front, where the binary search would put it, with one
   // or two comparisons in place of a search that reads a row's cells at
   // every step.
+  // A single row is both ends: its one comparison tells both.
   const std::span<olvItem *const> items = Items();
   auto it = items.end();
   if (!less(items.back(), item))
-    it = !less(items.front(), item) ? items.begin() : std::lower_bound(items.begin(), items.end(), item, less);
-  if (it != items.end() && (*it == item || m_manager.CompareItems(*it, item) == 0))
+    it = items.size() == 1 || !less(items.front(), item) ? items.begin()
+                                                         : std::lower_bound(items.begin(), items.end(), item, less);
+  // Two rows never compare equal (the creation number parts every tie), so
+  // only the row itself is a duplicate.
+  if (it != items.end() && *it == item)
     BugOutLog(16, kSource, __LINE__, "olvItemCollection[%s]::Add(%s) DUPE 0x%p is already in the collection as 0x%p",
               m_owner.GetText(olvColumn::kOrderName).c_str(), item->GetText(olvColumn::kOrderName).c_str(),
               static_cast<void *>(item), static_cast<void *>(*it));

@@ -189,8 +189,8 @@ class olvItemCollection {
 public:
   olvItemCollection(olvItemManager &manager, olvItem &owner) : m_manager(manager), m_owner(owner) {}
 
-  // Inserts in the manager's sort order (lower bound); a row already there,
-  // or one comparing equal, is logged as a duplicate and inserted anyway.
+  // Inserts in the manager's sort order (lower bound); a row already there
+  // is logged as a duplicate and inserted anyway.
   void Add(olvItem *item);
   // Removes the row (by identity) and unlinks its siblings; nothing when
   // absent.
