@@ -3,6 +3,7 @@
 #include <fmt/printf.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <typeinfo>
 
@@ -155,20 +156,36 @@ int32_t olvPlainExecutionRow::GetInt(int column) {
 int olvPlainExecutionRow::Compare(olvItem &other, int column) {
   if (typeid(other) != typeid(olvPlainExecutionRow))
     return olvItem::Compare(other, column);
+  const auto &row = static_cast<olvPlainExecutionRow &>(other);
+  DotOrder *order = m_link ? m_link->order : nullptr;
+  const bool sameOrder = row.m_link == m_link && order;
   switch (column) {
-  // The cells GetText, GetInt or GetDouble gives of each fill.
+  // The time cell is the order's entry time, once it has one.
   case olvColumn::kTime:
+    if (sameOrder && order->GetEntryTime() > 0)
+      return 0;
+    return olvItem::Compare(other, column);
+  // Fills at one price (the same number, not a NaN) show one price text,
+  // which reads as one number.
+  case olvColumn::kExPrice:
+  case olvColumn::kPrice:
+    if (sameOrder) {
+      const double price = order->GetFillPrice(m_index);
+      if (!std::isnan(price) &&
+          std::bit_cast<uint64_t>(price) == std::bit_cast<uint64_t>(order->GetFillPrice(row.m_index)))
+        return 0;
+    }
+    return olvItem::Compare(other, column);
+  // The cells GetText or GetInt gives of each fill.
   case olvColumn::kInstr:
   case olvColumn::kSide:
   case olvColumn::kQuan:
   case olvColumn::kExQuan:
-  case olvColumn::kExPrice:
-  case olvColumn::kPrice:
     return olvItem::Compare(other, column);
   // The order's own cells: alike for two fills of one order.
   case olvColumn::kSymbol:
   case olvColumn::kAcct:
-    if (static_cast<olvPlainExecutionRow &>(other).m_link == m_link)
+    if (row.m_link == m_link)
       return 0;
     return olvItem::Compare(other, column);
   // Every other cell is empty in both (its number 0).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,8 @@ TEST(OlvBasicItemsTest, ExecutionRowNumbersAreTheNumbersOfTheirTexts) {
 
 // Two plain execution or bust rows compare as the base comparison of their
 // cells says, on every column (the kind answers without making the texts
-// where they read alike), and so do they with other kinds of row; a price
-// changed after it was read is read again.
+// where they read alike: one price, one entry time), and so do they with
+// other kinds of row; a price changed after it was read is read again.
 TEST(OlvBasicItemsTest, ExecutionRowsCompareAsTheirCellsDo) {
   TestOrders orders;
   FakeBlotterDocument document;
@@ -76,6 +77,12 @@ TEST(OlvBasicItemsTest, ExecutionRowsCompareAsTheirCellsDo) {
   first.GetFill(0)->price = 10.5;
   second.GetFill(0)->price = -0.0;
   check("prices changed");
+  // Two fills of one order at a price that is not a number, and zeros of
+  // either sign.
+  first.GetFill(0)->price = std::numeric_limits<double>::quiet_NaN();
+  first.GetFill(1)->price = std::numeric_limits<double>::quiet_NaN();
+  second.GetFill(1)->price = 0.0;
+  check("no number");
 }
 
 // A mixed day: plain orders, basket, list, pair, parent-order and order-list
