@@ -249,7 +249,10 @@ void olvItemCollection::InsertAt(size_t index, olvItem *item) {
     m_store.push_back(item);
     return;
   }
-  if (index * 2 >= count) {
+  // A short list moves its few rows after the place: room at its front
+  // would cost more (an order's second fill filed before its first).
+  constexpr size_t kShortList = 32;
+  if (index * 2 >= count || (m_head == 0 && count < kShortList)) {
     m_store.insert(Begin() + static_cast<std::ptrdiff_t>(index), item);
     return;
   }
