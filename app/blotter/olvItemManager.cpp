@@ -63,11 +63,12 @@ void WarmRecordOf(DotOrder &order) {
 }
 
 // Warms the rows ahead of position index of a child list.
-void WarmAhead(std::span<olvItem *const> items, size_t index) {
-  if (index + kRowLookAhead < items.size())
-    WarmRow(items[index + kRowLookAhead]);
-  if (index + kOrderLookAhead < items.size())
-    WarmOrderOf(items[index + kOrderLookAhead]);
+void WarmAhead(const olvItemCollection &items, size_t index) {
+  const size_t count = static_cast<size_t>(items.Count());
+  if (index + kRowLookAhead < count)
+    WarmRow(items.At(static_cast<int>(index + kRowLookAhead)));
+  if (index + kOrderLookAhead < count)
+    WarmOrderOf(items.At(static_cast<int>(index + kOrderLookAhead)));
 }
 
 // The same for a pass that reads the rows' sort cells: a row's cells come
@@ -914,18 +915,17 @@ int32_t olvItemManager::ContinueDisplayLines(olvItem *item, int32_t line) {
   olvParentItem *list = nullptr;
   size_t index = 0;
   if (auto *parent = dynamic_cast<olvParentItem *>(item->GetParent())) {
-    const std::span<olvItem *const> items = parent->Children().Items();
-    const auto at = std::find(items.begin(), items.end(), item);
-    if (at != items.end()) {
+    const size_t at = parent->Children().IndexOf(item);
+    if (at < static_cast<size_t>(parent->Children().Count())) {
       list = parent;
-      index = static_cast<size_t>(at - items.begin());
+      index = at;
     }
   }
   for (olvItem *s = item->GetNextSibling(); s; s = s->GetNextSibling()) {
     if (list) {
       ++index;
-      const std::span<olvItem *const> items = list->Children().Items();
-      if (index < items.size() && items[index] == s)
+      const olvItemCollection &items = list->Children();
+      if (index < static_cast<size_t>(items.Count()) && items.At(static_cast<int>(index)) == s)
         WarmAhead(items, index);
       else
         list = nullptr;
@@ -1014,7 +1014,7 @@ void olvItemManager::LayOutAll() {
   for (int i = 0; i < m_Root.GetChildCount(); ++i)
     if (olvItem *child = m_Root.GetChild(i)) {
       // Asked at each step: a layout may change the list.
-      WarmAhead(m_Root.Children().Items(), static_cast<size_t>(i));
+      WarmAhead(m_Root.Children(), static_cast<size_t>(i));
       next = child->SetDisplayLine(next, true);
     }
   SetRowCount(next);
