@@ -854,6 +854,12 @@ int32_t olvItem::SetDisplayLine(int32_t line, bool calledByParent) {
     relayout = true;
   }
   const bool shown = IsShownNow();
+  // The root holds no line (a full layout lays its rows out from line 1):
+  // a branch that has no line yet asks it in vain, as every row filed under
+  // a parent before the first layout does. Nothing failed; the layout that
+  // gives the branch its lines is the next full one.
+  if (relayout && shown && line < 0 && !m_parent)
+    return line;
   int32_t next = line;
   if (shown) {
     if (line >= 0) {
