@@ -2,7 +2,9 @@
 
 #include <fmt/printf.h>
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <typeinfo>
@@ -209,6 +211,26 @@ double olvPlainExecutionRow::GetDouble(int column) {
 
 olvPlainGroupRow::olvPlainGroupRow(olvItemManager &manager, int kind, std::string key)
     : olvParentItem(manager, &manager.GetRoot()), m_kind(kind), m_key(std::move(key)) {}
+
+int olvPlainGroupRow::Compare(olvItem &other, int column) {
+  if (typeid(*this) != typeid(olvPlainGroupRow) || typeid(other) != typeid(olvPlainGroupRow))
+    return olvItem::Compare(other, column);
+  if (column != olvColumn::kOrderName)
+    return 0;
+  const std::string &a = m_key;
+  const std::string &b = static_cast<olvPlainGroupRow &>(other).m_key;
+  if (a == b)
+    return 0;
+  // Case-blind, a shorter text first where one starts the other.
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+    if (ca != cb)
+      return ca < cb ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
 
 int olvPlainGroupRow::GetImage() {
   switch (m_kind) {

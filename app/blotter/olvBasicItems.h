@@ -77,6 +77,11 @@ class olvPlainGroupRow : public olvParentItem {
 public:
   olvPlainGroupRow(olvItemManager &manager, int kind, std::string key);
   std::string GetText(int column) override { return column == olvColumn::kOrderName ? m_key : std::string(); }
+  // The base's answer: with another row of this kind every cell but the
+  // name is empty in both (its number 0), and the names compare in place,
+  // without copies. The rows of a day's groups are filed among each other
+  // at the top by a binary search that compares them on every key.
+  int Compare(olvItem &other, int column) override;
   int GetKind() const override { return m_kind; }
   int GetImage() override;
 

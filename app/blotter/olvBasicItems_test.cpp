@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,34 @@ TEST(OlvBasicItemsTest, ExecutionRowsCompareAsTheirCellsDo) {
   first.GetFill(1)->price = std::numeric_limits<double>::quiet_NaN();
   second.GetFill(1)->price = 0.0;
   check("no number");
+}
+
+// Plain group rows compare as the base comparison of their cells says, on
+// every column, among each other (names alike but for case, one the start
+// of another, equal, empty) and with the other kinds.
+TEST(OlvBasicItemsTest, GroupRowsCompareAsTheirCellsDo) {
+  TestOrders orders;
+  FakeBlotterDocument document;
+  olvBasicItemFactory factory;
+  olvItemManager manager(&document, nullptr, factory, BlotterSettings{});
+  std::vector<std::unique_ptr<olvItem>> groups;
+  for (const char *key : {"ABC_ST1_A0001", "abc_st1_a0001", "ABC_ST1_A000", "ABC_ST1_A0002", "", "ABC20260105ST1_BA",
+                          "ABC_ST1_A0001", "Z", "\xe9t\xc9"})
+    groups.push_back(std::make_unique<olvPlainGroupRow>(manager, kOlvPair, key));
+  std::vector<olvItem *> rows;
+  for (const auto &group : groups)
+    rows.push_back(group.get());
+  DotOrder &order = orders.Make({.sequence = 1});
+  TestOrders::AddFill(order, 100);
+  olvItem *orderRow = manager.AddOrder(order);
+  ASSERT_NE(orderRow, nullptr);
+  rows.push_back(orderRow);
+  rows.push_back(orderRow->GetChild(0));
+  for (olvItem *a : rows)
+    for (olvItem *b : rows)
+      for (int column = olvColumn::kFirstHidden; column < olvColumn::kFirstExtraField + 2; ++column)
+        EXPECT_EQ(a->Compare(*b, column), a->olvItem::Compare(*b, column))
+            << a->GetText(olvColumn::kOrderName) << " / " << b->GetText(olvColumn::kOrderName) << " column " << column;
 }
 
 // A mixed day: plain orders, basket, list, pair, parent-order and order-list
