@@ -1061,7 +1061,11 @@ void olvItemManager::FileSerial(olvItem *item) {
   // a removed row leaves a null behind and its number is never reused.
   const uint64_t serial = m_nextSerial++;
   item->SetSerial(serial);
-  if (m_ItemsBySerial.size() <= serial)
+  if (m_ItemsBySerial.size() == serial) {
+    m_ItemsBySerial.push_back(item);
+    return;
+  }
+  if (m_ItemsBySerial.size() < serial)
     m_ItemsBySerial.resize(serial + 1, nullptr);
   m_ItemsBySerial[serial] = item;
 }
