@@ -334,6 +334,7 @@ public:
   const olvSortValue *FindSortValue(int column) const;
   const std::vector<olvSortValue> &GetSortValues() const { return m_sortValues; }
   void KeepSortValue(olvSortValue value) { m_sortValues.push_back(std::move(value)); }
+  void ReserveSortValues(size_t count) { m_sortValues.reserve(count); }
   // Every change of the row drops what was kept, so that no sort or layout
   // reads a stale value.
   void DropKeptValues();

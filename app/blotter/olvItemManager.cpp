@@ -1185,16 +1185,21 @@ void olvItemManager::SortRows(std::vector<olvItem *> &items) {
     KeyCells &cells = keys[keyCount++];
     cells.type = type;
     cells.column = m_nSortColumn[k];
+    cells.ascending = m_bSortAscending[k];
+  }
+  // A key's cells are made room for when a comparison first needs them:
+  // most sorts end on their first keys, and room for every key's cells of
+  // a long list is megabytes of fresh memory written and never read.
+  auto makeRoom = [n](KeyCells &cells) {
     cells.ready.assign(n, 0);
-    if (type == olvCellType::kText) {
+    if (cells.type == olvCellType::kText) {
       cells.texts.resize(n);
       cells.heads.resize(n);
-    } else if (type == olvCellType::kNumber)
+    } else if (cells.type == olvCellType::kNumber)
       cells.decimals.resize(n);
     else
       cells.numbers.resize(n);
-    cells.ascending = m_bSortAscending[k];
-  }
+  };
   auto take = [](KeyCells &cells, size_t row, const olvSortValue &value) {
     switch (cells.type) {
     case olvCellType::kInteger:
@@ -1212,7 +1217,20 @@ void olvItemManager::SortRows(std::vector<olvItem *> &items) {
       break;
     }
   };
+  // The cells of the first keys, up to the entry time (which tells nearly
+  // every two orders apart), are read at once as the runs are made (below):
+  // rows mostly tie on a symbol, an account or a quantity, so nearly every
+  // row needs them, and they cost little while the row, its order and its
+  // record are at hand; read when a merge first needs them, each would be a
+  // cache miss again.
+  constexpr size_t kMostKeysReadAtOnce = 5;
+  size_t readAtOnce = 0;
+  while (readAtOnce < keyCount && readAtOnce < kMostKeysReadAtOnce)
+    if (keys[readAtOnce++].type == olvCellType::kTime)
+      break;
   auto read = [&](KeyCells &cells, size_t row) {
+    if (cells.ready.empty())
+      makeRoom(cells);
     if (cells.ready[row])
       return;
     cells.ready[row] = 1;
@@ -1224,23 +1242,17 @@ void olvItemManager::SortRows(std::vector<olvItem *> &items) {
     }
     olvSortValue value = ReadSortValue(*item, column, cells.type);
     take(cells, row, value);
-    if (item->KeepsReadValues() && !IsQuoteColumn(column))
+    if (item->KeepsReadValues() && !IsQuoteColumn(column)) {
+      // Room at once for the values every row keeps: the first keys'.
+      if (item->GetSortValues().empty())
+        item->ReserveSortValues(readAtOnce);
       item->KeepSortValue(std::move(value));
+    }
   };
   // A merge sort from runs of a few rows. The runs are made in list order,
   // where each row's cells are first read: the rows ahead are warmed then.
   // Rows equal on every key are ordered by creation number, so the order is
   // total and this gives the rows a stable sort gives.
-  // The cells of the first keys, up to the entry time (which tells nearly
-  // every two orders apart), are read there at once: rows mostly tie on a
-  // symbol, an account or a quantity, so nearly every row needs them, and
-  // they cost little while the row, its order and its record are at hand;
-  // read when a merge first needs them, each would be a cache miss again.
-  constexpr size_t kMostKeysReadAtOnce = 5;
-  size_t readAtOnce = 0;
-  while (readAtOnce < keyCount && readAtOnce < kMostKeysReadAtOnce)
-    if (keys[readAtOnce++].type == olvCellType::kTime)
-      break;
   auto less = [&](size_t a, size_t b) {
     for (size_t k = 0; k < keyCount; ++k) {
       KeyCells &cells = keys[k];
