@@ -363,19 +363,23 @@ void olvItemCollection::Add(olvItem *item) {
   // to the end or the front, where the binary search would put it, with one
   // or two comparisons in place of a search that reads a row's cells at
   // every step. A single row is both ends: its one comparison tells both.
-  // The list is read through At (which steps over the gap) and not as one
+  // The list is read as it is kept (stepping over the gap), not as one
   // run, which would close the gap.
   const size_t count = static_cast<size_t>(Count());
+  olvItem *const *const rows = m_store.data() + m_head;
+  const size_t gapAt = m_gapSize > 0 ? m_gap - m_head : count;
+  const auto row = [&](size_t i) { return rows[i < gapAt ? i : i + m_gapSize]; };
+  olvItem *const last = row(count - 1);
   size_t index = count;
-  if (!less(At(static_cast<int>(count - 1)), item)) {
+  if (!less(last, item)) {
     index = 0;
-    if (count > 1 && less(At(0), item)) {
+    if (count > 1 && less(row(0), item)) {
       // std::lower_bound's steps over the indices.
       size_t first = 0;
       size_t length = count;
       while (length > 0) {
         const size_t half = length / 2;
-        if (less(At(static_cast<int>(first + half)), item)) {
+        if (less(row(first + half), item)) {
           first += half + 1;
           length -= half + 1;
         } else {
@@ -387,13 +391,17 @@ void olvItemCollection::Add(olvItem *item) {
   }
   // Two rows never compare equal (the creation number parts every tie), so
   // only the row itself is a duplicate.
-  if (index < count && At(static_cast<int>(index)) == item)
+  if (index < count && row(index) == item)
     BugOutLog(16, kSource, __LINE__, "olvItemCollection[%s]::Add(%s) DUPE 0x%p is already in the collection as 0x%p",
               m_owner.GetText(olvColumn::kOrderName).c_str(), item->GetText(olvColumn::kOrderName).c_str(),
               static_cast<void *>(item), static_cast<void *>(item));
   InsertAt(index, item);
-  olvItem *prev = index == 0 ? nullptr : At(static_cast<int>(index - 1));
-  olvItem *next = At(static_cast<int>(index + 1));
+  olvItem *prev = last;
+  olvItem *next = nullptr;
+  if (index < count) {
+    prev = index == 0 ? nullptr : At(static_cast<int>(index - 1));
+    next = At(static_cast<int>(index + 1));
+  }
   item->SetSiblings(prev, next);
   m_owner.MarkChildLaidOut();
   if (prev)
