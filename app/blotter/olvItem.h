@@ -204,12 +204,10 @@ public:
 
   int Count() const { return static_cast<int>(m_store.size() - m_head - m_gapSize); }
   olvItem *At(int index) const {
-    if (index < 0 || index >= Count())
+    if (static_cast<size_t>(index) >= static_cast<size_t>(Count()))
       return nullptr;
-    size_t at = m_head + static_cast<size_t>(index);
-    if (at >= m_gap && m_gapSize > 0)
-      at += m_gapSize;
-    return m_store[at];
+    const size_t at = m_head + static_cast<size_t>(index);
+    return m_store[m_gapSize == 0 || at < m_gap ? at : at + m_gapSize];
   }
   // The children in order (valid until the next change of the list).
   std::span<olvItem *const> Items() const {
