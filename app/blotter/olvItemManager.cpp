@@ -63,6 +63,14 @@ void WarmRecordOf(DotOrder &order) {
 }
 
 // Warms the rows ahead of position index of a child list.
+void WarmAhead(std::span<olvItem *const> items, size_t index) {
+  if (index + kRowLookAhead < items.size())
+    WarmRow(items[index + kRowLookAhead]);
+  if (index + kOrderLookAhead < items.size())
+    WarmOrderOf(items[index + kOrderLookAhead]);
+}
+
+// The same, reading the list as it is kept (its gap left open).
 void WarmAhead(const olvItemCollection &items, size_t index) {
   const size_t count = static_cast<size_t>(items.Count());
   if (index + kRowLookAhead < count)
@@ -1014,7 +1022,7 @@ void olvItemManager::LayOutAll() {
   for (int i = 0; i < m_Root.GetChildCount(); ++i)
     if (olvItem *child = m_Root.GetChild(i)) {
       // Asked at each step: a layout may change the list.
-      WarmAhead(m_Root.Children(), static_cast<size_t>(i));
+      WarmAhead(m_Root.Children().Items(), static_cast<size_t>(i));
       next = child->SetDisplayLine(next, true);
     }
   SetRowCount(next);
