@@ -2,7 +2,10 @@
 
 #include <fmt/printf.h>
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <typeinfo>
 
@@ -155,20 +158,36 @@ int32_t olvPlainExecutionRow::GetInt(int column) {
 int olvPlainExecutionRow::Compare(olvItem &other, int column) {
   if (typeid(other) != typeid(olvPlainExecutionRow))
     return olvItem::Compare(other, column);
+  const auto &row = static_cast<olvPlainExecutionRow &>(other);
+  DotOrder *order = m_link ? m_link->order : nullptr;
+  const bool sameOrder = row.m_link == m_link && order;
   switch (column) {
-  // The cells GetText, GetInt or GetDouble gives of each fill.
+  // The time cell is the order's entry time, once it has one.
   case olvColumn::kTime:
+    if (sameOrder && order->GetEntryTime() > 0)
+      return 0;
+    return olvItem::Compare(other, column);
+  // Fills at one price (the same number, not a NaN) show one price text,
+  // which reads as one number.
+  case olvColumn::kExPrice:
+  case olvColumn::kPrice:
+    if (sameOrder) {
+      const double price = order->GetFillPrice(m_index);
+      if (!std::isnan(price) &&
+          std::bit_cast<uint64_t>(price) == std::bit_cast<uint64_t>(order->GetFillPrice(row.m_index)))
+        return 0;
+    }
+    return olvItem::Compare(other, column);
+  // The cells GetText or GetInt gives of each fill.
   case olvColumn::kInstr:
   case olvColumn::kSide:
   case olvColumn::kQuan:
   case olvColumn::kExQuan:
-  case olvColumn::kExPrice:
-  case olvColumn::kPrice:
     return olvItem::Compare(other, column);
   // The order's own cells: alike for two fills of one order.
   case olvColumn::kSymbol:
   case olvColumn::kAcct:
-    if (static_cast<olvPlainExecutionRow &>(other).m_link == m_link)
+    if (row.m_link == m_link)
       return 0;
     return olvItem::Compare(other, column);
   // Every other cell is empty in both (its number 0).
@@ -192,6 +211,26 @@ double olvPlainExecutionRow::GetDouble(int column) {
 
 olvPlainGroupRow::olvPlainGroupRow(olvItemManager &manager, int kind, std::string key)
     : olvParentItem(manager, &manager.GetRoot()), m_kind(kind), m_key(std::move(key)) {}
+
+int olvPlainGroupRow::Compare(olvItem &other, int column) {
+  if (typeid(*this) != typeid(olvPlainGroupRow) || typeid(other) != typeid(olvPlainGroupRow))
+    return olvItem::Compare(other, column);
+  if (column != olvColumn::kOrderName)
+    return 0;
+  const std::string &a = m_key;
+  const std::string &b = static_cast<olvPlainGroupRow &>(other).m_key;
+  if (a == b)
+    return 0;
+  // Case-blind, a shorter text first where one starts the other.
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+    if (ca != cb)
+      return ca < cb ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
 
 int olvPlainGroupRow::GetImage() {
   switch (m_kind) {

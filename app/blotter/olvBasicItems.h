@@ -51,9 +51,11 @@ public:
   // comes to it.
   double GetDouble(int column) override;
   // The base's answers, without making the texts where two rows of this
-  // kind read alike: the cells this kind leaves empty, and the order's own
-  // cells of two fills of one order. Every fill filed under its order row
-  // is compared with the one before it on every sort key, where they tie.
+  // kind read alike: the cells this kind leaves empty, the order's own
+  // cells of two fills of one order, their time (the order's entry time)
+  // and their price when it is one number. Every fill filed under its
+  // order row is compared with the one before it on every sort key, where
+  // they tie.
   int Compare(olvItem &other, int column) override;
   int GetKind() const override { return m_kind; }
   olvOrderLink *GetOrderLink() override { return m_link; }
@@ -75,6 +77,11 @@ class olvPlainGroupRow : public olvParentItem {
 public:
   olvPlainGroupRow(olvItemManager &manager, int kind, std::string key);
   std::string GetText(int column) override { return column == olvColumn::kOrderName ? m_key : std::string(); }
+  // The base's answer: with another row of this kind every cell but the
+  // name is empty in both (its number 0), and the names compare in place,
+  // without copies. The rows of a day's groups are filed among each other
+  // at the top by a binary search that compares them on every key.
+  int Compare(olvItem &other, int column) override;
   int GetKind() const override { return m_kind; }
   int GetImage() override;
 

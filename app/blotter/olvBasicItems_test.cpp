@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "app/blotter/olvItemManager.h"
@@ -35,8 +39,8 @@ TEST(OlvBasicItemsTest, ExecutionRowNumbersAreTheNumbersOfTheirTexts) {
 
 // Two plain execution or bust rows compare as the base comparison of their
 // cells says, on every column (the kind answers without making the texts
-// where they read alike), and so do they with other kinds of row; a price
-// changed after it was read is read again.
+// where they read alike: one price, one entry time), and so do they with
+// other kinds of row; a price changed after it was read is read again.
 TEST(OlvBasicItemsTest, ExecutionRowsCompareAsTheirCellsDo) {
   TestOrders orders;
   FakeBlotterDocument document;
@@ -74,6 +78,145 @@ TEST(OlvBasicItemsTest, ExecutionRowsCompareAsTheirCellsDo) {
   first.GetFill(0)->price = 10.5;
   second.GetFill(0)->price = -0.0;
   check("prices changed");
+  // Two fills of one order at a price that is not a number, and zeros of
+  // either sign.
+  first.GetFill(0)->price = std::numeric_limits<double>::quiet_NaN();
+  first.GetFill(1)->price = std::numeric_limits<double>::quiet_NaN();
+  second.GetFill(1)->price = 0.0;
+  check("no number");
+}
+
+// Plain group rows compare as the base comparison of their cells says, on
+// every column, among each other (names alike but for case, one the start
+// of another, equal, empty) and with the other kinds.
+TEST(OlvBasicItemsTest, GroupRowsCompareAsTheirCellsDo) {
+  TestOrders orders;
+  FakeBlotterDocument document;
+  olvBasicItemFactory factory;
+  olvItemManager manager(&document, nullptr, factory, BlotterSettings{});
+  std::vector<std::unique_ptr<olvItem>> groups;
+  for (const char *key : {"ABC_ST1_A0001", "abc_st1_a0001", "ABC_ST1_A000", "ABC_ST1_A0002", "", "ABC20260105ST1_BA",
+                          "ABC_ST1_A0001", "Z", "\xe9t\xc9"})
+    groups.push_back(std::make_unique<olvPlainGroupRow>(manager, kOlvPair, key));
+  std::vector<olvItem *> rows;
+  for (const auto &group : groups)
+    rows.push_back(group.get());
+  DotOrder &order = orders.Make({.sequence = 1});
+  TestOrders::AddFill(order, 100);
+  olvItem *orderRow = manager.AddOrder(order);
+  ASSERT_NE(orderRow, nullptr);
+  rows.push_back(orderRow);
+  rows.push_back(orderRow->GetChild(0));
+  for (olvItem *a : rows)
+    for (olvItem *b : rows)
+      for (int column = olvColumn::kFirstHidden; column < olvColumn::kFirstExtraField + 2; ++column)
+        EXPECT_EQ(a->Compare(*b, column), a->olvItem::Compare(*b, column))
+            << a->GetText(olvColumn::kOrderName) << " / " << b->GetText(olvColumn::kOrderName) << " column " << column;
+}
+
+// A mixed day: plain orders, basket, list, pair, parent-order and order-list
+// members, a third of them executed (some twice, some busted), in threes
+// entered at one time and in twins alike in every cell. Every child list is
+// in the order of the registry's sort keys: as filed, a row filed among rows
+// it ties with on every key stands before them (the newest first); sorted,
+// the ties are in creation order. Both hold after each header click.
+TEST(OlvBasicItemsTest, AMixedDayIsFiledAndSortedInTheOrderOfItsKeys) {
+  TestOrders orders;
+  FakeBlotterDocument document;
+  document.steadyLists = true;
+  olvBasicItemFactory factory;
+  olvItemManager manager(&document, nullptr, factory, BlotterSettings{});
+  constexpr int kOrders = 900;
+  for (int i = 0; i < kOrders; ++i) {
+    TestOrderSpec spec;
+    // Twins: two orders alike in every cell but their fills.
+    spec.sequence = 1 + i / 2;
+    spec.symbol = "S" + std::to_string(i / 2 % 7);
+    spec.side = i / 2 % 2 ? "SL" : "BUY";
+    spec.quantity = 100 + (i / 2 % 3) * 100;
+    spec.account = "A" + std::to_string(i / 2 % 5);
+    switch (i / 2 % 8) {
+    case 0:
+      spec.basketId = "B" + std::string(1, static_cast<char>('A' + i % 3));
+      break;
+    case 1:
+      spec.basketId = "N" + std::string(1, static_cast<char>('A' + i % 4));
+      break;
+    case 2:
+      spec.groupId = "A" + std::to_string(1000 + i / 6);
+      break;
+    case 3:
+      spec.extra = "Y-P" + std::to_string(i / 20) + "." + std::to_string(i);
+      break;
+    case 4:
+      spec.orderList = "OL" + std::to_string(i % 5);
+      break;
+    default:
+      break;
+    }
+    DotOrder &order = orders.Make(spec);
+    order.SetEntryFileTime(134'000'000'000'000'000LL + int64_t{i / 3} * 10'000'000);
+    if (i % 3 == 0) {
+      TestOrders::AddFill(order, 25);
+      if (i % 2 == 0)
+        TestOrders::AddFill(order, 25);
+      if (i % 9 == 0)
+        TestOrders::AddFill(order, 25, kFillBusted);
+    }
+    ASSERT_NE(manager.AddOrder(order), nullptr) << i;
+  }
+  // The first fifteen sort keys, as the registry compares them.
+  const auto keyOrder = [&manager](olvItem *a, olvItem *b) {
+    for (size_t k = 0; k < 15; ++k) {
+      const int result = a->Compare(*b, manager.GetSortColumns()[k]);
+      if (result != 0)
+        return manager.GetSortAscending()[k] ? result : -result;
+    }
+    return 0;
+  };
+  int ties = 0;
+  int rows = 0;
+  std::function<void(olvItem &, bool, const std::string &)> check = [&](olvItem &parent, bool filed,
+                                                                        const std::string &when) {
+    for (int i = 0; i < parent.GetChildCount(); ++i) {
+      olvItem *row = parent.GetChild(i);
+      ++rows;
+      if (i > 0) {
+        olvItem *before = parent.GetChild(i - 1);
+        const int order = keyOrder(before, row);
+        if (order == 0) {
+          ++ties;
+          EXPECT_EQ(before->GetSerial() > row->GetSerial(), filed) << when << ": ties at " << i;
+        } else {
+          EXPECT_LT(order, 0) << when << ": row " << i << " of " << parent.GetText(olvColumn::kOrderName);
+        }
+        EXPECT_EQ(before->GetNextSibling(), row) << when;
+        EXPECT_EQ(row->GetPrevSibling(), before) << when;
+      }
+      check(*row, filed, when);
+    }
+  };
+  check(manager.GetRoot(), true, "filed");
+  EXPECT_EQ(rows, static_cast<int>(manager.GetItemCount()));
+  // Ties among order rows, execution rows and at the top.
+  EXPECT_GT(ties, 300);
+  // Each child list sorted as a layout of its expanded row sorts it.
+  std::function<void(olvItem &)> sortAll = [&](olvItem &parent) {
+    parent.SortChildren();
+    for (int i = 0; i < parent.GetChildCount(); ++i)
+      sortAll(*parent.GetChild(i));
+  };
+  for (int column : {olvColumn::kSymbol, olvColumn::kQuan, olvColumn::kQuan, olvColumn::kAcct, olvColumn::kPrice,
+                     olvColumn::kTime, olvColumn::kSide}) {
+    manager.SetSortColumn(column);
+    manager.Sort();
+    sortAll(manager.GetRoot());
+    ties = 0;
+    rows = 0;
+    check(manager.GetRoot(), false, "sorted on " + std::to_string(column));
+    EXPECT_EQ(rows, static_cast<int>(manager.GetItemCount()));
+    EXPECT_GT(ties, 300);
+  }
 }
 
 } // namespace

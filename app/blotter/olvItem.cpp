@@ -237,19 +237,71 @@ int64_t ReadCellTime(const std::string &text) {
 
 // --- olvItemCollection
 
-olvItem *olvItemCollection::At(int index) const {
-  if (index < 0 || index >= Count())
-    return nullptr;
-  return m_store[m_head + static_cast<size_t>(index)];
+size_t olvItemCollection::IndexOf(const olvItem *item) const {
+  const auto first = m_store.begin() + static_cast<std::ptrdiff_t>(m_head);
+  const auto gap = m_gapSize > 0 ? m_store.begin() + static_cast<std::ptrdiff_t>(m_gap) : m_store.end();
+  if (const auto it = std::find(first, gap, item); it != gap)
+    return static_cast<size_t>(it - first);
+  if (m_gapSize == 0)
+    return static_cast<size_t>(Count());
+  const auto after = gap + static_cast<std::ptrdiff_t>(m_gapSize);
+  const auto it = std::find(after, m_store.end(), item);
+  return static_cast<size_t>(gap - first) + static_cast<size_t>(it - after);
+}
+
+void olvItemCollection::CloseGap() const {
+  if (m_gapSize == 0)
+    return;
+  const auto begin = m_store.begin();
+  const size_t before = m_gap - m_head;
+  const size_t after = m_store.size() - m_gap - m_gapSize;
+  if (before <= after) {
+    // The rows before the gap move up to meet the rest: the gap is room
+    // ahead of the first row now.
+    std::move_backward(begin + static_cast<std::ptrdiff_t>(m_head), begin + static_cast<std::ptrdiff_t>(m_gap),
+                       begin + static_cast<std::ptrdiff_t>(m_gap + m_gapSize));
+    m_head += m_gapSize;
+  } else {
+    m_store.erase(begin + static_cast<std::ptrdiff_t>(m_gap), begin + static_cast<std::ptrdiff_t>(m_gap + m_gapSize));
+  }
+  m_gapSize = 0;
 }
 
 void olvItemCollection::InsertAt(size_t index, olvItem *item) {
-  const size_t count = m_store.size() - m_head;
+  const size_t count = static_cast<size_t>(Count());
   if (index == count) {
+    // The end of the store is the end of the list, gap or not.
     m_store.push_back(item);
     return;
   }
-  if (index * 2 >= count) {
+  const auto begin = m_store.begin();
+  if (m_gapSize > 0) {
+    // Moving the gap to the place, or closing it and putting the row in
+    // as below: whichever moves fewer rows.
+    const size_t gapAt = m_gap - m_head;
+    const size_t move = index > gapAt ? index - gapAt : gapAt - index;
+    const size_t close = std::min(gapAt, m_store.size() - m_gap - m_gapSize);
+    const size_t otherwise = close + std::min(index, count - index);
+    if (move <= otherwise) {
+      if (index < gapAt)
+        std::move_backward(begin + static_cast<std::ptrdiff_t>(m_head + index),
+                           begin + static_cast<std::ptrdiff_t>(m_gap),
+                           begin + static_cast<std::ptrdiff_t>(m_gap + m_gapSize));
+      else
+        std::move(begin + static_cast<std::ptrdiff_t>(m_gap + m_gapSize),
+                  begin + static_cast<std::ptrdiff_t>(m_gap + m_gapSize + (index - gapAt)),
+                  begin + static_cast<std::ptrdiff_t>(m_gap));
+      m_gap = m_head + index;
+      m_store[m_gap++] = item;
+      --m_gapSize;
+      return;
+    }
+    CloseGap();
+  }
+  // A short list moves its few rows after the place: room at its front
+  // would cost more (an order's second fill, filed before its first).
+  constexpr size_t kShortList = 32;
+  if (index * 2 >= count || (m_head == 0 && count < kShortList)) {
     m_store.insert(Begin() + static_cast<std::ptrdiff_t>(index), item);
     return;
   }
@@ -259,12 +311,19 @@ void olvItemCollection::InsertAt(size_t index, olvItem *item) {
     m_store.insert(m_store.begin(), room, nullptr);
     m_head = room;
   }
-  std::move(Begin(), Begin() + static_cast<std::ptrdiff_t>(index), Begin() - 1);
-  --m_head;
-  m_store[m_head + index] = item;
+  // The rows before the place move into the room ahead, which becomes a
+  // gap after the new row: the next row filed near it moves few rows.
+  const auto first = m_store.begin() + static_cast<std::ptrdiff_t>(m_head);
+  std::move(first, first + static_cast<std::ptrdiff_t>(index), m_store.begin());
+  m_gap = index;
+  m_gapSize = m_head;
+  m_head = 0;
+  m_store[m_gap++] = item;
+  --m_gapSize;
 }
 
 void olvItemCollection::EraseAt(size_t index) {
+  CloseGap();
   const size_t count = m_store.size() - m_head;
   if (index * 2 >= count) {
     m_store.erase(Begin() + static_cast<std::ptrdiff_t>(index));
@@ -289,6 +348,7 @@ void olvItemCollection::Add(olvItem *item) {
     // fills), so the list starts with room for them.
     m_store.clear();
     m_head = 0;
+    m_gapSize = 0;
     m_store.reserve(4);
     m_store.push_back(item);
     item->SetSiblings(nullptr, nullptr);
@@ -302,20 +362,46 @@ void olvItemCollection::Add(olvItem *item) {
   // a newest-first list): a row after the last or not after the first goes
   // to the end or the front, where the binary search would put it, with one
   // or two comparisons in place of a search that reads a row's cells at
-  // every step.
-  const std::span<olvItem *const> items = Items();
-  auto it = items.end();
-  if (!less(items.back(), item))
-    it = !less(items.front(), item) ? items.begin() : std::lower_bound(items.begin(), items.end(), item, less);
-  if (it != items.end() && (*it == item || m_manager.CompareItems(*it, item) == 0))
+  // every step. A single row is both ends: its one comparison tells both.
+  // The list is read as it is kept (stepping over the gap), not as one
+  // run, which would close the gap.
+  const size_t count = static_cast<size_t>(Count());
+  olvItem *const *const rows = m_store.data() + m_head;
+  const size_t gapAt = m_gapSize > 0 ? m_gap - m_head : count;
+  const auto row = [&](size_t i) { return rows[i < gapAt ? i : i + m_gapSize]; };
+  olvItem *const last = row(count - 1);
+  size_t index = count;
+  if (!less(last, item)) {
+    index = 0;
+    if (count > 1 && less(row(0), item)) {
+      // std::lower_bound's steps over the indices.
+      size_t first = 0;
+      size_t length = count;
+      while (length > 0) {
+        const size_t half = length / 2;
+        if (less(row(first + half), item)) {
+          first += half + 1;
+          length -= half + 1;
+        } else {
+          length = half;
+        }
+      }
+      index = first;
+    }
+  }
+  // Two rows never compare equal (the creation number parts every tie), so
+  // only the row itself is a duplicate.
+  if (index < count && row(index) == item)
     BugOutLog(16, kSource, __LINE__, "olvItemCollection[%s]::Add(%s) DUPE 0x%p is already in the collection as 0x%p",
               m_owner.GetText(olvColumn::kOrderName).c_str(), item->GetText(olvColumn::kOrderName).c_str(),
-              static_cast<void *>(item), static_cast<void *>(*it));
-  const size_t index = static_cast<size_t>(it - items.begin());
+              static_cast<void *>(item), static_cast<void *>(item));
   InsertAt(index, item);
-  const std::span<olvItem *const> now = Items();
-  olvItem *prev = index == 0 ? nullptr : now[index - 1];
-  olvItem *next = index + 1 < now.size() ? now[index + 1] : nullptr;
+  olvItem *prev = last;
+  olvItem *next = nullptr;
+  if (index < count) {
+    prev = index == 0 ? nullptr : At(static_cast<int>(index - 1));
+    next = At(static_cast<int>(index + 1));
+  }
   item->SetSiblings(prev, next);
   m_owner.MarkChildLaidOut();
   if (prev)
@@ -327,6 +413,7 @@ void olvItemCollection::Add(olvItem *item) {
 void olvItemCollection::Remove(olvItem *item) {
   // By identity: a search by comparison could take another row that
   // compares equal, leaving this one behind with a dangling neighbour.
+  CloseGap();
   const auto it = std::find(Begin(), m_store.end(), item);
   if (it == m_store.end() || !item)
     return;
@@ -354,6 +441,7 @@ bool olvItemCollection::NeedsSort() const { return Count() != 0 && m_sortStamp !
 
 void olvItemCollection::ForceSort() {
   // The sort takes the rows alone: the room at the front goes.
+  CloseGap();
   m_store.erase(m_store.begin(), Begin());
   m_head = 0;
   m_manager.SortRows(m_store);
@@ -774,6 +862,12 @@ int32_t olvItem::SetDisplayLine(int32_t line, bool calledByParent) {
     relayout = true;
   }
   const bool shown = IsShownNow();
+  // The root holds no line (a full layout lays its rows out from line 1):
+  // a branch that has no line yet asks it in vain, as every row filed under
+  // a parent before the first layout does. Nothing failed; the layout that
+  // gives the branch its lines is the next full one.
+  if (relayout && shown && line < 0 && !m_parent)
+    return line;
   int32_t next = line;
   if (shown) {
     if (line >= 0) {

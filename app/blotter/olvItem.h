@@ -190,8 +190,8 @@ class olvItemCollection {
 public:
   olvItemCollection(olvItemManager &manager, olvItem &owner) : m_manager(manager), m_owner(owner) {}
 
-  // Inserts in the manager's sort order (lower bound); a row already there,
-  // or one comparing equal, is logged as a duplicate and inserted anyway.
+  // Inserts in the manager's sort order (lower bound); a row already there
+  // is logged as a duplicate and inserted anyway.
   void Add(olvItem *item);
   // Removes the row (by identity) and unlinks its siblings; nothing when
   // absent.
@@ -203,10 +203,21 @@ public:
   // The manager's sort generation moved on since the last sort.
   bool NeedsSort() const;
 
-  int Count() const { return static_cast<int>(m_store.size() - m_head); }
-  olvItem *At(int index) const;
+  int Count() const { return static_cast<int>(m_store.size() - m_head - m_gapSize); }
+  olvItem *At(int index) const {
+    if (static_cast<size_t>(index) >= static_cast<size_t>(Count()))
+      return nullptr;
+    const size_t at = m_head + static_cast<size_t>(index);
+    return m_store[m_gapSize == 0 || at < m_gap ? at : at + m_gapSize];
+  }
   // The children in order (valid until the next change of the list).
-  std::span<olvItem *const> Items() const { return {m_store.data() + m_head, m_store.size() - m_head}; }
+  std::span<olvItem *const> Items() const {
+    CloseGap();
+    return {m_store.data() + m_head, m_store.size() - m_head};
+  }
+  // The index of a child (by identity), Count() when it is not one; reads
+  // the list as it is kept, without closing its gap.
+  size_t IndexOf(const olvItem *item) const;
   // Children whose state and tab follow a rule of their own (not merely
   // their parent's).
   int OwnRuleCount() const { return m_ownRule; }
@@ -214,19 +225,26 @@ public:
 private:
   void Relink();
   std::vector<olvItem *>::iterator Begin() { return m_store.begin() + static_cast<std::ptrdiff_t>(m_head); }
-  // Puts the row in at index (0 to Count()): a row in the front half moves
-  // the rows before it into the room kept ahead of the first, so that rows
-  // filed near the front of a long list (the groups at the top of a day's
-  // orders) do not move every row after them.
+  // Puts the row in at index (0 to Count()). A row at the end is appended;
+  // a row elsewhere goes where moving the fewest rows puts it: into a gap
+  // opened at the place (rows filed one after another among the first
+  // rows of a long list, the groups at the top of a day's orders, move only
+  // the rows between two places), or the rows after it move along.
   void InsertAt(size_t index, olvItem *item);
   void EraseAt(size_t index);
+  // Makes the children one run again (the gap goes into the room ahead).
+  void CloseGap() const;
 
   olvItemManager &m_manager;
   olvItem &m_owner;
-  // The children are m_store[m_head...]; the slots before them are room
-  // for rows put in at the front.
-  std::vector<olvItem *> m_store;
-  size_t m_head = 0;
+  // The children are m_store[m_head...] but for the gap, m_gapSize slots
+  // from m_gap (the gap closes when the children are read as one run);
+  // the slots before m_head are room for rows put in at the front.
+  // Mutable: reading the children as one run closes the gap.
+  mutable std::vector<olvItem *> m_store;
+  mutable size_t m_head = 0;
+  mutable size_t m_gap = 0;
+  mutable size_t m_gapSize = 0;
   int32_t m_sortStamp = 0;
   int m_ownRule = 0;
 };
@@ -315,6 +333,7 @@ public:
   const olvSortValue *FindSortValue(int column) const;
   const std::vector<olvSortValue> &GetSortValues() const { return m_sortValues; }
   void KeepSortValue(olvSortValue value) { m_sortValues.push_back(std::move(value)); }
+  void ReserveSortValues(size_t count) { m_sortValues.reserve(count); }
   // Every change of the row drops what was kept, so that no sort or layout
   // reads a stale value.
   void DropKeptValues();

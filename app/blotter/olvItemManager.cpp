@@ -70,6 +70,15 @@ void WarmAhead(std::span<olvItem *const> items, size_t index) {
     WarmOrderOf(items[index + kOrderLookAhead]);
 }
 
+// The same, reading the list as it is kept (its gap left open).
+void WarmAhead(const olvItemCollection &items, size_t index) {
+  const size_t count = static_cast<size_t>(items.Count());
+  if (index + kRowLookAhead < count)
+    WarmRow(items.At(static_cast<int>(index + kRowLookAhead)));
+  if (index + kOrderLookAhead < count)
+    WarmOrderOf(items.At(static_cast<int>(index + kOrderLookAhead)));
+}
+
 // The same for a pass that reads the rows' sort cells: a row's cells come
 // from several places of its order's record, so the record is warmed too,
 // nearer (its order, warmed before, tells where it is). A row that kept its
@@ -977,18 +986,17 @@ int32_t olvItemManager::ContinueDisplayLines(olvItem *item, int32_t line) {
   olvParentItem *list = nullptr;
   size_t index = 0;
   if (auto *parent = dynamic_cast<olvParentItem *>(item->GetParent())) {
-    const std::span<olvItem *const> items = parent->Children().Items();
-    const auto at = std::find(items.begin(), items.end(), item);
-    if (at != items.end()) {
+    const size_t at = parent->Children().IndexOf(item);
+    if (at < static_cast<size_t>(parent->Children().Count())) {
       list = parent;
-      index = static_cast<size_t>(at - items.begin());
+      index = at;
     }
   }
   for (olvItem *s = item->GetNextSibling(); s; s = s->GetNextSibling()) {
     if (list) {
       ++index;
-      const std::span<olvItem *const> items = list->Children().Items();
-      if (index < items.size() && items[index] == s)
+      const olvItemCollection &items = list->Children();
+      if (index < static_cast<size_t>(items.Count()) && items.At(static_cast<int>(index)) == s)
         WarmAhead(items, index);
       else
         list = nullptr;
@@ -1122,7 +1130,11 @@ void olvItemManager::FileSerial(olvItem *item) {
   // a removed row leaves a null behind and its number is never reused.
   const uint64_t serial = m_nextSerial++;
   item->SetSerial(serial);
-  if (m_ItemsBySerial.size() <= serial)
+  if (m_ItemsBySerial.size() == serial) {
+    m_ItemsBySerial.push_back(item);
+    return;
+  }
+  if (m_ItemsBySerial.size() < serial)
     m_ItemsBySerial.resize(serial + 1, nullptr);
   m_ItemsBySerial[serial] = item;
 }
@@ -1241,16 +1253,21 @@ void olvItemManager::SortRows(std::vector<olvItem *> &items) {
     KeyCells &cells = keys[keyCount++];
     cells.type = type;
     cells.column = m_nSortColumn[k];
+    cells.ascending = m_bSortAscending[k];
+  }
+  // A key's cells are made room for when a comparison first needs them:
+  // most sorts end on their first keys, and room for every key's cells of
+  // a long list is megabytes of fresh memory written and never read.
+  auto makeRoom = [n](KeyCells &cells) {
     cells.ready.assign(n, 0);
-    if (type == olvCellType::kText) {
+    if (cells.type == olvCellType::kText) {
       cells.texts.resize(n);
       cells.heads.resize(n);
-    } else if (type == olvCellType::kNumber)
+    } else if (cells.type == olvCellType::kNumber)
       cells.decimals.resize(n);
     else
       cells.numbers.resize(n);
-    cells.ascending = m_bSortAscending[k];
-  }
+  };
   auto take = [](KeyCells &cells, size_t row, const olvSortValue &value) {
     switch (cells.type) {
     case olvCellType::kInteger:
@@ -1268,7 +1285,20 @@ void olvItemManager::SortRows(std::vector<olvItem *> &items) {
       break;
     }
   };
+  // The cells of the first keys, up to the entry time (which tells nearly
+  // every two orders apart), are read at once as the runs are made (below):
+  // rows mostly tie on a symbol, an account or a quantity, so nearly every
+  // row needs them, and they cost little while the row, its order and its
+  // record are at hand; read when a merge first needs them, each would be a
+  // cache miss again.
+  constexpr size_t kMostKeysReadAtOnce = 5;
+  size_t readAtOnce = 0;
+  while (readAtOnce < keyCount && readAtOnce < kMostKeysReadAtOnce)
+    if (keys[readAtOnce++].type == olvCellType::kTime)
+      break;
   auto read = [&](KeyCells &cells, size_t row) {
+    if (cells.ready.empty())
+      makeRoom(cells);
     if (cells.ready[row])
       return;
     cells.ready[row] = 1;
@@ -1280,23 +1310,17 @@ void olvItemManager::SortRows(std::vector<olvItem *> &items) {
     }
     olvSortValue value = ReadSortValue(*item, column, cells.type);
     take(cells, row, value);
-    if (item->KeepsReadValues() && !IsQuoteColumn(column))
+    if (item->KeepsReadValues() && !IsQuoteColumn(column)) {
+      // Room at once for the values every row keeps: the first keys'.
+      if (item->GetSortValues().empty())
+        item->ReserveSortValues(readAtOnce);
       item->KeepSortValue(std::move(value));
+    }
   };
   // A merge sort from runs of a few rows. The runs are made in list order,
   // where each row's cells are first read: the rows ahead are warmed then.
   // Rows equal on every key are ordered by creation number, so the order is
   // total and this gives the rows a stable sort gives.
-  // The cells of the first keys, up to the entry time (which tells nearly
-  // every two orders apart), are read there at once: rows mostly tie on a
-  // symbol, an account or a quantity, so nearly every row needs them, and
-  // they cost little while the row, its order and its record are at hand;
-  // read when a merge first needs them, each would be a cache miss again.
-  constexpr size_t kMostKeysReadAtOnce = 5;
-  size_t readAtOnce = 0;
-  while (readAtOnce < keyCount && readAtOnce < kMostKeysReadAtOnce)
-    if (keys[readAtOnce++].type == olvCellType::kTime)
-      break;
   auto less = [&](size_t a, size_t b) {
     for (size_t k = 0; k < keyCount; ++k) {
       KeyCells &cells = keys[k];

@@ -181,6 +181,23 @@ TEST_F(OlvItemManagerTest, ChildOrdersFileUnderTheirParentOrder) {
   EXPECT_EQ(parentRow->GetChildCount(), 2);
 }
 
+// Rows filed under a parent before the first layout ask the branch above
+// them to lay itself out again, up to the root, which holds no line: that
+// is no failure and is not logged as one; the first tick lays every row out.
+TEST_F(OlvItemManagerTest, ChildRowsFiledBeforeTheFirstLayoutAreLaidOutByIt) {
+  olvItemManager &manager = Manager();
+  dov::ScopedTraceLines trace;
+  manager.AddOrder(m_orders.Make({.sequence = 1, .extra = "Y-PARENT1.1"}));
+  manager.AddOrder(m_orders.Make({.sequence = 2, .extra = "Y-PARENT1.2"}));
+  manager.AddOrder(m_orders.Make({.sequence = 3, .basketId = "BA"}));
+  EXPECT_FALSE(trace.Has("FAILED")) << ::testing::PrintToString(trace.Lines());
+  Tick();
+  const std::vector<std::string> rows = {"G10:ABC20260105ST1_BA", "a15-ABC-3", "PARENT1", "a15-ABC-1", "a15-ABC-2"};
+  EXPECT_EQ(RowKeys(), rows);
+  for (int32_t row = 1; row < manager.GetRowCount(); ++row)
+    EXPECT_EQ(manager.GetRowItem(row)->GetDisplayLine(), row);
+}
+
 TEST_F(OlvItemManagerTest, ConvertToMasterOrderReplacesAStandAloneRow) {
   olvItemManager &manager = Manager();
   DotOrder &order = m_orders.Make({});

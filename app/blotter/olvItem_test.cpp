@@ -243,7 +243,16 @@ TEST_F(OlvItemTest, AChildListKeepsItsOrderAndLinksThroughInsertsAndRemovals) {
   constexpr int kRows = 400;
   std::vector<std::unique_ptr<TestOrderRow>> rows;
   const auto check = [&](const char *when) {
+    // Read by index first (the list as kept, a gap in it maybe), then as
+    // one run.
+    std::vector<olvItem *> byIndex;
+    for (int i = 0; i < children.Count(); ++i) {
+      byIndex.push_back(children.At(i));
+      EXPECT_EQ(children.IndexOf(byIndex.back()), static_cast<size_t>(i)) << when << " " << i;
+    }
+    EXPECT_EQ(children.IndexOf(&owner), static_cast<size_t>(children.Count())) << when;
     const std::span<olvItem *const> items = children.Items();
+    EXPECT_EQ(std::vector<olvItem *>(items.begin(), items.end()), byIndex) << when;
     ASSERT_EQ(static_cast<int>(items.size()), children.Count()) << when;
     for (size_t i = 0; i < items.size(); ++i) {
       EXPECT_EQ(children.At(static_cast<int>(i)), items[i]) << when << " " << i;
@@ -257,9 +266,9 @@ TEST_F(OlvItemTest, AChildListKeepsItsOrderAndLinksThroughInsertsAndRemovals) {
   // Entry times apart, filed newest first (every row at the front), then
   // oldest first past them (at the end), then scattered among them (odd
   // seconds among even ones).
-  const auto add = [&](int second) {
+  const auto add = [&](int second, int64_t past = 0) {
     DotOrder &order = m_orders.Make({.sequence = second});
-    order.SetEntryFileTime(134'000'000'000'000'000LL + int64_t{second} * 10'000'000);
+    order.SetEntryFileTime(134'000'000'000'000'000LL + int64_t{second} * 10'000'000 + past);
     rows.push_back(std::make_unique<TestOrderRow>(manager, &owner, &order, kOlvStandAloneOrder));
     children.Add(rows.back().get());
   };
@@ -272,6 +281,17 @@ TEST_F(OlvItemTest, AChildListKeepsItsOrderAndLinksThroughInsertsAndRemovals) {
   for (int i = 0; i < kRows; ++i)
     add(2 * (1000 + (i * 7919) % 2500) + 1);
   check("filed anywhere");
+  // As a day files them: rows among the first rows, one after another and
+  // now and then further on, between rows at the end; read by index and
+  // by link while the rows among the first ones lie apart (half a second
+  // and a few ticks past the seconds above: no two rows at one time).
+  for (int i = 0; i < kRows; ++i) {
+    add(i % 3 == 2 ? 9000 + i : 3300 + (i % 5 == 0 ? -600 : 0) + (i % 2 ? 1 : -1) * (i / 2 % 200), 5'000'000 + i);
+    if (i % 37 == 0)
+      for (int at : {0, children.Count() / 3, children.Count() - 1})
+        EXPECT_EQ(children.At(at)->GetNextSibling(), children.At(at + 1)) << i << " " << at;
+  }
+  check("filed among the first and at the end");
   // Out again: from the front, from the end, every third of the rest.
   const int count = children.Count();
   for (int i = 0; i < 50; ++i)
