@@ -1,8 +1,8 @@
 #include "libdov/session/FlipFlop.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>

@@ -351,9 +351,21 @@ TEST_F(FlipFlopTest, ControlMessages) {
 // The acknowledgement and SYNC texts are written by hand: the same bytes the
 // format made of them, at every number a session can send.
 TEST(FlipFlopNumberedText, IsWhatTheFormatWrites) {
-  const int64_t numbers[] = {0,          1,           9,          10,        -1,        99,
-                             12345,      2147483647,  -2147483648LL, 2147483648LL, 4294967295LL,
-                             INT64_MAX,  INT64_MIN,   1000000000,    -1000000000};
+  const int64_t numbers[] = {0,
+                             1,
+                             9,
+                             10,
+                             -1,
+                             99,
+                             12345,
+                             2147483647,
+                             -2147483648LL,
+                             2147483648LL,
+                             4294967295LL,
+                             INT64_MAX,
+                             INT64_MIN,
+                             1000000000,
+                             -1000000000};
   for (const char *word : {"OK", "SYNC"}) {
     for (const int64_t n : numbers) {
       char formatted[64];
