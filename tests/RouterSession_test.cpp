@@ -652,6 +652,209 @@ TEST_F(RouterSessionTest, TheAcknowledgementsOfOneReadLeaveTogetherAfterItsJourn
   close(fd);
 }
 
+// A raw router on loopback that the station signed on to in the clear, past
+// the station's first SYNC.
+class RawRouterSessionTest : public RouterSessionTest {
+protected:
+  // The accepted socket of a fresh station's connection, signed on.
+  int SignOnRaw(testkit::RawListener &listener) {
+    using F = HostileRouter;
+    if (!m_station) {
+      m_station = std::make_unique<Station>(m_loop, m_registry);
+      m_station->open("127.0.0.1", listener.port() - 2090, "QUE1", "TRADER1", "pw1", false);
+    }
+    // A station that lost its connection tries again on its timer.
+    EXPECT_TRUE(RunUntil(
+        [&] {
+          return m_station->GetState() == dov::SockFlop::kConnecting ||
+                 m_station->GetState() == dov::SockFlop::kConnected;
+        },
+        120'000));
+    const int fd = listener.AcceptOne();
+    EXPECT_GE(fd, 0);
+    EXPECT_TRUE(RunUntil([&] { return !Waiting(fd).empty(); }, 60'000));
+    EXPECT_EQ(NextPayload(fd).rfind("SIGNON ", 0), 0u);
+    testkit::SendAll(fd, F::Frame("SIGNON RAWRTR"));
+    EXPECT_TRUE(RunUntil([&] { return !Waiting(fd).empty(); }));
+    EXPECT_EQ(NextPayload(fd).rfind("VERSION ", 0), 0u);
+    testkit::SendAll(fd, F::Frame("VERSION 6"));
+    EXPECT_TRUE(RunUntil([&] { return Waiting(fd).find("SYNC ") != std::string::npos; }));
+    for (std::string payload; payload.rfind("SYNC ", 0) != 0;)
+      payload = NextPayload(fd);
+    return fd;
+  }
+  // The router's messages numbered from..to, as one text.
+  static std::string Messages(int from, int to) {
+    const std::string day = qel::tools::TestRouter::NewYorkDay();
+    const std::string mmddyy = day.substr(4, 2) + day.substr(6, 2) + day.substr(2, 2);
+    std::string out;
+    for (int n = from; n <= to; ++n)
+      out += HostileRouter::Frame(std::to_string(n) + "\nQUE1 RAWRTR " + std::to_string(n) + " A " + mmddyy +
+                                  " 093000\nbody " + std::to_string(n));
+    return out;
+  }
+};
+
+// The router's OK opens the send window in the middle of a read: the next
+// message leaves with the acknowledgements of the read's messages, in one
+// send after the read, in the order the session made them, wherever the
+// router's bytes were cut.
+TEST_F(RawRouterSessionTest, AMessageTheWindowSendsDuringAReadLeavesWithItsAcknowledgements) {
+  using F = HostileRouter;
+  const std::string burst = F::Frame("OK 0") + Messages(1, 3);
+  const size_t second = F::Frame("OK 0").size() + Messages(1, 1).size();
+  // Where the router's bytes are cut into two writes (0: one write).
+  for (const size_t cut : {size_t{0}, size_t{3}, second - 2, second + 5, burst.size() - 1}) {
+    SCOPED_TRACE(cut);
+    testkit::RawListener listener;
+    m_station.reset();
+    const int fd = SignOnRaw(listener);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(m_station->SendMsg("DEST", 'X', "first"), dov::RouterClient::kSent);
+    ASSERT_TRUE(RunUntil([&] { return Waiting(fd).find("first") != std::string::npos; }));
+    EXPECT_EQ(NextPayload(fd), "0\nDEST X\nfirst");
+    // The window of one is full: the next waits for the router's OK.
+    ASSERT_EQ(m_station->SendMsg("DEST", 'X', "second"), dov::RouterClient::kSent);
+    ASSERT_EQ(m_station->GetPendingCount(), 1u);
+    std::vector<std::string> seen;
+    m_station->onMessage = [&](int32_t) { seen.push_back(Waiting(fd)); };
+    if (cut == 0) {
+      testkit::SendAll(fd, burst);
+    } else {
+      testkit::SendAll(fd, burst.substr(0, cut));
+      ASSERT_TRUE(RunUntil([&] { return m_station->GetPendingCount() == 0 || !m_station->got.empty(); }));
+      testkit::SendAll(fd, burst.substr(cut));
+    }
+    ASSERT_TRUE(Received(3));
+    ASSERT_TRUE(RunUntil([&] { return Waiting(fd).find("OK 3") != std::string::npos; }));
+    // In one read nothing leaves while its messages are handed on.
+    if (cut == 0)
+      EXPECT_THAT(seen, ElementsAre("", "", ""));
+    for (const char *payload : {"0\nDEST X\nsecond", "OK 1", "OK 2", "OK 3"})
+      EXPECT_EQ(NextPayload(fd), payload);
+    EXPECT_EQ(m_station->GetPendingCount(), 0u);
+    m_station->onMessage = nullptr;
+    close(fd);
+  }
+}
+
+// A connection lost before the read that sent a message ends: the message
+// never reached the socket, so it waits for the next connection and goes
+// once.
+TEST_F(RawRouterSessionTest, AMessageGatheredInAReadThatLosesItsConnectionGoesOnTheNext) {
+  using F = HostileRouter;
+  testkit::RawListener listener;
+  int fd = SignOnRaw(listener);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(m_station->SendMsg("DEST", 'X', "first"), dov::RouterClient::kSent);
+  ASSERT_TRUE(RunUntil([&] { return Waiting(fd).find("first") != std::string::npos; }));
+  EXPECT_EQ(NextPayload(fd), "0\nDEST X\nfirst");
+  ASSERT_EQ(m_station->SendMsg("DEST", 'X', "second"), dov::RouterClient::kSent);
+  // The OK opens the window; the frame after it ends the connection.
+  testkit::SendAll(fd, F::Frame("OK 0") + std::string("#$FF0012PI\0G", 12));
+  ASSERT_TRUE(RunUntil([&] { return m_station->GetState() != dov::SockFlop::kConnected; }));
+  EXPECT_EQ(m_station->GetPendingCount(), 1u);
+  EXPECT_EQ(Waiting(fd).find("second"), std::string::npos);
+  close(fd);
+  fd = SignOnRaw(listener);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(RunUntil([&] { return Waiting(fd).find("second") != std::string::npos; }));
+  EXPECT_EQ(NextPayload(fd), "0\nDEST X\nsecond");
+  EXPECT_EQ(m_station->GetPendingCount(), 0u);
+  m_loop.AdvanceMs(100);
+  m_loop.PollSockets(20);
+  m_loop.RunPending();
+  EXPECT_EQ(Waiting(fd), "");
+  close(fd);
+}
+
+// Many messages sent in one read, more than the socket takes at once: what
+// the socket took goes on as it drains, every message once and in order;
+// when the router closes mid-way, the messages it never had whole go on the
+// next connection, after the last one it had.
+TEST_F(RawRouterSessionTest, ManyMessagesOfOneReadGoInOrderThroughAFullSocket) {
+  using F = HostileRouter;
+  constexpr int kMessages = 120;
+  const auto body = [](int i) {
+    return "m" + std::to_string(i) + " " + std::string(9'000, static_cast<char>('a' + i % 26));
+  };
+  // The payload of the router's next frame, read as the station's loop runs
+  // (the station sends the rest of a lot as its socket drains).
+  std::string stream;
+  const auto next_payload = [&](int fd) -> std::string {
+    for (;;) {
+      if (stream.size() >= 8) {
+        const size_t length = static_cast<size_t>(atoi(stream.substr(4, 4).c_str()));
+        if (length >= 8 && stream.size() >= length) {
+          std::string payload = stream.substr(8, length - 8);
+          stream.erase(0, length);
+          return payload;
+        }
+      }
+      if (!RunUntil([&] { return !Waiting(fd).empty(); }))
+        return "<none>";
+      char buffer[65536];
+      const ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n > 0)
+        stream.append(buffer, static_cast<size_t>(n));
+    }
+  };
+  const auto message = [&](int i) { return "0\nDEST X\n" + body(i); };
+  for (const bool close_mid_way : {false, true}) {
+    SCOPED_TRACE(close_mid_way);
+    testkit::RawListener listener;
+    m_station.reset();
+    int fd = SignOnRaw(listener);
+    ASSERT_GE(fd, 0);
+    for (int i = 0; i < kMessages; ++i)
+      ASSERT_EQ(m_station->SendMsg("DEST", 'X', body(i).c_str()), dov::RouterClient::kSent);
+    // The first went at once; each OK 0 of the router's one write sends the next.
+    EXPECT_TRUE(next_payload(fd) == message(0));
+    std::string oks;
+    for (int i = 1; i < kMessages; ++i)
+      oks += F::Frame("OK 0");
+    testkit::SendAll(fd, oks);
+    ASSERT_TRUE(RunUntil([&] { return m_station->GetPendingCount() == 0; }));
+    int next = 1;
+    if (close_mid_way) {
+      // Much of the lot still waits in the station when the router goes.
+      for (; next < 4; ++next)
+        ASSERT_TRUE(next_payload(fd) == message(next)) << next;
+      close(fd);
+      stream.clear();
+      ASSERT_TRUE(RunUntil([&] { return m_station->GetState() != dov::SockFlop::kConnected; }, 60'000));
+      ASSERT_GT(m_station->GetPendingCount(), 0u);
+      fd = SignOnRaw(listener);
+      ASSERT_GE(fd, 0);
+      // The router had the first four whole (the fourth it read itself):
+      // what follows starts at the first it may not have had whole.
+      const std::string first = next_payload(fd);
+      const size_t at = first.find("\nm");
+      ASSERT_NE(at, std::string::npos) << first.substr(0, 40);
+      next = std::stoi(first.substr(at + 2));
+      ASSERT_GE(next, 4);
+      ASSERT_LE(next, kMessages - 1);
+      ASSERT_TRUE(first == message(next)) << next;
+      ++next;
+      // The window of one sends the rest an OK at a time.
+      for (; next < kMessages; ++next) {
+        testkit::SendAll(fd, F::Frame("OK 0"));
+        ASSERT_TRUE(next_payload(fd) == message(next)) << next;
+      }
+    } else {
+      for (; next < kMessages; ++next)
+        ASSERT_TRUE(next_payload(fd) == message(next)) << next;
+    }
+    EXPECT_EQ(m_station->GetPendingCount(), 0u);
+    m_loop.AdvanceMs(100);
+    m_loop.PollSockets(20);
+    m_loop.RunPending();
+    EXPECT_EQ(Waiting(fd), "");
+    EXPECT_TRUE(stream.empty());
+    close(fd);
+  }
+}
+
 TEST_F(RouterSessionTest, AStationsNumbersNeverStopTheRouter) {
   StartRouter();
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
