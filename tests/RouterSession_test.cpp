@@ -683,95 +683,13 @@ protected:
       payload = NextPayload(fd);
     return fd;
   }
-  // The router's messages numbered from..to, as one text.
-  static std::string Messages(int from, int to) {
-    const std::string day = qel::tools::TestRouter::NewYorkDay();
-    const std::string mmddyy = day.substr(4, 2) + day.substr(6, 2) + day.substr(2, 2);
-    std::string out;
-    for (int n = from; n <= to; ++n)
-      out += HostileRouter::Frame(std::to_string(n) + "\nQUE1 RAWRTR " + std::to_string(n) + " A " + mmddyy +
-                                  " 093000\nbody " + std::to_string(n));
-    return out;
-  }
 };
 
-// The router's OK opens the send window in the middle of a read: the next
-// message leaves with the acknowledgements of the read's messages, in one
-// send after the read, in the order the session made them, wherever the
-// router's bytes were cut.
-TEST_F(RawRouterSessionTest, AMessageTheWindowSendsDuringAReadLeavesWithItsAcknowledgements) {
-  using F = HostileRouter;
-  const std::string burst = F::Frame("OK 0") + Messages(1, 3);
-  const size_t second = F::Frame("OK 0").size() + Messages(1, 1).size();
-  // Where the router's bytes are cut into two writes (0: one write).
-  for (const size_t cut : {size_t{0}, size_t{3}, second - 2, second + 5, burst.size() - 1}) {
-    SCOPED_TRACE(cut);
-    testkit::RawListener listener;
-    m_station.reset();
-    const int fd = SignOnRaw(listener);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(m_station->SendMsg("DEST", 'X', "first"), dov::RouterClient::kSent);
-    ASSERT_TRUE(RunUntil([&] { return Waiting(fd).find("first") != std::string::npos; }));
-    EXPECT_EQ(NextPayload(fd), "0\nDEST X\nfirst");
-    // The window of one is full: the next waits for the router's OK.
-    ASSERT_EQ(m_station->SendMsg("DEST", 'X', "second"), dov::RouterClient::kSent);
-    ASSERT_EQ(m_station->GetPendingCount(), 1u);
-    std::vector<std::string> seen;
-    m_station->onMessage = [&](int32_t) { seen.push_back(Waiting(fd)); };
-    if (cut == 0) {
-      testkit::SendAll(fd, burst);
-    } else {
-      testkit::SendAll(fd, burst.substr(0, cut));
-      ASSERT_TRUE(RunUntil([&] { return m_station->GetPendingCount() == 0 || !m_station->got.empty(); }));
-      testkit::SendAll(fd, burst.substr(cut));
-    }
-    ASSERT_TRUE(Received(3));
-    ASSERT_TRUE(RunUntil([&] { return Waiting(fd).find("OK 3") != std::string::npos; }));
-    // In one read nothing leaves while its messages are handed on.
-    if (cut == 0)
-      EXPECT_THAT(seen, ElementsAre("", "", ""));
-    for (const char *payload : {"0\nDEST X\nsecond", "OK 1", "OK 2", "OK 3"})
-      EXPECT_EQ(NextPayload(fd), payload);
-    EXPECT_EQ(m_station->GetPendingCount(), 0u);
-    m_station->onMessage = nullptr;
-    close(fd);
-  }
-}
-
-// A connection lost before the read that sent a message ends: the message
-// never reached the socket, so it waits for the next connection and goes
-// once.
-TEST_F(RawRouterSessionTest, AMessageGatheredInAReadThatLosesItsConnectionGoesOnTheNext) {
-  using F = HostileRouter;
-  testkit::RawListener listener;
-  int fd = SignOnRaw(listener);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(m_station->SendMsg("DEST", 'X', "first"), dov::RouterClient::kSent);
-  ASSERT_TRUE(RunUntil([&] { return Waiting(fd).find("first") != std::string::npos; }));
-  EXPECT_EQ(NextPayload(fd), "0\nDEST X\nfirst");
-  ASSERT_EQ(m_station->SendMsg("DEST", 'X', "second"), dov::RouterClient::kSent);
-  // The OK opens the window; the frame after it ends the connection.
-  testkit::SendAll(fd, F::Frame("OK 0") + std::string("#$FF0012PI\0G", 12));
-  ASSERT_TRUE(RunUntil([&] { return m_station->GetState() != dov::SockFlop::kConnected; }));
-  EXPECT_EQ(m_station->GetPendingCount(), 1u);
-  EXPECT_EQ(Waiting(fd).find("second"), std::string::npos);
-  close(fd);
-  fd = SignOnRaw(listener);
-  ASSERT_GE(fd, 0);
-  ASSERT_TRUE(RunUntil([&] { return Waiting(fd).find("second") != std::string::npos; }));
-  EXPECT_EQ(NextPayload(fd), "0\nDEST X\nsecond");
-  EXPECT_EQ(m_station->GetPendingCount(), 0u);
-  m_loop.AdvanceMs(100);
-  m_loop.PollSockets(20);
-  m_loop.RunPending();
-  EXPECT_EQ(Waiting(fd), "");
-  close(fd);
-}
-
-// Many messages sent in one read, more than the socket takes at once: what
-// the socket took goes on as it drains, every message once and in order;
-// when the router closes mid-way, the messages it never had whole go on the
-// next connection, after the last one it had.
+// Many messages let out by one read, more than the socket takes at once:
+// what the socket took in part goes on as it drains (a rest never waits for
+// a frame that may not come), every message once and in order; when the
+// router closes mid-way, the messages it never had whole go on the next
+// connection, after the last one it had.
 TEST_F(RawRouterSessionTest, ManyMessagesOfOneReadGoInOrderThroughAFullSocket) {
   using F = HostileRouter;
   constexpr int kMessages = 120;
@@ -814,7 +732,6 @@ TEST_F(RawRouterSessionTest, ManyMessagesOfOneReadGoInOrderThroughAFullSocket) {
     for (int i = 1; i < kMessages; ++i)
       oks += F::Frame("OK 0");
     testkit::SendAll(fd, oks);
-    ASSERT_TRUE(RunUntil([&] { return m_station->GetPendingCount() == 0; }));
     int next = 1;
     if (close_mid_way) {
       // Much of the lot still waits in the station when the router goes.

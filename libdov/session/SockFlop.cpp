@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "libdov/log/BugOutText.h"
 #include "libdov/net/WsaErrors.h"
@@ -314,17 +313,7 @@ void SockFlop::OnFdReadClient(int error) {
       explicit ReadScope(int &d) : depth(d) { ++depth; }
       ~ReadScope() { --depth; }
     } scope(m_readDepth);
-    {
-      // Put back even when a frame's handling throws; a nested read inside
-      // a frame's handling restores the outer read's.
-      struct TakingScope {
-        bool &taking;
-        bool outer;
-        explicit TakingScope(bool &t) : taking(t), outer(t) { taking = true; }
-        ~TakingScope() { taking = outer; }
-      } taking(m_takingFrames);
-      accepted = DecryptFrames(buffer, static_cast<size_t>(n));
-    }
+    accepted = DecryptFrames(buffer, static_cast<size_t>(n));
     OnSocketFramesTaken();
   }
   // A frame handled above may already have dropped this connection.
@@ -341,13 +330,10 @@ void SockFlop::SendGathered() {
     return;
   const std::string wire = std::move(m_gathered);
   const bool had_ok = m_gatheredOk;
-  std::vector<std::string> data = std::move(m_gatheredData);
-  std::vector<size_t> ends = std::move(m_gatheredDataEnds);
   m_gathered.clear();
   m_gatheredOk = false;
-  m_gatheredData.clear();
-  m_gatheredDataEnds.clear();
-  const int rc = SendWithGatheredData(wire, false, std::move(data), std::move(ends), std::string());
+  const int rc = SendBytes(wire.data(), wire.size(), false, "SockFlop::SocketSend error %s on socket %d",
+                           "SockFlop::SocketSend syncTo trashed = %d");
   if (rc == plat::kWsaEWouldBlock) {
     // As for frames sent one by one: none is kept, and an acknowledgement
     // among them goes again once the socket is writable.
@@ -434,8 +420,7 @@ int SockFlop::SendBytes(const char *bytes, size_t size, bool secret, const char 
       }
       BugOutLogRuntime(1, kSockFlopSource, __LINE__, error_text, ErrorName(error), static_cast<int>(m_socket));
       // What did not go out is abandoned with the connection (a data frame's
-      // owner hears of it; one that went out whole is the router's).
-      KeepUnsentDataFrames(sent, std::move(m_fragmentDataFrames), std::move(m_fragmentDataEnds));
+      // owner hears of it).
       m_fragment.assign(bytes + sent, size - sent);
       DropConnection(resume_text);
       return error;
@@ -449,49 +434,6 @@ int SockFlop::SendBytes(const char *bytes, size_t size, bool secret, const char 
   m_fragment.assign(bytes + sent, size - sent);
   m_fragmentSecret = secret;
   return -1;
-}
-
-int SockFlop::SendWithGatheredData(const std::string &wire, bool secret, std::vector<std::string> data_frames,
-                                   std::vector<size_t> data_ends, const std::string &extra_data) {
-  // Should the connection fail in this send, the gathered data frames are
-  // handed back with the rest (ClearFragment); the frame sent at once stays
-  // with its caller, who hears of the failure.
-  m_fragmentDataFrames = data_frames;
-  m_fragmentDataEnds = data_ends;
-  const int rc = SendBytes(wire.data(), wire.size(), secret, "SockFlop::SocketSend error %s on socket %d",
-                           "SockFlop::SocketSend syncTo trashed = %d");
-  if (rc == 0 || rc == plat::kWsaEWouldBlock) {
-    m_fragmentDataFrames.clear();
-    m_fragmentDataEnds.clear();
-    // Nothing went: the owner sends them again once the socket takes more.
-    if (rc == plat::kWsaEWouldBlock)
-      GiveBack(std::move(data_frames));
-    return rc;
-  }
-  if (rc == -1) {
-    if (!extra_data.empty()) {
-      data_frames.push_back(extra_data);
-      data_ends.push_back(wire.size());
-    }
-    KeepUnsentDataFrames(wire.size() - m_fragment.size(), std::move(data_frames), std::move(data_ends));
-  }
-  return rc;
-}
-
-void SockFlop::KeepUnsentDataFrames(size_t sent, std::vector<std::string> frames, std::vector<size_t> ends) {
-  m_fragmentDataFrames.clear();
-  m_fragmentDataEnds.clear();
-  for (size_t i = 0; i < frames.size() && i < ends.size(); ++i) {
-    if (ends[i] <= sent)
-      continue;
-    m_fragmentDataFrames.push_back(std::move(frames[i]));
-    m_fragmentDataEnds.push_back(ends[i] - sent);
-  }
-}
-
-void SockFlop::GiveBack(std::vector<std::string> frames) {
-  for (auto it = frames.rbegin(); it != frames.rend(); ++it)
-    OnFrameNotSent(*it);
 }
 
 int SockFlop::FlushSendMsgFragmentBuf() {
@@ -518,18 +460,14 @@ int SockFlop::SendFragment(const char *error_text, const char *resume_text) {
     return rc;
   }
   if (rc == -1) {
-    KeepUnsentDataFrames(pending.size() - m_fragment.size(), std::move(m_fragmentDataFrames),
-                         std::move(m_fragmentDataEnds));
     // A SIGNON rest holds the password: its text stays out of the log.
     BugOutLog(1, kSockFlopSource, __LINE__, "SockFlop::SocketSend() msg fragment could not be sent, msg='%s' sz=%lu",
               m_fragmentSecret ? "<hidden>" : Printable(m_fragment.data(), static_cast<int>(m_fragment.size())).c_str(),
               static_cast<unsigned long>(m_fragment.size()));
     return -1;
   }
-  if (rc == 0) {
-    m_fragmentDataFrames.clear();
-    m_fragmentDataEnds.clear();
-  }
+  if (rc == 0)
+    m_fragmentDataFrame.clear();
   return rc;
 }
 
@@ -555,12 +493,10 @@ int SockFlop::SocketSend(const char *frame, int length) {
   }
   const bool secret = IsSignon(frame, length);
   const bool ok = IsPayload(frame, length, "OK ");
-  const bool data = length > kHeaderSize && isdigit(static_cast<unsigned char>(frame[kHeaderSize]));
-  // The acknowledgements and SYNCs of a read, and the data frames sent
-  // while its frames are cut, wait for the read's end, unless the socket
-  // still holds back an earlier rest: then each goes as the socket allows.
-  const bool gather =
-      IsReadingSocket() && m_fragment.empty() && (ok || IsPayload(frame, length, "SYNC ") || (data && m_takingFrames));
+  // The acknowledgements and SYNCs of a read wait for the read's end, unless
+  // the socket still holds back an earlier rest: then each goes as the
+  // socket allows.
+  const bool gather = IsReadingSocket() && (ok || IsPayload(frame, length, "SYNC ")) && m_fragment.empty();
   // What a read gathered goes in the same send, before this frame (nothing
   // was left of an earlier frame while it gathered), and the owner's writes
   // for the read before both.
@@ -588,28 +524,18 @@ int SockFlop::SocketSend(const char *frame, int length) {
   }
   const size_t framed = wire.size();
   bool gathered_ok = false;
-  std::vector<std::string> gathered_data;
-  std::vector<size_t> gathered_ends;
   if (gather) {
     m_gathered += wire;
     m_gatheredOk = m_gatheredOk || ok;
-    if (data) {
-      m_gatheredData.emplace_back(frame, static_cast<size_t>(length));
-      m_gatheredDataEnds.push_back(m_gathered.size());
-    }
   } else if (after_gathered) {
     gathered_ok = m_gatheredOk;
     wire.insert(0, m_gathered);
-    gathered_data = std::move(m_gatheredData);
-    gathered_ends = std::move(m_gatheredDataEnds);
     m_gathered.clear();
     m_gatheredOk = false;
-    m_gatheredData.clear();
-    m_gatheredDataEnds.clear();
   }
   const int rc = gather ? 0
-                        : SendWithGatheredData(wire, secret, std::move(gathered_data), std::move(gathered_ends),
-                                               data ? std::string(frame, static_cast<size_t>(length)) : std::string());
+                        : SendBytes(wire.data(), wire.size(), secret, "SockFlop::SocketSend error %s on socket %d",
+                                    "SockFlop::SocketSend syncTo trashed = %d");
   // As for a gathered lot sent alone (SendGathered).
   if (rc == plat::kWsaEWouldBlock && gathered_ok)
     CountUnsentOk();
@@ -625,8 +551,12 @@ int SockFlop::SocketSend(const char *frame, int length) {
     CountTraffic();
   }
   // A frame that went out in part is on its way: the rest follows it.
-  if (rc == -1)
+  if (rc == -1) {
+    if (length > kHeaderSize && isdigit(static_cast<unsigned char>(frame[kHeaderSize]))) {
+      m_fragmentDataFrame.assign(frame, static_cast<size_t>(length));
+    }
     return 0;
+  }
   // A gathered frame has not met the socket yet.
   if (rc == 0 && !gather)
     m_wouldBlock = false;
@@ -774,11 +704,6 @@ void SockFlop::CancelLookup() {
 void SockFlop::CloseSocket() {
   m_gathered.clear();
   m_gatheredOk = false;
-  std::vector<std::string> data = std::move(m_gatheredData);
-  m_gatheredData.clear();
-  m_gatheredDataEnds.clear();
-  // Gathered data frames never reached the socket.
-  GiveBack(std::move(data));
   if (m_socket == plat::kInvalidSocket)
     return;
   plat::CloseSocket(m_socket);
@@ -789,11 +714,10 @@ void SockFlop::ClearFragment() {
   const bool had_rest = !m_fragment.empty();
   m_fragment.clear();
   m_fragmentSecret = false;
-  std::vector<std::string> frames = std::move(m_fragmentDataFrames);
-  m_fragmentDataFrames.clear();
-  m_fragmentDataEnds.clear();
-  if (had_rest)
-    GiveBack(std::move(frames));
+  std::string frame = std::move(m_fragmentDataFrame);
+  m_fragmentDataFrame.clear();
+  if (had_rest && !frame.empty())
+    OnFrameNotSent(frame);
 }
 
 std::string SockFlop::TakeFragment() {

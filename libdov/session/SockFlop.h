@@ -9,19 +9,12 @@
 // The acknowledgements and SYNCs a read draws (the OK of every data message
 // in it, a PING's answer) are gathered while the read is handled and go out
 // in one send when it is done, as the same bytes in the same order: a busy
-// router's read of a dozen messages costs one send instead of a dozen. So
-// are the data frames sent while the read's frames are still being cut
-// (the router's OK opening the send window sends the next message): they
-// go in the same send as the acknowledgements drawn after them. Any other
-// frame (data sent once the read's messages are handed on, SIGNON,
-// VERSION, CLOSE) goes at once, with what was gathered before it in the
-// same send; a timer tick sends what a read running a nested loop (a
-// message box) still holds. A gathered data frame that never reaches the
-// socket whole (the socket full, the connection lost) is handed back to
-// the owner (OnFrameNotSent) to be sent again.
+// router's read of a dozen messages costs one send instead of a dozen. Any
+// other frame (data, SIGNON, VERSION, CLOSE) goes at once, with what was
+// gathered before it in the same send; a timer tick sends what a read
+// running a nested loop (a message box) still holds.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "libdov/session/FlipFlop.h"
 #include "platform/loop/MessageLoop.h"
@@ -97,10 +90,8 @@ public:
 protected:
   virtual void OnSendReady() {}
   virtual bool SkipTimer() { return false; }
-  // A data frame that went out only in part when its connection ended, or a
-  // gathered one that never went (the socket full, the connection lost):
-  // the router never saw it whole, so the owner may send it again. Several
-  // come newest first.
+  // A data frame that went out only in part when its connection ended: the
+  // router never saw it whole, so the owner may send it again.
   virtual void OnFrameNotSent(const std::string &plain_frame) { (void)plain_frame; }
   // Receive target of the link: one complete plain frame.
   void OnReceive(const char *frame, size_t length) override;
@@ -158,17 +149,6 @@ private:
   void ApplyResumeRule(const char *resume_text);
   // Forgets the unsent rest of a frame because its connection ended.
   void ClearFragment();
-  // Sends wire (what was gathered, then possibly one more frame) and keeps
-  // account of the gathered data frames in it: on would-block they are
-  // handed back, on a partial send those not wholly sent wait with the
-  // rest. The result as SendBytes.
-  int SendWithGatheredData(const std::string &wire, bool secret, std::vector<std::string> data_frames,
-                           std::vector<size_t> data_ends, const std::string &extra_data);
-  // After a send that left m_fragment as the rest of sent_from: keeps the
-  // data frames not wholly sent, their ends moved to the rest.
-  void KeepUnsentDataFrames(size_t sent, std::vector<std::string> frames, std::vector<size_t> ends);
-  // Hands the frames back to the owner, newest first.
-  void GiveBack(std::vector<std::string> frames);
   std::string TakeFragment();
   int DefaultRewind() const;
   bool SessionTrace() const { return IsPossibleConnectionProblem(); }
@@ -187,22 +167,14 @@ private:
   plat::WsaData m_wsaData;
   std::string m_fragment;
   bool m_fragmentSecret = false;
-  // The plain data frames whose bytes m_fragment still holds (in part or
-  // whole), oldest first, and where each ends in m_fragment.
-  std::vector<std::string> m_fragmentDataFrames;
-  std::vector<size_t> m_fragmentDataEnds;
+  // The plain frame whose rest m_fragment holds, when it was a data message.
+  std::string m_fragmentDataFrame;
   bool m_wouldBlock = false;
   // Enciphered (when the link is) acknowledgements and SYNCs of the read
   // being handled, in order; they belong to the connection and go with it.
   std::string m_gathered;
   bool m_gatheredOk = false; // an acknowledgement is among them
-  // The plain data frames among them, oldest first, and where each ends
-  // in m_gathered.
-  std::vector<std::string> m_gatheredData;
-  std::vector<size_t> m_gatheredDataEnds;
   int m_readDepth = 0;
-  // True while a read's frames are being cut and taken.
-  bool m_takingFrames = false;
   int64_t m_lastAttempt = 0;
   int64_t m_lastProgress = 0;
   int32_t m_highestResume = 0;
