@@ -652,6 +652,126 @@ TEST_F(RouterSessionTest, TheAcknowledgementsOfOneReadLeaveTogetherAfterItsJourn
   close(fd);
 }
 
+// A raw router on loopback that the station signed on to in the clear, past
+// the station's first SYNC.
+class RawRouterSessionTest : public RouterSessionTest {
+protected:
+  // The accepted socket of a fresh station's connection, signed on.
+  int SignOnRaw(testkit::RawListener &listener) {
+    using F = HostileRouter;
+    if (!m_station) {
+      m_station = std::make_unique<Station>(m_loop, m_registry);
+      m_station->open("127.0.0.1", listener.port() - 2090, "QUE1", "TRADER1", "pw1", false);
+    }
+    // A station that lost its connection tries again on its timer.
+    EXPECT_TRUE(RunUntil(
+        [&] {
+          return m_station->GetState() == dov::SockFlop::kConnecting ||
+                 m_station->GetState() == dov::SockFlop::kConnected;
+        },
+        120'000));
+    const int fd = listener.AcceptOne();
+    EXPECT_GE(fd, 0);
+    EXPECT_TRUE(RunUntil([&] { return !Waiting(fd).empty(); }, 60'000));
+    EXPECT_EQ(NextPayload(fd).rfind("SIGNON ", 0), 0u);
+    testkit::SendAll(fd, F::Frame("SIGNON RAWRTR"));
+    EXPECT_TRUE(RunUntil([&] { return !Waiting(fd).empty(); }));
+    EXPECT_EQ(NextPayload(fd).rfind("VERSION ", 0), 0u);
+    testkit::SendAll(fd, F::Frame("VERSION 6"));
+    EXPECT_TRUE(RunUntil([&] { return Waiting(fd).find("SYNC ") != std::string::npos; }));
+    for (std::string payload; payload.rfind("SYNC ", 0) != 0;)
+      payload = NextPayload(fd);
+    return fd;
+  }
+};
+
+// Many messages let out by one read, more than the socket takes at once:
+// what the socket took in part goes on as it drains (a rest never waits for
+// a frame that may not come), every message once and in order; when the
+// router closes mid-way, the messages it never had whole go on the next
+// connection, after the last one it had.
+TEST_F(RawRouterSessionTest, ManyMessagesOfOneReadGoInOrderThroughAFullSocket) {
+  using F = HostileRouter;
+  constexpr int kMessages = 120;
+  const auto body = [](int i) {
+    return "m" + std::to_string(i) + " " + std::string(9'000, static_cast<char>('a' + i % 26));
+  };
+  // The payload of the router's next frame, read as the station's loop runs
+  // (the station sends the rest of a lot as its socket drains).
+  std::string stream;
+  const auto next_payload = [&](int fd) -> std::string {
+    for (;;) {
+      if (stream.size() >= 8) {
+        const size_t length = static_cast<size_t>(atoi(stream.substr(4, 4).c_str()));
+        if (length >= 8 && stream.size() >= length) {
+          std::string payload = stream.substr(8, length - 8);
+          stream.erase(0, length);
+          return payload;
+        }
+      }
+      if (!RunUntil([&] { return !Waiting(fd).empty(); }))
+        return "<none>";
+      char buffer[65536];
+      const ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n > 0)
+        stream.append(buffer, static_cast<size_t>(n));
+    }
+  };
+  const auto message = [&](int i) { return "0\nDEST X\n" + body(i); };
+  for (const bool close_mid_way : {false, true}) {
+    SCOPED_TRACE(close_mid_way);
+    testkit::RawListener listener;
+    m_station.reset();
+    int fd = SignOnRaw(listener);
+    ASSERT_GE(fd, 0);
+    for (int i = 0; i < kMessages; ++i)
+      ASSERT_EQ(m_station->SendMsg("DEST", 'X', body(i).c_str()), dov::RouterClient::kSent);
+    // The first went at once; each OK 0 of the router's one write sends the next.
+    EXPECT_TRUE(next_payload(fd) == message(0));
+    std::string oks;
+    for (int i = 1; i < kMessages; ++i)
+      oks += F::Frame("OK 0");
+    testkit::SendAll(fd, oks);
+    int next = 1;
+    if (close_mid_way) {
+      // Much of the lot still waits in the station when the router goes.
+      for (; next < 4; ++next)
+        ASSERT_TRUE(next_payload(fd) == message(next)) << next;
+      close(fd);
+      stream.clear();
+      ASSERT_TRUE(RunUntil([&] { return m_station->GetState() != dov::SockFlop::kConnected; }, 60'000));
+      ASSERT_GT(m_station->GetPendingCount(), 0u);
+      fd = SignOnRaw(listener);
+      ASSERT_GE(fd, 0);
+      // The router had the first four whole (the fourth it read itself):
+      // what follows starts at the first it may not have had whole.
+      const std::string first = next_payload(fd);
+      const size_t at = first.find("\nm");
+      ASSERT_NE(at, std::string::npos) << first.substr(0, 40);
+      next = std::stoi(first.substr(at + 2));
+      ASSERT_GE(next, 4);
+      ASSERT_LE(next, kMessages - 1);
+      ASSERT_TRUE(first == message(next)) << next;
+      ++next;
+      // The window of one sends the rest an OK at a time.
+      for (; next < kMessages; ++next) {
+        testkit::SendAll(fd, F::Frame("OK 0"));
+        ASSERT_TRUE(next_payload(fd) == message(next)) << next;
+      }
+    } else {
+      for (; next < kMessages; ++next)
+        ASSERT_TRUE(next_payload(fd) == message(next)) << next;
+    }
+    EXPECT_EQ(m_station->GetPendingCount(), 0u);
+    m_loop.AdvanceMs(100);
+    m_loop.PollSockets(20);
+    m_loop.RunPending();
+    EXPECT_EQ(Waiting(fd), "");
+    EXPECT_TRUE(stream.empty());
+    close(fd);
+  }
+}
+
 TEST_F(RouterSessionTest, AStationsNumbersNeverStopTheRouter) {
   StartRouter();
   const int fd = socket(AF_INET, SOCK_STREAM, 0);

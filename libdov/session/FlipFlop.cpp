@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -129,6 +130,20 @@ int FlipFlop::SendFlipFlopMsg(const char *text, int length) {
   return m_transport.SendFrame(frame.data(), static_cast<int>(frame.size()));
 }
 
+size_t FlipFlop::NumberedText(std::string_view word, int64_t n, char *out) {
+  const size_t head = std::min(word.size(), kNumberedTextSize - 22);
+  std::memcpy(out, word.data(), head);
+  out[head] = ' ';
+  char *const end = std::to_chars(out + head + 1, out + kNumberedTextSize, n).ptr;
+  return static_cast<size_t>(end - out);
+}
+
+int FlipFlop::SendNumbered(std::string_view word, int64_t n) {
+  char text[kNumberedTextSize];
+  const size_t length = NumberedText(word, n, text);
+  return SendFlipFlopMsg(text, static_cast<int>(length));
+}
+
 int FlipFlop::SendControl(const char *format, ...) {
   char text[512];
   va_list args;
@@ -195,7 +210,7 @@ void FlipFlop::checkOneMsg(const char *msg, int size) {
   if (StartsWith(text, n, "OK ")) {
     okMsg(text);
   } else if (StartsWith(text, n, "PING")) {
-    SendControl("OK %ld", static_cast<long>(m_lastOk));
+    SendNumbered("OK", m_lastOk);
     OnPing();
   } else if (StartsWith(text, n, "SYNC ")) {
     syncMsg(text);
@@ -441,7 +456,7 @@ int FlipFlopSink::open(const char *session_name) {
 void FlipFlopSink::DeferOk() { m_deferMode = true; }
 
 int FlipFlopSink::SendOk(int32_t number) {
-  const int rc = SendControl("OK %ld", static_cast<long>(number));
+  const int rc = SendNumbered("OK", number);
   if (rc == 0) {
     m_unsentOk = 0;
   } else {
@@ -537,7 +552,7 @@ void FlipFlopSink::dataMsg(const char *msg, int size) {
 int FlipFlopSink::SendSync(int64_t n) {
   m_syncSent = n;
   m_syncSentMs = plat::GetClock().TickMs();
-  return SendControl("SYNC %lld", static_cast<long long>(n));
+  return SendNumbered("SYNC", n);
 }
 
 void FlipFlopSink::okMsg(const char *msg) {
@@ -562,7 +577,7 @@ void FlipFlopSink::syncMsg(const char *msg) {
 }
 
 void FlipFlopSink::RepeatUnsentOk() {
-  if (m_unsentOk != 0 && SendControl("OK %ld", static_cast<long>(GetLastAcceptedNumber())) == 0)
+  if (m_unsentOk != 0 && SendNumbered("OK", GetLastAcceptedNumber()) == 0)
     m_unsentOk = 0;
 }
 

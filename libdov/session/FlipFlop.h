@@ -172,6 +172,10 @@ public:
   static std::string Printable(const char *text, int length);
   // Whether Printable hides the text: a SIGNON, alone or in its frame.
   static bool IsSignon(const char *text, int length);
+  // The text of a numbered control message ("OK 12", "SYNC 13") into out
+  // (kNumberedTextSize bytes; a longer word is cut); its length.
+  static constexpr size_t kNumberedTextSize = 48;
+  static size_t NumberedText(std::string_view word, int64_t n, char *out);
 
 protected:
   virtual void OnTimer() = 0;
@@ -187,6 +191,9 @@ protected:
   void closeMsg(const char *msg);
 
   int SendControl(const char *format, ...) __attribute__((format(printf, 2, 3)));
+  // "<word> <n>" (OK, SYNC: one of them for nearly every message), written
+  // by hand: the same bytes SendControl makes of "<word> %lld".
+  int SendNumbered(std::string_view word, int64_t n);
   FrameTransport &Transport() const { return m_transport; }
   void ReduceWindowSize(long window);
   void SetLastActivityNow();

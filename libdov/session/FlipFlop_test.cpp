@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -344,6 +346,35 @@ TEST_F(FlipFlopTest, ControlMessages) {
   s.Feed("HELLO");
   EXPECT_THAT(s.TakeSent(), IsEmpty());
   EXPECT_THAT(Log(), HasSubstr("checkOneMsg:(HELLO) the message is not valid"));
+}
+
+// The acknowledgement and SYNC texts are written by hand: the same bytes the
+// format made of them, at every number a session can send.
+TEST(FlipFlopNumberedText, IsWhatTheFormatWrites) {
+  const int64_t numbers[] = {0,
+                             1,
+                             9,
+                             10,
+                             -1,
+                             99,
+                             12345,
+                             2147483647,
+                             -2147483648LL,
+                             2147483648LL,
+                             4294967295LL,
+                             INT64_MAX,
+                             INT64_MIN,
+                             1000000000,
+                             -1000000000};
+  for (const char *word : {"OK", "SYNC"}) {
+    for (const int64_t n : numbers) {
+      char formatted[64];
+      const int expected = snprintf(formatted, sizeof formatted, "%s %lld", word, static_cast<long long>(n));
+      char text[FlipFlop::kNumberedTextSize];
+      const size_t length = FlipFlop::NumberedText(word, n, text);
+      EXPECT_EQ(std::string(text, length), std::string(formatted, static_cast<size_t>(expected))) << word << n;
+    }
+  }
 }
 
 TEST_F(FlipFlopTest, PeerCloseKeepsItsReasonAndIsAnsweredWithoutIt) {

@@ -402,26 +402,38 @@ void SockFlop::OnFdCloseClient(int error) {
 }
 
 int SockFlop::SendBytes(const char *bytes, size_t size, bool secret, const char *error_text, const char *resume_text) {
-  const int sent = plat::Send(m_socket, bytes, size);
-  if (sent == plat::kSocketError) {
-    const int error = plat::WsaGetLastError();
-    if (error == plat::kWsaEWouldBlock) {
-      m_wouldBlock = true;
-      return plat::kWsaEWouldBlock;
+  // A send the socket took only in part is tried again at once: either the
+  // rest goes too, or the socket says it is full and tells us when it has
+  // room again (FD_WRITE). A rest kept without that word would wait for
+  // whatever frame came next.
+  size_t sent = 0;
+  for (;;) {
+    const int n = plat::Send(m_socket, bytes + sent, size - sent);
+    if (n == plat::kSocketError) {
+      const int error = plat::WsaGetLastError();
+      if (error == plat::kWsaEWouldBlock) {
+        if (sent == 0) {
+          m_wouldBlock = true;
+          return plat::kWsaEWouldBlock;
+        }
+        break;
+      }
+      BugOutLogRuntime(1, kSockFlopSource, __LINE__, error_text, ErrorName(error), static_cast<int>(m_socket));
+      // What did not go out is abandoned with the connection (a data frame's
+      // owner hears of it).
+      m_fragment.assign(bytes + sent, size - sent);
+      DropConnection(resume_text);
+      return error;
     }
-    BugOutLogRuntime(1, kSockFlopSource, __LINE__, error_text, ErrorName(error), static_cast<int>(m_socket));
-    // What did not go out is abandoned with the connection (a data frame's
-    // owner hears of it).
-    m_fragment.assign(bytes, size);
-    DropConnection(resume_text);
-    return error;
+    sent += static_cast<size_t>(n);
+    if (sent >= size)
+      return 0;
+    if (n == 0)
+      break;
   }
-  if (static_cast<size_t>(sent) < size) {
-    m_fragment.assign(bytes + sent, size - static_cast<size_t>(sent));
-    m_fragmentSecret = secret;
-    return -1;
-  }
-  return 0;
+  m_fragment.assign(bytes + sent, size - sent);
+  m_fragmentSecret = secret;
+  return -1;
 }
 
 int SockFlop::FlushSendMsgFragmentBuf() {

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/loop/ManualLoop.h"
@@ -299,6 +302,58 @@ TEST_F(AsyncSocketTest, GatheredSendArrivesInOrder) {
     got += static_cast<size_t>(n);
   }
   EXPECT_EQ(std::string("\x05\x00\x00\x00hello", 9), std::string(buf, got));
+}
+
+// Whatever sizes the program reads in, it gets every byte once and in
+// order, FD_READ comes again while any is left, and the peer's close
+// follows the last byte.
+TEST_F(AsyncSocketTest, EveryByteComesOnceAndInOrderWhateverTheReadSize) {
+  std::string sent;
+  for (int i = 0; i < 150'000; ++i)
+    sent += static_cast<char>('a' + (i * 7 + i / 251) % 26);
+  for (const size_t read_size : {size_t{1}, size_t{7}, size_t{4095}, size_t{65536}, size_t{200'000}}) {
+    SCOPED_TRACE(read_size);
+    m_events.clear();
+    RawListener listener;
+    int peer = -1;
+    Socket s = ConnectedPair(listener, peer);
+    std::string got;
+    bool closed = false;
+    size_t sent_so_far = 0;
+    std::vector<char> buf(read_size);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!closed && std::chrono::steady_clock::now() < deadline) {
+      if (sent_so_far < sent.size()) {
+        const ssize_t n =
+            send(peer, sent.data() + sent_so_far, std::min<size_t>(20'000, sent.size() - sent_so_far), MSG_DONTWAIT);
+        if (n > 0)
+          sent_so_far += static_cast<size_t>(n);
+        if (sent_so_far == sent.size())
+          shutdown(peer, SHUT_WR);
+      }
+      m_loop.PollSockets(1);
+      m_loop.RunPending();
+      std::vector<Event> events = std::exchange(m_events, {});
+      for (const Event &e : events) {
+        ASSERT_EQ(s, e.socket);
+        if (e.event == kFdClose) {
+          ASSERT_EQ(0, e.error);
+          closed = true;
+          continue;
+        }
+        ASSERT_EQ(kFdRead, e.event);
+        ASSERT_FALSE(closed) << "data after the close";
+        const int n = Recv(s, buf.data(), buf.size());
+        ASSERT_GT(n, 0) << "a read event with nothing to read";
+        got.append(buf.data(), static_cast<size_t>(n));
+      }
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(sent.size(), got.size());
+    EXPECT_TRUE(got == sent) << "the bytes differ";
+    char rest[4];
+    EXPECT_EQ(0, Recv(s, rest, sizeof rest));
+  }
 }
 
 TEST(SocketCallsTest, UnknownSocketsAreRefused) {
