@@ -1,10 +1,13 @@
-// The time-and-sales window over a real time-and-sales service against the
-// local generation-5 quote server: the Show query loads the history of its
+// The time-and-sales window in the whole program on its peers, over the
+// program's own time-and-sales service against the local generation-5 quote
+// server: the Show query loads the history of its
 // range into the list, the window goes live and takes the server's prints
 // on top, the rows go to the clipboard, and the trade filter hides rows and
 // its clearing shows them again. And the security status alerts window over
 // the stock feed of the local generation-3 quote server: a followed
 // symbol's row follows its halt and its resume.
+#include "tests/testkit/program/ProgramOnRouterDay.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -15,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentWindows.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/alerts/StockAlertManager.h"
 #include "app/marketdata/alerts/testing/FakeAlertQuotes.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
@@ -22,7 +28,6 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/timesales/TimeAndSalesEngine.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
-#include "app/marketdata/timesales/testing/FakeTimeAndSales.h"
 #include "app/marketdata/windows/PriceAlertViews.h"
 #include "app/marketdata/windows/PriceSizeRangeFilter.h"
 #include "app/marketdata/windows/SecurityStatusAlerts.h"
@@ -47,57 +52,48 @@ namespace {
 
 using TNS = qel::CTimeAndSalesDlg;
 
-class TimeSalesWindowsStation final : public qel::TimeAndSalesStation {
+// The whole program logged on to its peers at 10:00 New York time, its own
+// time-and-sales service logged on to a local generation-5 server with the
+// history of IBM's morning, and its own time-and-sales windows. A case runs
+// it as an object of its own: the suite holds plain cases too.
+class TimeSalesWindowsDesk final : public qel::ProgramWindowsOnPeersTest {
 public:
-  qel::TimeAndSalesFeed *TimeAndSalesService() override { return feed.get(); }
-  qel::Securities *TimeAndSalesSecurities() override { return nullptr; }
-  std::string TimeAndSalesUnderlying(const std::string &) override { return {}; }
-  void SendTimeAndSalesHotKey(const std::string &, const std::string &) override {}
-  std::optional<std::string> ChooseTimeAndSalesExportFile(const std::string &, plat::WindowId) override {
-    return exportPath;
-  }
-  std::unique_ptr<qel::ProcessorTimeAndSalesFeed> feed;
-  std::optional<std::string> exportPath;
-};
-
-// The server with its history of IBM's morning, the service logged on to
-// it, and the window kind on fake window services, at 10:00 New York time.
-class TimeSalesWindowsDesk {
-public:
-  explicit TimeSalesWindowsDesk(const std::string &history) : m_loop(m_env.clock) {
-    m_env.clock.SetUtc(plat::SystemTime{.wYear = 2026, .wMonth = 1, .wDay = 5, .wHour = 15});
-    plat::SetLoop(&m_loop);
-    fakes.services.SetLoop(&m_loop);
+  explicit TimeSalesWindowsDesk(const std::string &history) {
+    env.clock.SetUtc(plat::SystemTime{.wYear = 2026, .wMonth = 1, .wDay = 5, .wHour = 15});
     server = std::make_unique<qel::tools::QuoteServer5>(qel::tools::QuoteServer5Options{});
-    testkit::AdmitStationToServer5(*server, m_env);
-    const std::string path = m_env.File("history.txt");
+    testkit::AdmitStationToServer5(*server, env);
+    const std::string path = env.File("history.txt");
     std::ofstream(path) << history;
     std::string error;
     EXPECT_LT(0, server->LoadHistoryFile(path, error)) << error;
     EXPECT_EQ(0, server->Start(0));
-    processor = testkit::ConnectTimeAndSales(m_host, *server);
-    ready = RunUntil([&] { return testkit::ReadyForIbm(*processor); });
-    station.feed = std::make_unique<qel::ProcessorTimeAndSalesFeed>(*processor);
-    context.Offer<qel::TimeAndSalesStation>(&station).Offer<qel::CTimeAndSalesDlgVector>(&open);
-    qel::RegisterTimeAndSalesWindow(kinds);
+    dov::WriteIniInt("Router", "TimeAndSalesPortNumber", server->GetPort());
+    const ::testing::AssertionResult started = StartOnPeers();
+    EXPECT_TRUE(started);
+    if (!started)
+      return;
+    processor = app->Document()->Quotes().TimeAndSales();
+    open = Offered<qel::CTimeAndSalesDlgVector>();
+    ready = processor && open && RunUntil([&] { return testkit::ReadyForIbm(*processor); });
   }
-  ~TimeSalesWindowsDesk() {
-    open.CloseAll();
-    m_loop.RunPending();
-    processor.reset();
-    server.reset();
-    plat::ClearLoop(&m_loop);
+  // The program, and the windows with it, end before the server its service
+  // reads.
+  ~TimeSalesWindowsDesk() override {
+    ExitProgram();
+    app.reset();
   }
   bool RunUntil(const std::function<bool()> &done, uint64_t virtualMs = 10000) {
-    return m_loop.RunUntil(done, virtualMs, 5);
+    return loop.RunUntil(done, virtualMs, 5);
   }
   // The trader opens a window, checks "Keep Current", types IBM and presses
   // Enter; the history is in once the window is live.
   TNS *OpenLiveIbm() {
-    if (!kinds.Open(qel::kTimeAndSalesKind, context, std::string()).opened)
+    if (!windows->Open(qel::kTimeAndSalesKind, std::string()).opened || open->Windows().empty())
       return nullptr;
     surface = fakes.dialogs.OpenSurface(TNS::kIdd);
-    TNS *window = open.Windows().back();
+    if (!surface)
+      return nullptr;
+    TNS *window = open->Windows().back();
     surface->Click(TNS::kKeepCurrent);
     surface->Type(TNS::kSymbol, "IBM");
     surface->PressKey(plat::kVkReturn);
@@ -113,20 +109,17 @@ public:
   }
 
 private:
-  testkit::StationEnv m_env;
+  void TestBody() override {}
+
   plat::ScopedCryptContainers m_containers;
-  plat::ManualLoop m_loop;
-  qel::FakeTimeAndSalesHost m_host;
 
 public:
+  // The program's fake window services: its menus, dialogs and clipboard.
+  using qel::ProgramWindowsTest::fakes;
   std::unique_ptr<qel::tools::QuoteServer5> server;
-  std::unique_ptr<qel::CTimeAndSalesProcessor> processor;
+  qel::CTimeAndSalesProcessor *processor = nullptr;
+  qel::CTimeAndSalesDlgVector *open = nullptr;
   bool ready = false;
-  TimeSalesWindowsStation station;
-  qel::CTimeAndSalesDlgVector open;
-  qel::WindowKinds kinds;
-  plat::FakeWindowServices fakes;
-  qel::WindowContext context{fakes.services};
   plat::FakeSurface *surface = nullptr;
 };
 
