@@ -1,11 +1,12 @@
 // The time-and-sales window in the whole program on its peers, over the
 // program's own time-and-sales service against the local generation-5 quote
-// server: the Show query loads the history of its
-// range into the list, the window goes live and takes the server's prints
-// on top, the rows go to the clipboard, and the trade filter hides rows and
-// its clearing shows them again. And the security status alerts window over
-// the stock feed of the local generation-3 quote server: a followed
-// symbol's row follows its halt and its resume.
+// server: the Show query loads the history of its range into the list, the
+// window goes live and takes the server's prints on top, the rows go to the
+// clipboard, and the trade filter hides rows and its clearing shows them
+// again. The program's security status alerts window over its own stock feed
+// on the local generation-3 quote server: a followed symbol's row follows
+// its halt and its resume. And the price alerts' manager over a stock feed
+// of that server into a securities collection of the test's.
 #include "tests/testkit/program/ProgramOnRouterDay.h"
 
 #include <gtest/gtest.h>
@@ -31,13 +32,10 @@
 #include "app/marketdata/windows/PriceAlertViews.h"
 #include "app/marketdata/windows/PriceSizeRangeFilter.h"
 #include "app/marketdata/windows/SecurityStatusAlerts.h"
-#include "app/marketdata/windows/SecurityStatusAlertsViews.h"
 #include "app/marketdata/windows/StockAlertNotify.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/marketdata/windows/TimeAndSalesViews.h"
 #include "app/ui/context/ToolWindowKinds.h"
-#include "app/ui/context/WindowContext.h"
-#include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/loop/ManualLoop.h"
@@ -183,20 +181,9 @@ TEST(TimeSalesChartWindows, TimeAndSalesFilterHidesAndShowsRows) {
   EXPECT_EQ(desk.Rows(*window).back(), "09:56:00 50    149.50");
 }
 
-class TimeSalesWindowsStatusStation final : public qel::SecurityStatusAlertsStation {
-public:
-  explicit TimeSalesWindowsStatusStation(qel::Securities &securities) : m_securities(securities) {}
-  qel::Securities *StatusSecurities() override { return &m_securities; }
-  plat::ColorRef StatusBackColor() override { return 0xFFFFFF; }
-  plat::ColorRef StatusTextColor() override { return 0; }
-  void EditStatusColors(plat::WindowId) override {}
-
-private:
-  qel::Securities &m_securities;
-};
-
 // The stock feed of the local generation-3 quote server into a real
-// securities collection, at 10:00 New York time.
+// securities collection, at 10:00 New York time, for the price alerts'
+// manager the case builds over it.
 class TimeSalesWindowsStockFeed {
 public:
   TimeSalesWindowsStockFeed() : loop(env.clock) {
@@ -246,32 +233,48 @@ public:
   bool connected = false;
 };
 
+// The whole program logged on to its peers at 10:00 New York time, its own
+// stock feed on the local generation-3 quote server.
+class TimeSalesWindowsProgramFeed final : public qel::ProgramWindowsOnPeersTest {
+public:
+  TimeSalesWindowsProgramFeed() {
+    env.clock.SetUtc(plat::SystemTime{.wYear = 2026, .wMonth = 1, .wDay = 5, .wHour = 15});
+  }
+  ::testing::AssertionResult Start() { return StartOnPeers(); }
+  bool RunUntil(const std::function<bool()> &done) { return loop.RunUntil(done, 10000, 5); }
+  bool Subscribed(const std::string &symbol) {
+    return RunUntil([&] { return peers.QuotesHold(symbol); });
+  }
+  using qel::ProgramWindowsOnPeersTest::peers;
+  using qel::ProgramWindowsTest::fakes;
+  using qel::ProgramWindowsTest::loop;
+  using qel::ProgramWindowsTest::windows;
+
+private:
+  void TestBody() override {}
+};
+
 TEST(TimeSalesChartWindows, SecurityStatusAlertRowFollowsAHaltAndResume) {
-  TimeSalesWindowsStockFeed feed;
-  ASSERT_TRUE(feed.connected);
+  TimeSalesWindowsProgramFeed program;
   // The window follows the saved integrated watch "Desk" (IBM).
   dov::WriteIniString("IQW1", "DisplayName", "Desk");
   dov::WriteIniString("IQW1", "Symbols", "IBM|");
   dov::WriteIniInt(qel::CSecurityStatusAlerts::kSection, "EnableScroll", 0);
-  TimeSalesWindowsStatusStation station(feed.securities);
-  qel::WindowKinds kinds;
-  qel::RegisterSecurityStatusAlertsWindow(kinds);
-  qel::WindowContext context(feed.fakes.services);
-  context.Offer<qel::SecurityStatusAlertsStation>(&station);
-  ASSERT_TRUE(kinds.Open(qel::kSecurityStatusAlertsKind, context, std::string("Desk")).opened);
-  plat::FakeSurface *surface = feed.fakes.dialogs.OpenSurface(qel::CSecurityStatusAlerts::kIdd);
+  ASSERT_TRUE(program.Start());
+  ASSERT_TRUE(program.windows->Open(qel::kSecurityStatusAlertsKind, std::string("Desk")).opened);
+  plat::FakeSurface *surface = program.fakes.dialogs.OpenSurface(qel::CSecurityStatusAlerts::kIdd);
   ASSERT_NE(surface, nullptr);
   auto *window = dynamic_cast<qel::CSecurityStatusAlerts *>(surface->model());
   ASSERT_NE(window, nullptr);
-  feed.loop.AdvanceMs(1000);
-  ASSERT_TRUE(feed.Subscribed("IBM"));
+  program.loop.AdvanceMs(1000);
+  ASSERT_TRUE(program.Subscribed("IBM"));
   auto remark = [&] { return window->List().RowCount() == 1 ? window->List().CellText(0, 1) : std::string(); };
 
-  ASSERT_TRUE(feed.server->Publish("IBM={xpss={MDX1={Xsts=50|Xotm=1/5/2026 15:00:00|}}}"));
-  ASSERT_TRUE(feed.RunUntil([&] { return remark().find("Trading Halt") != std::string::npos; })) << remark();
+  ASSERT_TRUE(program.peers.Quotes().Publish("IBM={xpss={MDX1={Xsts=50|Xotm=1/5/2026 15:00:00|}}}"));
+  ASSERT_TRUE(program.RunUntil([&] { return remark().find("Trading Halt") != std::string::npos; })) << remark();
   EXPECT_EQ(window->List().CellText(0, 0), "IBM");
-  ASSERT_TRUE(feed.server->Publish("IBM={xpss={MDX1={Xsts=51|Xotm=1/5/2026 15:01:00|}}}"));
-  ASSERT_TRUE(feed.RunUntil([&] { return remark().find("Resume") != std::string::npos; })) << remark();
+  ASSERT_TRUE(program.peers.Quotes().Publish("IBM={xpss={MDX1={Xsts=51|Xotm=1/5/2026 15:01:00|}}}"));
+  ASSERT_TRUE(program.RunUntil([&] { return remark().find("Resume") != std::string::npos; })) << remark();
   EXPECT_EQ(window->List().RowCount(), 1) << "the symbol's one row is updated in place";
   surface->CloseBox();
 }
