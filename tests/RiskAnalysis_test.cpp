@@ -1,8 +1,11 @@
-// The risk-analysis windows on a document logged on to the test router: the
-// station's own report over the document's positions, priced from the local
-// quote server and refreshed by its timer; and the credit-server window fed
-// by the test credit server, whose updates arrive on the credit worker and
-// are taken up by the window's 100 ms timer.
+// The risk-analysis windows: the station's own report in the whole program
+// logged on to its peers, over the program's positions, priced through the
+// program's own stock feed on the local quote server and refreshed by its
+// timer; and, on a document logged on to the test router, the credit-server
+// window fed by the test credit server, whose updates arrive on the credit
+// worker and are taken up by the window's 100 ms timer.
+#include "tests/testkit/program/ProgramOnRouterDay.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -18,9 +21,7 @@
 
 #include "app/document/BarDoc.h"
 #include "app/document/DocumentModules.h"
-#include "app/marketdata/feeds/QuoteProcessor.h"
-#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
-#include "app/marketdata/securities/Securities.h"
+#include "app/document/DocumentWindows.h"
 #include "app/orders/appliers/OrderAppliers.h"
 #include "app/orders/transmission/AccountChecks.h"
 #include "app/positions/CreditLimitProcessor.h"
@@ -39,7 +40,6 @@
 #include "platform/ui/testing/FakeWindowServices.h"
 #include "tests/testkit/document/DocumentOnRouter.h"
 #include "tools/peers/credit/CreditServer.h"
-#include "tools/peers/quote3/QuoteServer.h"
 
 namespace qel {
 namespace {
@@ -98,47 +98,30 @@ protected:
 
 // ---- the station's report on the quote server's prices
 
-class RiskAnalysis : public RiskAnalysisFixture {
+// The program logged on to its peers: its own risk-analysis view over its
+// positions, its own stock feed on the local quote server.
+class RiskAnalysis : public ProgramWindowsOnPeersTest {
 protected:
+  // The report windows go before the program whose records they read.
+  ~RiskAnalysis() override {
+    while (plat::FakeSurface *surface = Surface())
+      surface->CloseBox();
+  }
   void SetUp() override {
-    RiskAnalysisFixture::SetUp();
-    if (HasFatalFailure())
-      return;
-    m_quotes = std::make_unique<tools::QuoteServer>(tools::QuoteServerOptions{});
-    const std::string users = m_env.File("quote-users.txt");
-    std::ofstream(users) << "LSR7639 HB8TN4KM\n";
-    chmod(users.c_str(), 0600);
-    std::string error;
-    ASSERT_EQ(1, m_quotes->LoadUsersFile(users, error)) << error;
-    ASSERT_EQ(0, m_quotes->Start(0));
-    m_quoteHost.port = m_quotes->GetPort();
-    m_quoteHost.machines = {"127.0.0.1"};
-    m_quoteHost.entitlements.Set(QuoteService::StockLevel1);
-    Securities *securities = m_doc->Quotes().GetSecurities();
-    ASSERT_NE(securities, nullptr);
-    securities->SetEntitlements(&m_quoteHost.entitlements);
-    m_feed = std::make_unique<CStockQuoteProcessor>(m_quoteHost);
-    m_feed->SetSecuritiesSink(securities);
-    m_feed->ConnectToPriceServer({});
-    ASSERT_TRUE(RunUntil([&] { return m_feed->IsConnected(); }));
+    ASSERT_TRUE(StartOnPeers());
+    m_frame = Offered<RiskAnalysisView>();
+    ASSERT_NE(m_frame, nullptr);
+    ASSERT_NE(m_frame->RiskServices(), nullptr);
+    ASSERT_NE(m_frame->RiskPositions(), nullptr);
   }
-  void TearDown() override {
-    RiskAnalysisFixture::TearDown();
-    m_feed.reset();
-    m_quotes.reset();
-  }
+  CBarDoc &Doc() { return *app->Document(); }
+  bool RunUntil(const std::function<bool()> &done, uint64_t ms = 5'000) { return loop.RunUntil(done, ms, 10); }
+  plat::FakeSurface *Surface() const { return fakes.dialogs.OpenSurface(CRiskReportDlg::kIdd); }
   bool Subscribed(const std::string &symbol) {
-    return RunUntil([&] {
-      for (const std::string &held : m_quotes->SessionSubscriptions())
-        if (held.find(": " + symbol + ",") != std::string::npos)
-          return true;
-      return false;
-    });
+    return RunUntil([&] { return peers.QuotesHold(symbol); });
   }
 
-  FakeStockQuoteHost m_quoteHost;
-  std::unique_ptr<tools::QuoteServer> m_quotes;
-  std::unique_ptr<CStockQuoteProcessor> m_feed;
+  RiskAnalysisView *m_frame = nullptr;
 };
 
 TEST_F(RiskAnalysis, TheReportWindowFollowsTheQuoteServersPricesOnItsTimer) {
@@ -147,7 +130,7 @@ TEST_F(RiskAnalysis, TheReportWindowFollowsTheQuoteServersPricesOnItsTimer) {
   positions.AddStartPosition("ACC1", "IBM", 100, -14000, "USD", -1);
   positions.AddStartPosition("ACC2", "IBM", -40, 5800, "USD", -1);
 
-  const auto opened = m_kinds.Open(kRiskAnalysisKind, m_context, std::string(" ACC1 ACC2 "));
+  const auto opened = windows->Open(kRiskAnalysisKind, std::string(" ACC1 ACC2 "));
   ASSERT_TRUE(opened.opened);
   CPMAReport *const *report = &opened.output;
   ASSERT_NE(*report, nullptr);
@@ -170,13 +153,13 @@ TEST_F(RiskAnalysis, TheReportWindowFollowsTheQuoteServersPricesOnItsTimer) {
 
   // The quote server's price reaches the report at its next refresh: 60
   // shares at 150 against 8,200 paid.
-  ASSERT_TRUE(m_quotes->Publish("IBM={vBp=149.90|vAp=150.10|vLp=150.00|}"));
+  ASSERT_TRUE(peers.Quotes().Publish("IBM={vBp=149.90|vAp=150.10|vLp=150.00|}"));
   ASSERT_TRUE(RunUntil([&] { return window->MainList().GetItemText(0, 23) == "800"; }, 10'000))
       << window->MainList().GetItemText(0, 23);
   EXPECT_EQ("60", window->MainList().GetItemText(0, 24));
   EXPECT_EQ("(1,350)", window->MainList().GetItemText(0, 14)) << "-15 % of 150 on 60 shares";
   EXPECT_EQ(kRiskRed, window->MainList().CellLookOf(0, 14).text);
-  ASSERT_TRUE(m_quotes->Publish("IBM={vBp=159.90|vAp=160.10|vLp=160.00|}"));
+  ASSERT_TRUE(peers.Quotes().Publish("IBM={vBp=159.90|vAp=160.10|vLp=160.00|}"));
   ASSERT_TRUE(RunUntil([&] { return window->MainList().GetItemText(0, 23) == "1,400"; }, 10'000))
       << window->MainList().GetItemText(0, 23);
 
@@ -184,10 +167,10 @@ TEST_F(RiskAnalysis, TheReportWindowFollowsTheQuoteServersPricesOnItsTimer) {
   window->SelectTreeItem(window->FindTreeChild(window->Tree().Tree().GetRootItem(), "IBM"));
   ASSERT_EQ(CRiskReportDlg::kViewUnderlying, window->ViewKind());
   EXPECT_EQ("160.00", window->SummaryList().GetItemText(0, 8));
-  m_fakes.keyboard.ctrl = true;
+  fakes.keyboard.ctrl = true;
   surface->PressKey('C');
   std::string copied;
-  ASSERT_TRUE(m_fakes.clipboard.GetText(copied));
+  ASSERT_TRUE(fakes.clipboard.GetText(copied));
   EXPECT_NE(std::string::npos, copied.find("\nUnderlying Price\t\t")) << copied;
   EXPECT_NE(std::string::npos, copied.find("\nIBM\t60\t")) << copied;
 }
@@ -195,8 +178,8 @@ TEST_F(RiskAnalysis, TheReportWindowFollowsTheQuoteServersPricesOnItsTimer) {
 // The chooser's candidates: the trader's accounts, and the groups that hold
 // one of them; nothing of a saved list stays.
 TEST_F(RiskAnalysis, TheChooserOffersTheTradersAccountsAndTheirGroups) {
-  m_doc->Appliers().OnTraderCustomerListMessage("TRCUST ABC TRADER1 ACC1");
-  ASSERT_TRUE(m_doc->IsMyCustomer("ACC1"));
+  Doc().Appliers().OnTraderCustomerListMessage("TRCUST BQZ TR1 ACC1");
+  ASSERT_TRUE(Doc().IsMyCustomer("ACC1"));
   CustomerPositionCollection &positions = *m_frame->RiskPositions();
   positions.AddStartPosition("ACC1", "IBM", 100, -14000, "USD", -1);
   positions.AddStartPosition("THEIRS", "IBM", 5, -700, "USD", -1);
@@ -204,7 +187,7 @@ TEST_F(RiskAnalysis, TheChooserOffersTheTradersAccountsAndTheirGroups) {
   positions.GetOrAddGroup("MINE")->AddMember("THEIRS");
   positions.GetOrAddGroup("OTHERS")->AddMember("THEIRS");
   dov::WriteIniString("RACustSelect", "CustomerList", "ACC1 ");
-  ASSERT_FALSE(m_doc->IsMyCustomer("THEIRS"));
+  ASSERT_FALSE(Doc().IsMyCustomer("THEIRS"));
 
   std::vector<std::string> accounts = m_frame->RiskCandidateAccounts();
   EXPECT_TRUE(std::find(accounts.begin(), accounts.end(), "ACC1") != accounts.end());

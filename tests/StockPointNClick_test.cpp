@@ -1,9 +1,14 @@
-// The stock point-and-click window on a document over the local test router
-// and the stock quote server (generation 3) on loopback: a symbol typed
-// subscribes it at the quote server under the window key, the market
-// makers' quotes the server publishes come back as the window's book rows
-// (sorted, double counting removed, MBP), and a new symbol releases the old
-// subscription at the server.
+// The stock point-and-click window in the running program logged on to its
+// peers on loopback, the test router and the stock quote server (generation
+// 3) that its own stock feed connects to: a symbol typed subscribes it at
+// the quote server under the window key, the market makers' quotes the
+// server publishes come back as the window's book rows (sorted, double
+// counting removed, MBP), the account's working orders the router books
+// show among them, and a new symbol releases the old subscription at the
+// server. The program's own time-and-sales service on a local
+// generation-5 server fills the window's prints.
+#include "tests/testkit/program/ProgramOnRouterDay.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,83 +16,47 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "app/document/DocumentModules.h"
-#include "app/foundation/DocumentRoles.h"
-#include "app/foundation/HotKeyOrders.h"
-#include "app/foundation/StockWindowDefaults.h"
-#include "app/foundation/SymbolMarkets.h"
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentWindows.h"
+#include "app/foundation/StockPointNClickKind.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
-#include "app/marketdata/feeds/QuoteProcessor.h"
-#include "app/marketdata/feeds/testing/FakeStockQuoteHost.h"
-#include "app/marketdata/securities/Securities.h"
+#include "app/marketdata/timesales/TimeAndSalesProcessor.h"
+#include "app/orders/DotOrder.h"
 #include "app/positions/CustomerPosition.h"
+#include "app/trading/pnc/StockPncBook.h"
+#include "app/trading/pnc/StockPncTimeAndSales.h"
 #include "app/trading/windows/StockPointNClick.h"
-#include "app/trading/windows/StockPointNClickDisplayStation.h"
-#include "app/trading/windows/StockPointNClickStation.h"
-#include "app/ui/context/WindowKinds.h"
+#include "app/ui/context/LayoutEntries.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/Tags.h"
+#include "libdov/settings/IniSettings.h"
 #include "libdov/text/DateLetters.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
-#include "platform/ui/testing/FakeWindowServices.h"
-#include "tests/StockFeedOnLoopback.h"
+#include "platform/ui/testing/FakeSurface.h"
 #include "tests/TimeAndSalesOnServer5.h"
-#include "tests/testkit/document/DocumentOnRouter.h"
-#include "tools/peers/quote3/QuoteServer.h"
+#include "tools/peers/quote5/QuoteServer5.h"
 
 namespace qel {
 namespace {
 
-// The station the windows read, on the document's roles, with the main
-// window's caption and links beside it.
-std::unique_ptr<StockPointNClickStation> MakeStockPNCStation(CBarDoc &doc, QuoteSources &quotes,
-                                                             std::unique_ptr<StockPointNClickDisplayStation> &display) {
-  auto &modules = doc.Modules();
-  display = std::make_unique<StockPointNClickDisplayStation>(
-      StockPointNClickDisplayStation::Roles{.quotes = quotes, .positions = modules.Find<CustomerPositionCollection>()});
-  return std::make_unique<StockPointNClickStation>(
-      StockPointNClickStation::Roles{.quotes = quotes,
-                                     .defaults = *modules.Find<StockWindowDefaults>(),
-                                     .markets = modules.Find<SymbolMarkets>(),
-                                     .router = modules.Find<RouterRole>(),
-                                     .positions = modules.Find<CustomerPositionCollection>(),
-                                     .hotKeys = modules.Find<HotKeyOrders>()},
-      display.get(), display.get());
-}
-
-class StockPNCStation : public testkit::DocumentOnRouter {
+// The program logged on to its peers as trader TR1 of branch BQZ, granted
+// stock and point-and-click quotes, with the trader's account ACC1.
+class StockPNCStation : public ProgramWindowsOnPeersTest {
 protected:
+  StockPNCStation() { dov::WriteIniString("Rir", "ShowPointNClick", "1"); }
   void SetUp() override {
-    m_routerOptions.answer_branch = "ABC";
-    DocumentOnRouter::SetUp();
-    if (HasFatalFailure())
-      return;
-    m_doc->OnTraderCustomerListMessage("TCL ABC TRADER1 ACC1 ACC2");
-    m_quoteHost.entitlements.Set(QuoteService::PointAndClick);
-    Securities *securities = m_doc->Quotes().GetSecurities();
-    ASSERT_NE(securities, nullptr);
-    ASSERT_TRUE(testkit::StartStockFeedOnLoopback(
-        m_env, m_quoteHost, *securities, [this](const std::function<bool()> &done) { return RunUntil(done); }, m_server,
-        m_feed));
-    m_fakes.services.SetLoop(&m_loop);
-    // The router's echoes come back through the document's own appliers.
-    m_doc->Side().InstallAppliers();
-    dov::WriteIniString("Rir", "ShowPointNClick", "1");
-    m_frame = MakeStockPNCStation(*m_doc, m_doc->Quotes(), m_display);
-    m_context.Offer<StockPointNClickView>(m_frame.get()).Offer<CStockPointNClickVector>(&m_frame->OpenWindows());
-    RegisterStockPointNClickWindow(m_kinds);
-  }
-  void TearDown() override {
-    m_frame.reset(); // the windows let go of their securities first
-    m_doc.reset();
-    m_feed.reset();
-    m_server.reset();
+    ASSERT_TRUE(StartOnPeers("0SP"));
+    m_open = Offered<CStockPointNClickVector>();
+    ASSERT_NE(m_open, nullptr);
   }
 
+  CBarDoc &Doc() { return *app->Document(); }
+  bool RunUntil(const std::function<bool()> &done, uint64_t ms = 5'000) { return loop.RunUntil(done, ms, 10); }
   // The mask the server holds for the symbol; -1 when none.
   long Mask(const std::string &symbol) {
-    for (const std::string &s : m_server->SessionSubscriptions()) {
+    for (const std::string &s : peers.Quotes().SessionSubscriptions()) {
       const size_t at = s.find(": " + symbol + ",");
       if (at != std::string::npos)
         return std::stol(s.substr(at + symbol.size() + 3));
@@ -101,17 +70,19 @@ protected:
     const long mask = Mask(symbol);
     return mask < 0 || ((mask & windowMask) == mask && mask != windowMask);
   }
+  // A new window on the symbol, opened by its kind through the program's
+  // window port.
   CStockPointNClick *Open(const std::string &symbol) {
-    m_kinds.Open(kStockPointNClickKind, m_context, std::string(symbol));
-    return m_frame->OpenWindows().size() ? m_frame->OpenWindows().Windows().back() : nullptr;
+    const size_t before = m_open->size();
+    if (!windows->Open(kStockPointNClickKind, std::string(symbol)).opened || m_open->size() != before + 1)
+      return nullptr;
+    return m_open->Windows().back();
   }
-  // The window's book rows once it has read the record again, the document
+  // The window's book rows once it has read the record again, the program
   // taking what the router sent it meanwhile.
   bool BookUntil(CStockPointNClick &w, const std::function<bool()> &done) {
     return RunUntil(
         [&] {
-          for (; m_applied < m_station->got.size(); ++m_applied)
-            m_doc->OnData(m_station->got[m_applied].body, m_station->got[m_applied].header, "");
           w.UpdateQuoteDisplay();
           return done();
         },
@@ -119,6 +90,12 @@ protected:
   }
   bool BookShows(CStockPointNClick &w, size_t bids) {
     return BookUntil(w, [&] { return w.Book().bids.size() == bids; });
+  }
+  // The orders of the account's IBM position the program holds.
+  std::vector<DotOrder *> PositionOrders(const char *account) {
+    const CustomerPosition *position = Doc().Positions().FindCustomer(account);
+    CustomerPositionItem *item = position ? position->FindItem("IBM") : nullptr;
+    return item ? item->GetOrders() : std::vector<DotOrder *>{};
   }
 
   // An order of the account booked at the router as if this station had
@@ -128,7 +105,7 @@ protected:
     dov::CDovFix order;
     if (booth)
       order.SetField(dov::tag::kBoothCode, booth);
-    order.SetField(dov::tag::kClOrdID, dov::EncodeDateLetters(2026, 1, 5) + "-ABC-!SEQ!");
+    order.SetField(dov::tag::kClOrdID, dov::EncodeDateLetters(2026, 1, 5) + "-BQZ-!SEQ!");
     order.SetField(dov::tag::kMsgType, "D");
     order.SetField(dov::tag::kSide, side);
     order.SetField(dov::tag::kSymbol, "IBM");
@@ -139,18 +116,10 @@ protected:
     order.SetField(dov::tag::kOnBehalfOfCompID, account);
     order.SetField(dov::tag::kTargetLocationID, "ARCA");
     std::string text;
-    return order.Format(text, false) > 0 ? m_router->BookOrder("QUE1", text) : 0;
+    return order.Format(text, false) > 0 ? peers.Router().BookOrder("ORDERS", text) : 0;
   }
 
-  size_t m_applied = 0;
-  FakeStockQuoteHost m_quoteHost;
-  std::unique_ptr<tools::QuoteServer> m_server;
-  std::unique_ptr<CStockQuoteProcessor> m_feed;
-  plat::FakeWindowServices m_fakes;
-  std::unique_ptr<StockPointNClickDisplayStation> m_display;
-  std::unique_ptr<StockPointNClickStation> m_frame;
-  WindowKinds m_kinds;
-  WindowContext m_context{m_fakes.services};
+  CStockPointNClickVector *m_open = nullptr;
 };
 
 TEST_F(StockPNCStation, ATypedSymbolShowsTheServersMarketMakersAndANewOneReleasesIt) {
@@ -158,11 +127,11 @@ TEST_F(StockPNCStation, ATypedSymbolShowsTheServersMarketMakersAndANewOneRelease
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(RunUntil([&] { return Subscribed("IBM"); }));
   const long windowMask = Mask("IBM");
-  ASSERT_TRUE(m_server->Publish("IBM={vBp=20|vAp=20.1|mmS={"
-                                "GSCO={MMid=GSCO|MB=20.00|Mz=5|Bri=1|MA=20.10|My=6|Ari=1|}|"
-                                "NAQS={MMid=NAQS|MB=19.99|Mz=9|Bri=1|MA=20.12|My=2|Ari=1|}|"
-                                "INET={MMid=INET|MB=19.99|Mz=4|Bri=1|MA=20.11|My=3|Ari=1|}|"
-                                "MSCO={MMid=MSCO|MB=19.98|Mz=7|Bri=1|MA=20.11|My=8|Ari=1|}}}"));
+  ASSERT_TRUE(peers.Quotes().Publish("IBM={vBp=20|vAp=20.1|mmS={"
+                                     "GSCO={MMid=GSCO|MB=20.00|Mz=5|Bri=1|MA=20.10|My=6|Ari=1|}|"
+                                     "NAQS={MMid=NAQS|MB=19.99|Mz=9|Bri=1|MA=20.12|My=2|Ari=1|}|"
+                                     "INET={MMid=INET|MB=19.99|Mz=4|Bri=1|MA=20.11|My=3|Ari=1|}|"
+                                     "MSCO={MMid=MSCO|MB=19.98|Mz=7|Bri=1|MA=20.11|My=8|Ari=1|}}}"));
   ASSERT_TRUE(BookShows(*w, 4));
   std::vector<std::string> bids;
   for (const BookRow &row : w->Book().bids)
@@ -189,22 +158,20 @@ TEST_F(StockPNCStation, TheAccountsWorkingOrdersShowAtTheirPrices) {
   ASSERT_NE(w, nullptr);
   w->SelectAccount("ACC1");
   ASSERT_TRUE(RunUntil([&] { return Subscribed("IBM"); }));
-  ASSERT_TRUE(m_server->Publish("IBM={vBp=20|vAp=20.1|mmS={"
-                                "GSCO={MMid=GSCO|MB=20.00|Mz=5|Bri=1|MA=20.10|My=6|Ari=1|}}}"));
+  ASSERT_TRUE(peers.Quotes().Publish("IBM={vBp=20|vAp=20.1|mmS={"
+                                     "GSCO={MMid=GSCO|MB=20.00|Mz=5|Bri=1|MA=20.10|My=6|Ari=1|}}}"));
   ASSERT_TRUE(BookShows(*w, 1));
   // A buy of 400 for ACC1 filled 100 (300 still working) and one of another
   // account.
   const int32_t order = BookWorkingOrder("1", 400, "19.97", "ACC1");
   ASSERT_NE(order, 0);
-  ASSERT_TRUE(m_router->Fill(order, 100, 19.97));
+  ASSERT_TRUE(peers.Router().Fill(order, 100, 19.97));
   const int32_t other = BookWorkingOrder("1", 300, "19.96", "ACC2");
   ASSERT_NE(other, 0);
-  ASSERT_TRUE(m_router->Fill(other, 100, 19.96));
+  ASSERT_TRUE(peers.Router().Fill(other, 100, 19.96));
   const auto orders = [&] {
-    const CustomerPosition *position = m_doc->Positions().FindCustomer("ACC1");
-    CustomerPositionItem *item = position ? position->FindItem("IBM") : nullptr;
     std::string text;
-    for (DotOrder *o : item ? item->GetOrders() : std::vector<DotOrder *>{})
+    for (DotOrder *o : PositionOrders("ACC1"))
       text += o->GetOrderKey() + " " + std::to_string(o->GetLeavesQuantity()) + " " + o->GetPriceText() + " " +
               (o->IsStock() ? "S" : "?") + std::string(1, o->GetInstrumentLetter()) + " " + o->GetRoute() + "; ";
     return text;
@@ -216,7 +183,7 @@ TEST_F(StockPNCStation, TheAccountsWorkingOrdersShowAtTheirPrices) {
   EXPECT_DOUBLE_EQ(own.price, 19.97);
   EXPECT_EQ(own.size, 3);
   EXPECT_FALSE(own.orderKey.empty());
-  EXPECT_NE(own.display.find("(ABC-"), std::string::npos) << own.display;
+  EXPECT_NE(own.display.find("(BQZ-"), std::string::npos) << own.display;
 }
 
 TEST_F(StockPNCStation, TwoWindowsOnOneSymbolKeepItUntilTheLastCloses) {
@@ -226,7 +193,7 @@ TEST_F(StockPNCStation, TwoWindowsOnOneSymbolKeepItUntilTheLastCloses) {
   ASSERT_TRUE(RunUntil([&] { return Subscribed("IBM"); }));
   const long windowMask = Mask("IBM");
   b->Close();
-  m_loop.AdvanceMs(1000);
+  loop.AdvanceMs(1000);
   EXPECT_EQ(Mask("IBM"), windowMask);
   a->Close();
   EXPECT_TRUE(RunUntil([&] { return Released("IBM", windowMask); })) << Mask("IBM") << " of " << windowMask;
@@ -237,8 +204,8 @@ TEST_F(StockPNCStation, CaptionAndPositionLineAfterARouterFill) {
   ASSERT_NE(w, nullptr);
   w->SelectAccount("ACC1");
   ASSERT_TRUE(RunUntil([&] { return Subscribed("IBM"); }));
-  ASSERT_TRUE(m_server->Publish("IBM={Snm=INTL BUSINESS MACH|Hi=21.5|vBp=20|vAp=20.1|mmS={"
-                                "GSCO={MMid=GSCO|MB=20.00|Mz=5|Bri=1|MA=20.10|My=6|Ari=1|}}}"));
+  ASSERT_TRUE(peers.Quotes().Publish("IBM={Snm=INTL BUSINESS MACH|Hi=21.5|vBp=20|vAp=20.1|mmS={"
+                                     "GSCO={MMid=GSCO|MB=20.00|Mz=5|Bri=1|MA=20.10|My=6|Ari=1|}}}"));
   ASSERT_TRUE(BookUntil(*w, [&] { return w->Caption().rfind("INTL BUSINESS MACH", 0) == 0; })) << w->Caption();
   EXPECT_NE(w->Caption().find(" - (LULD H:21.50)"), std::string::npos) << w->Caption();
   // No position yet: no line.
@@ -246,7 +213,7 @@ TEST_F(StockPNCStation, CaptionAndPositionLineAfterARouterFill) {
   // A buy of 300 filled 200 at 19.97: long 200 today.
   const int32_t order = BookWorkingOrder("1", 300, "19.97", "ACC1");
   ASSERT_NE(order, 0);
-  ASSERT_TRUE(m_router->Fill(order, 200, 19.97));
+  ASSERT_TRUE(peers.Router().Fill(order, 200, 19.97));
   ASSERT_TRUE(BookUntil(*w, [&] { return w->PositionLine() == "200 IBM @ $19.97 for ACC1"; })) << w->PositionLine();
   EXPECT_EQ(static_cast<plat::FakeSurface &>(w->Surface()).GetText(CStockPointNClick::kStatusBar),
             "200 IBM @ $19.97 for ACC1");
@@ -263,8 +230,8 @@ TEST_F(StockPNCStation, AnOrderWithABoothCodeStaysOutOfTheBook) {
   ASSERT_NE(w, nullptr);
   w->SelectAccount("ACC1");
   ASSERT_TRUE(RunUntil([&] { return Subscribed("IBM"); }));
-  ASSERT_TRUE(m_server->Publish("IBM={vBp=20|vAp=20.1|mmS={"
-                                "GSCO={MMid=GSCO|MB=20.00|Mz=5|Bri=1|MA=20.10|My=6|Ari=1|}}}"));
+  ASSERT_TRUE(peers.Quotes().Publish("IBM={vBp=20|vAp=20.1|mmS={"
+                                     "GSCO={MMid=GSCO|MB=20.00|Mz=5|Bri=1|MA=20.10|My=6|Ari=1|}}}"));
   ASSERT_TRUE(BookShows(*w, 1));
   const int32_t booth = BookWorkingOrder("1", 500, "19.95", "ACC1", "B7");
   ASSERT_NE(booth, 0);
@@ -272,39 +239,35 @@ TEST_F(StockPNCStation, AnOrderWithABoothCodeStaysOutOfTheBook) {
   ASSERT_NE(plain, 0);
   // The plain order shows; the booth order never does.
   ASSERT_TRUE(BookUntil(*w, [&] { return w->Book().bids.size() == 2; }));
-  m_loop.AdvanceMs(500);
-  EXPECT_TRUE(BookUntil(*w, [&] { return m_applied == m_station->got.size(); }));
+  loop.AdvanceMs(500);
+  // Both orders have reached the program's position of the account.
+  EXPECT_TRUE(BookUntil(*w, [&] { return PositionOrders("ACC1").size() == 2; })) << PositionOrders("ACC1").size();
   ASSERT_EQ(w->Book().bids.size(), 2u);
   EXPECT_DOUBLE_EQ(w->Book().bids[1].price, 19.97);
 }
 
-// The station's quote parts with the time-and-sales service of a local
-// generation-5 server in place of the document's.
-class StockPNCServer5Quotes final : public QuoteSources {
-public:
-  StockPNCServer5Quotes(QuoteSources &station, CTimeAndSalesProcessor &timeAndSales)
-      : m_station(station), m_timeAndSales(timeAndSales) {}
-  Securities *GetSecurities() override { return m_station.GetSecurities(); }
-  CStockQuoteProcessor *Stock() override { return m_station.Stock(); }
-  COptionFutureQuoteProcessor *Option() override { return m_station.Option(); }
-  CTimeAndSalesProcessor *TimeAndSales() override { return &m_timeAndSales; }
-
-private:
-  QuoteSources &m_station;
-  CTimeAndSalesProcessor &m_timeAndSales;
-};
-
+// The program's own time-and-sales service connected to a local
+// generation-5 server at 10:00 New York time; the server has IBM's last
+// minutes.
 class StockPNCTimeAndSales : public StockPNCStation {
 protected:
-  // 10:00 New York time; the server has IBM's last minutes.
+  // The program ends before the server its service reads.
+  ~StockPNCTimeAndSales() override {
+    ExitProgram();
+    app.reset();
+  }
   void SetUp() override {
-    StockPNCStation::SetUp();
+    plat::SystemTime now{};
+    now.wYear = 2026;
+    now.wMonth = 1;
+    now.wDay = 5;
+    now.wHour = 15;
+    env.clock.SetUtc(now);
+    m_server5 = std::make_unique<tools::QuoteServer5>(tools::QuoteServer5Options{});
+    testkit::AdmitStationToServer5(*m_server5, env);
     if (HasFatalFailure())
       return;
-    SetUtc(2026, 1, 5, 15);
-    m_server5 = std::make_unique<tools::QuoteServer5>(tools::QuoteServer5Options{});
-    testkit::AdmitStationToServer5(*m_server5, m_env);
-    const std::string path = m_env.File("history5.txt");
+    const std::string path = env.File("history5.txt");
     std::ofstream(path) << "trade IBM center=N price=149.5 volume=50 time=95600 cond=@ flags=16\n"
                            "trade IBM center=N price=150 volume=100 time=95700 cond=@ flags=16\n"
                            "trade IBM center=N price=151 volume=200 time=95800 cond=@ flags=16\n"
@@ -313,17 +276,17 @@ protected:
     std::string error;
     ASSERT_LT(0, m_server5->LoadHistoryFile(path, error)) << error;
     ASSERT_EQ(0, m_server5->Start(0));
-    m_processor = testkit::ConnectTimeAndSales(m_host5, *m_server5);
-    ASSERT_TRUE(RunUntil([&] { return testkit::ReadyForIbm(*m_processor); }));
-    m_quotes5 = std::make_unique<StockPNCServer5Quotes>(m_doc->Quotes(), *m_processor);
-    m_frame = MakeStockPNCStation(*m_doc, *m_quotes5, m_display);
-    m_context.Offer<StockPointNClickView>(m_frame.get()).Offer<CStockPointNClickVector>(&m_frame->OpenWindows());
-  }
-  void TearDown() override {
-    m_frame.reset();
-    m_processor.reset();
-    m_server5.reset();
-    StockPNCStation::TearDown();
+    dov::WriteIniInt("Router", "TimeAndSalesPortNumber", m_server5->GetPort());
+    StockPNCStation::SetUp();
+    if (HasFatalFailure())
+      return;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          CTimeAndSalesProcessor *processor = Doc().Quotes().TimeAndSales();
+          return processor && testkit::ReadyForIbm(*processor);
+        },
+        30'000))
+        << "the program's time-and-sales service never logged on";
   }
   static std::vector<std::string> Prints(const CStockPointNClick &w) {
     std::vector<std::string> out;
@@ -333,10 +296,7 @@ protected:
   }
 
   plat::ScopedCryptContainers m_containers;
-  FakeTimeAndSalesHost m_host5;
   std::unique_ptr<tools::QuoteServer5> m_server5;
-  std::unique_ptr<CTimeAndSalesProcessor> m_processor;
-  std::unique_ptr<StockPNCServer5Quotes> m_quotes5;
 };
 
 TEST_F(StockPNCTimeAndSales, HistoryThenLiveTradesAndACancelAtTheServer) {

@@ -1,10 +1,14 @@
-// The time-and-sales window over a real time-and-sales service against the
-// local generation-5 quote server: the Show query loads the history of its
-// range into the list, the window goes live and takes the server's prints
-// on top, the rows go to the clipboard, and the trade filter hides rows and
-// its clearing shows them again. And the security status alerts window over
-// the stock feed of the local generation-3 quote server: a followed
-// symbol's row follows its halt and its resume.
+// The time-and-sales window in the whole program on its peers, over the
+// program's own time-and-sales service against the local generation-5 quote
+// server: the Show query loads the history of its range into the list, the
+// window goes live and takes the server's prints on top, the rows go to the
+// clipboard, and the trade filter hides rows and its clearing shows them
+// again. The program's security status alerts window over its own stock feed
+// on the local generation-3 quote server: a followed symbol's row follows
+// its halt and its resume. And the price alerts' manager over a stock feed
+// of that server into a securities collection of the test's.
+#include "tests/testkit/program/ProgramOnRouterDay.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -15,6 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "app/document/BarDoc.h"
+#include "app/document/DocumentWindows.h"
+#include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/alerts/StockAlertManager.h"
 #include "app/marketdata/alerts/testing/FakeAlertQuotes.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
@@ -22,17 +29,13 @@
 #include "app/marketdata/securities/Securities.h"
 #include "app/marketdata/timesales/TimeAndSalesEngine.h"
 #include "app/marketdata/timesales/TimeAndSalesProcessor.h"
-#include "app/marketdata/timesales/testing/FakeTimeAndSales.h"
 #include "app/marketdata/windows/PriceAlertViews.h"
 #include "app/marketdata/windows/PriceSizeRangeFilter.h"
 #include "app/marketdata/windows/SecurityStatusAlerts.h"
-#include "app/marketdata/windows/SecurityStatusAlertsViews.h"
 #include "app/marketdata/windows/StockAlertNotify.h"
 #include "app/marketdata/windows/TimeAndSalesDlg.h"
 #include "app/marketdata/windows/TimeAndSalesViews.h"
 #include "app/ui/context/ToolWindowKinds.h"
-#include "app/ui/context/WindowContext.h"
-#include "app/ui/context/WindowKinds.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/crypto/testing/ScopedCryptContainers.h"
 #include "platform/loop/ManualLoop.h"
@@ -47,57 +50,48 @@ namespace {
 
 using TNS = qel::CTimeAndSalesDlg;
 
-class TimeSalesWindowsStation final : public qel::TimeAndSalesStation {
+// The whole program logged on to its peers at 10:00 New York time, its own
+// time-and-sales service logged on to a local generation-5 server with the
+// history of IBM's morning, and its own time-and-sales windows. A case runs
+// it as an object of its own: the suite holds plain cases too.
+class TimeSalesWindowsDesk final : public qel::ProgramWindowsOnPeersTest {
 public:
-  qel::TimeAndSalesFeed *TimeAndSalesService() override { return feed.get(); }
-  qel::Securities *TimeAndSalesSecurities() override { return nullptr; }
-  std::string TimeAndSalesUnderlying(const std::string &) override { return {}; }
-  void SendTimeAndSalesHotKey(const std::string &, const std::string &) override {}
-  std::optional<std::string> ChooseTimeAndSalesExportFile(const std::string &, plat::WindowId) override {
-    return exportPath;
-  }
-  std::unique_ptr<qel::ProcessorTimeAndSalesFeed> feed;
-  std::optional<std::string> exportPath;
-};
-
-// The server with its history of IBM's morning, the service logged on to
-// it, and the window kind on fake window services, at 10:00 New York time.
-class TimeSalesWindowsDesk {
-public:
-  explicit TimeSalesWindowsDesk(const std::string &history) : m_loop(m_env.clock) {
-    m_env.clock.SetUtc(plat::SystemTime{.wYear = 2026, .wMonth = 1, .wDay = 5, .wHour = 15});
-    plat::SetLoop(&m_loop);
-    fakes.services.SetLoop(&m_loop);
+  explicit TimeSalesWindowsDesk(const std::string &history) {
+    env.clock.SetUtc(plat::SystemTime{.wYear = 2026, .wMonth = 1, .wDay = 5, .wHour = 15});
     server = std::make_unique<qel::tools::QuoteServer5>(qel::tools::QuoteServer5Options{});
-    testkit::AdmitStationToServer5(*server, m_env);
-    const std::string path = m_env.File("history.txt");
+    testkit::AdmitStationToServer5(*server, env);
+    const std::string path = env.File("history.txt");
     std::ofstream(path) << history;
     std::string error;
     EXPECT_LT(0, server->LoadHistoryFile(path, error)) << error;
     EXPECT_EQ(0, server->Start(0));
-    processor = testkit::ConnectTimeAndSales(m_host, *server);
-    ready = RunUntil([&] { return testkit::ReadyForIbm(*processor); });
-    station.feed = std::make_unique<qel::ProcessorTimeAndSalesFeed>(*processor);
-    context.Offer<qel::TimeAndSalesStation>(&station).Offer<qel::CTimeAndSalesDlgVector>(&open);
-    qel::RegisterTimeAndSalesWindow(kinds);
+    dov::WriteIniInt("Router", "TimeAndSalesPortNumber", server->GetPort());
+    const ::testing::AssertionResult started = StartOnPeers();
+    EXPECT_TRUE(started);
+    if (!started)
+      return;
+    processor = app->Document()->Quotes().TimeAndSales();
+    open = Offered<qel::CTimeAndSalesDlgVector>();
+    ready = processor && open && RunUntil([&] { return testkit::ReadyForIbm(*processor); });
   }
-  ~TimeSalesWindowsDesk() {
-    open.CloseAll();
-    m_loop.RunPending();
-    processor.reset();
-    server.reset();
-    plat::ClearLoop(&m_loop);
+  // The program, and the windows with it, end before the server its service
+  // reads.
+  ~TimeSalesWindowsDesk() override {
+    ExitProgram();
+    app.reset();
   }
   bool RunUntil(const std::function<bool()> &done, uint64_t virtualMs = 10000) {
-    return m_loop.RunUntil(done, virtualMs, 5);
+    return loop.RunUntil(done, virtualMs, 5);
   }
   // The trader opens a window, checks "Keep Current", types IBM and presses
   // Enter; the history is in once the window is live.
   TNS *OpenLiveIbm() {
-    if (!kinds.Open(qel::kTimeAndSalesKind, context, std::string()).opened)
+    if (!windows->Open(qel::kTimeAndSalesKind, std::string()).opened || open->Windows().empty())
       return nullptr;
     surface = fakes.dialogs.OpenSurface(TNS::kIdd);
-    TNS *window = open.Windows().back();
+    if (!surface)
+      return nullptr;
+    TNS *window = open->Windows().back();
     surface->Click(TNS::kKeepCurrent);
     surface->Type(TNS::kSymbol, "IBM");
     surface->PressKey(plat::kVkReturn);
@@ -113,20 +107,17 @@ public:
   }
 
 private:
-  testkit::StationEnv m_env;
+  void TestBody() override {}
+
   plat::ScopedCryptContainers m_containers;
-  plat::ManualLoop m_loop;
-  qel::FakeTimeAndSalesHost m_host;
 
 public:
+  // The program's fake window services: its menus, dialogs and clipboard.
+  using qel::ProgramWindowsTest::fakes;
   std::unique_ptr<qel::tools::QuoteServer5> server;
-  std::unique_ptr<qel::CTimeAndSalesProcessor> processor;
+  qel::CTimeAndSalesProcessor *processor = nullptr;
+  qel::CTimeAndSalesDlgVector *open = nullptr;
   bool ready = false;
-  TimeSalesWindowsStation station;
-  qel::CTimeAndSalesDlgVector open;
-  qel::WindowKinds kinds;
-  plat::FakeWindowServices fakes;
-  qel::WindowContext context{fakes.services};
   plat::FakeSurface *surface = nullptr;
 };
 
@@ -190,20 +181,9 @@ TEST(TimeSalesChartWindows, TimeAndSalesFilterHidesAndShowsRows) {
   EXPECT_EQ(desk.Rows(*window).back(), "09:56:00 50    149.50");
 }
 
-class TimeSalesWindowsStatusStation final : public qel::SecurityStatusAlertsStation {
-public:
-  explicit TimeSalesWindowsStatusStation(qel::Securities &securities) : m_securities(securities) {}
-  qel::Securities *StatusSecurities() override { return &m_securities; }
-  plat::ColorRef StatusBackColor() override { return 0xFFFFFF; }
-  plat::ColorRef StatusTextColor() override { return 0; }
-  void EditStatusColors(plat::WindowId) override {}
-
-private:
-  qel::Securities &m_securities;
-};
-
 // The stock feed of the local generation-3 quote server into a real
-// securities collection, at 10:00 New York time.
+// securities collection, at 10:00 New York time, for the price alerts'
+// manager the case builds over it.
 class TimeSalesWindowsStockFeed {
 public:
   TimeSalesWindowsStockFeed() : loop(env.clock) {
@@ -253,32 +233,48 @@ public:
   bool connected = false;
 };
 
+// The whole program logged on to its peers at 10:00 New York time, its own
+// stock feed on the local generation-3 quote server.
+class TimeSalesWindowsProgramFeed final : public qel::ProgramWindowsOnPeersTest {
+public:
+  TimeSalesWindowsProgramFeed() {
+    env.clock.SetUtc(plat::SystemTime{.wYear = 2026, .wMonth = 1, .wDay = 5, .wHour = 15});
+  }
+  ::testing::AssertionResult Start() { return StartOnPeers(); }
+  bool RunUntil(const std::function<bool()> &done) { return loop.RunUntil(done, 10000, 5); }
+  bool Subscribed(const std::string &symbol) {
+    return RunUntil([&] { return peers.QuotesHold(symbol); });
+  }
+  using qel::ProgramWindowsOnPeersTest::peers;
+  using qel::ProgramWindowsTest::fakes;
+  using qel::ProgramWindowsTest::loop;
+  using qel::ProgramWindowsTest::windows;
+
+private:
+  void TestBody() override {}
+};
+
 TEST(TimeSalesChartWindows, SecurityStatusAlertRowFollowsAHaltAndResume) {
-  TimeSalesWindowsStockFeed feed;
-  ASSERT_TRUE(feed.connected);
+  TimeSalesWindowsProgramFeed program;
   // The window follows the saved integrated watch "Desk" (IBM).
   dov::WriteIniString("IQW1", "DisplayName", "Desk");
   dov::WriteIniString("IQW1", "Symbols", "IBM|");
   dov::WriteIniInt(qel::CSecurityStatusAlerts::kSection, "EnableScroll", 0);
-  TimeSalesWindowsStatusStation station(feed.securities);
-  qel::WindowKinds kinds;
-  qel::RegisterSecurityStatusAlertsWindow(kinds);
-  qel::WindowContext context(feed.fakes.services);
-  context.Offer<qel::SecurityStatusAlertsStation>(&station);
-  ASSERT_TRUE(kinds.Open(qel::kSecurityStatusAlertsKind, context, std::string("Desk")).opened);
-  plat::FakeSurface *surface = feed.fakes.dialogs.OpenSurface(qel::CSecurityStatusAlerts::kIdd);
+  ASSERT_TRUE(program.Start());
+  ASSERT_TRUE(program.windows->Open(qel::kSecurityStatusAlertsKind, std::string("Desk")).opened);
+  plat::FakeSurface *surface = program.fakes.dialogs.OpenSurface(qel::CSecurityStatusAlerts::kIdd);
   ASSERT_NE(surface, nullptr);
   auto *window = dynamic_cast<qel::CSecurityStatusAlerts *>(surface->model());
   ASSERT_NE(window, nullptr);
-  feed.loop.AdvanceMs(1000);
-  ASSERT_TRUE(feed.Subscribed("IBM"));
+  program.loop.AdvanceMs(1000);
+  ASSERT_TRUE(program.Subscribed("IBM"));
   auto remark = [&] { return window->List().RowCount() == 1 ? window->List().CellText(0, 1) : std::string(); };
 
-  ASSERT_TRUE(feed.server->Publish("IBM={xpss={MDX1={Xsts=50|Xotm=1/5/2026 15:00:00|}}}"));
-  ASSERT_TRUE(feed.RunUntil([&] { return remark().find("Trading Halt") != std::string::npos; })) << remark();
+  ASSERT_TRUE(program.peers.Quotes().Publish("IBM={xpss={MDX1={Xsts=50|Xotm=1/5/2026 15:00:00|}}}"));
+  ASSERT_TRUE(program.RunUntil([&] { return remark().find("Trading Halt") != std::string::npos; })) << remark();
   EXPECT_EQ(window->List().CellText(0, 0), "IBM");
-  ASSERT_TRUE(feed.server->Publish("IBM={xpss={MDX1={Xsts=51|Xotm=1/5/2026 15:01:00|}}}"));
-  ASSERT_TRUE(feed.RunUntil([&] { return remark().find("Resume") != std::string::npos; })) << remark();
+  ASSERT_TRUE(program.peers.Quotes().Publish("IBM={xpss={MDX1={Xsts=51|Xotm=1/5/2026 15:01:00|}}}"));
+  ASSERT_TRUE(program.RunUntil([&] { return remark().find("Resume") != std::string::npos; })) << remark();
   EXPECT_EQ(window->List().RowCount(), 1) << "the symbol's one row is updated in place";
   surface->CloseBox();
 }

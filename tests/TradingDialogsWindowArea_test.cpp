@@ -28,6 +28,7 @@
 #include "app/document/commands/ListCommands.h"
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/QvrDialog.h"
+#include "app/foundation/windows/CustomerAccountCheck.h"
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/QuoteSources.h"
 #include "app/marketdata/securities/Securities.h"
@@ -230,21 +231,6 @@ TEST_F(TradingDialogsWindowAreaTest, TheSendPathAsksThroughTheTradingWindows) {
   EXPECT_EQ(blotterHost->AskSpreadPrice(spread), std::nullopt);
 }
 
-// The change-customer dialogs may name every account while the router's
-// customer list of this trader holds "ALLALLOC".
-TEST(StationActionDialogViews, AllocationAllFollowsTheRoutersCustomerList) {
-  testkit::StationEnv env;
-  CBarDoc doc;
-  doc.Session().SetBranch("AB");
-  doc.Session().SetTraderName("TR1");
-  StationActionDialogViews views(TradingDialogRolesOf(doc));
-  EXPECT_FALSE(views.AllocationAll());
-  doc.Appliers().OnTraderCustomerListMessage("TC_LCL_MSG AB TR1 ALLALLOC");
-  EXPECT_TRUE(views.AllocationAll());
-  doc.Appliers().OnTraderCustomerListMessage("TC_LCL_MSG AB TR1 !ALLALLOC");
-  EXPECT_FALSE(views.AllocationAll());
-}
-
 // The strategy commands' number prompt is the one-line input dialog in its
 // number form.
 TEST_F(TradingDialogsWindowAreaTest, TheNumberPromptIsTheUserInputDialog) {
@@ -385,3 +371,30 @@ TEST_F(TradingDialogsWindowAreaTest, TheStopDialogsOpenByKindOverTheDocumentsSec
 
 } // namespace
 } // namespace qel
+
+// The program's change-customer dialogs' view, as its trading dialogs' area
+// offers it, in a suite of the views' own name.
+namespace station_action_dialog_views_test {
+
+class StationActionDialogViews : public qel::ProgramWindowsTest {
+protected:
+  StationActionDialogViews() : ProgramWindowsTest({.branch = "AB", .trader = "TR1"}) {}
+};
+
+// The change-customer dialogs may name every account while the router's
+// customer list of this trader holds "ALLALLOC".
+TEST_F(StationActionDialogViews, AllocationAllFollowsTheRoutersCustomerList) {
+  ASSERT_TRUE(Start());
+  qel::CBarDoc &doc = *app->Document();
+  doc.Session().SetBranch("AB");
+  doc.Session().SetTraderName("TR1");
+  qel::CustomerDialogView *views = Offered<qel::CustomerDialogView>();
+  ASSERT_NE(views, nullptr);
+  EXPECT_FALSE(views->AllocationAll());
+  doc.Appliers().OnTraderCustomerListMessage("TC_LCL_MSG AB TR1 ALLALLOC");
+  EXPECT_TRUE(views->AllocationAll());
+  doc.Appliers().OnTraderCustomerListMessage("TC_LCL_MSG AB TR1 !ALLALLOC");
+  EXPECT_FALSE(views->AllocationAll());
+}
+
+} // namespace station_action_dialog_views_test

@@ -112,8 +112,9 @@ protected:
     credit.reset();
     loop.RunPending();
   }
-  // Starts the peers, then the program against them.
-  ::testing::AssertionResult StartOnPeers() {
+  // Starts the peers, then the program against them; the router grants the
+  // quote services of quoteLetters (stock level 1 unless told).
+  ::testing::AssertionResult StartOnPeers(const std::string &quoteLetters = "0S") {
     if (::testing::AssertionResult started = peers.Start(env); !started)
       return started;
     // Its clock ticks, so the station takes it as live.
@@ -121,7 +122,7 @@ protected:
       return started;
     if (!Start())
       return ::testing::AssertionFailure() << "the program did not start";
-    peers.Announce();
+    peers.Announce(quoteLetters);
     if (!loop.RunUntil(
             [&] {
               return app->Document()->ResolveDestination("ARCA", "IBM", false, false, false, false, false) == "ARCA";
