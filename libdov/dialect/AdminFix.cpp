@@ -32,7 +32,18 @@ long TodayYymmdd() {
 // --- CAdminFIX
 
 int CAdminFIX::Parse(std::string_view text, bool raw) {
-  int count = CDovFix::Parse(text, raw);
+  const int count = CDovFix::Parse(text, raw);
+  NormaliseParsed();
+  return count;
+}
+
+int CAdminFIX::ParseFrom(const CDovFix &parsed) {
+  const int count = CopyParse(parsed);
+  NormaliseParsed();
+  return count;
+}
+
+void CAdminFIX::NormaliseParsed() {
   AddParsedOrdType();
   // A price that is no price stays as it came: SaveToAdmin refuses it.
   if (const NumberOr<double> stop = ReadPriceField(tag::kStopPx)) {
@@ -55,7 +66,6 @@ int CAdminFIX::Parse(std::string_view text, bool raw) {
     SetFlagBit(tag::kStatusBits, 13, true);
   if (const NumberOr<double> price = ReadPriceField(PriceTag()))
     SetPrice(*price);
-  return count;
 }
 
 int CAdminFIX::Format(std::string &out, bool raw) {
@@ -228,13 +238,23 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
 CRejectFIX::CRejectFIX() : m_order(std::make_unique<CZovevFIX>(CZovevFIX::kOrder)) {}
 
 int CRejectFIX::Parse(std::string_view text, bool raw) {
-  int count = m_order->ParseOrder(text, raw);
+  const int count = m_order->ParseOrder(text, raw);
+  TakeOrderText();
+  return count;
+}
+
+int CRejectFIX::ParseFrom(const CDovFix &parsed) {
+  const int count = m_order->ParseOrderFrom(parsed);
+  TakeOrderText();
+  return count;
+}
+
+void CRejectFIX::TakeOrderText() {
   const char *reason = m_order->GetFieldText(tag::kText);
   if (*reason)
     SetField(tag::kText, reason);
   else
     RemoveField(tag::kText);
-  return count;
 }
 
 std::string CRejectFIX::GetBranch() const {

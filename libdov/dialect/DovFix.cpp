@@ -982,6 +982,47 @@ void CDovFix::SetSlotOffset(int32_t slot, int32_t offset) {
 }
 
 int CDovFix::Parse(std::string_view text, bool raw) {
+  m_parseCount = ReadText(text, raw);
+  m_asParsed = true;
+  return m_parseCount;
+}
+
+int CDovFix::CopyParse(const CDovFix &parsed) {
+  const bool fresh = !m_compact && !m_hasTagOrder && m_tagOrder.empty() && m_lateValues.empty() &&
+                     m_highOffsets.empty() && m_clOrdId.empty() && m_customerExtra.empty() && !InRawBufferMode();
+  if (!parsed.m_asParsed || !fresh || &parsed == this) {
+    BugOutLog(1, kDovFixSource, __LINE__, "CDovFix::CopyParse() %s; nothing taken",
+              parsed.m_asParsed ? "the message is not new" : "the other message changed since its parse");
+    return 0;
+  }
+  // What Parse of the same text leaves in a new message.
+  m_stamp &= ~kStampListed;
+  m_clOrdId = parsed.m_clOrdId;
+  m_customerExtra = parsed.m_customerExtra;
+  m_hasTagOrder = parsed.m_hasTagOrder;
+  const size_t listed = parsed.m_tagOrder.size();
+  std::copy(parsed.m_tagOrder.begin(), parsed.m_tagOrder.end(), m_tagOrder.Room(listed));
+  m_tagOrder.SetSize(listed);
+  if (parsed.m_compact) {
+    char *const base = CompactStore(parsed.m_compactUsed);
+    memcpy(base, parsed.m_compact, parsed.m_compactUsed);
+    memset(base + parsed.m_compactUsed, 0, kStorePadding);
+    m_compact = base;
+    m_compactUsed = parsed.m_compactUsed;
+    std::copy(std::begin(parsed.m_lowOffsets), std::end(parsed.m_lowOffsets), m_lowOffsets);
+    // The other message's late values (its made-up TransactTime) are not
+    // the text's.
+    for (const auto &entry : parsed.m_highOffsets)
+      if (entry.second >= 0)
+        m_highOffsets.push_back(entry);
+    m_highMapCreated = !m_highOffsets.empty();
+  }
+  m_parseCount = parsed.m_parseCount;
+  m_asParsed = true;
+  return m_parseCount;
+}
+
+int CDovFix::ReadText(std::string_view text, bool raw) {
   const size_t nul = text.find('\0');
   if (nul != std::string_view::npos)
     text = text.substr(0, nul);
@@ -1284,6 +1325,7 @@ bool CDovFix::SetField(int tag, const char *text) {
 }
 
 bool CDovFix::StoreField(int tag, const char *text) {
+  m_asParsed = false;
   if (!text)
     return false;
   if (tag == tag::kClOrdID) {
@@ -1305,6 +1347,7 @@ bool CDovFix::StoreField(int tag, const char *text) {
 }
 
 bool CDovFix::RemoveField(int tag, bool keep_place) {
+  m_asParsed = false;
   MakeStamp();
   if (tag == tag::kClOrdID) {
     m_clOrdId.clear();
@@ -1464,6 +1507,7 @@ int CDovFix::Format(std::string &out, bool raw) {
 // --- ClOrdID
 
 void CDovFix::SetBranch(const char *branch) {
+  m_asParsed = false;
   if (!branch || !*branch)
     return;
   if (m_clOrdId.empty()) {
@@ -1599,6 +1643,7 @@ void CDovFix::SetSymbol(const char *text) {
 }
 
 void CDovFix::SetCustomerExtra(const char *text) {
+  m_asParsed = false;
   m_customerExtra = text ? text : "";
   const std::string copy = m_customerExtra;
   std::string_view items = copy;

@@ -173,6 +173,15 @@ public:
   // stored; 0 when the element form is broken (the message is then left
   // without a field order). A NUL byte ends the text.
   virtual int Parse(std::string_view text, bool raw);
+  // Takes what another message's Parse read, as though this message had
+  // parsed the same text with CDovFix::Parse (the kinds' own steps after it
+  // are ParseFrom's); returns what that Parse returned. A router message is
+  // read once and each step of its intake takes its copy. Refused (0, and a
+  // log line) unless parsed is as its Parse left it and this message is new:
+  // nothing parsed, stored or built in it yet.
+  int CopyParse(const CDovFix &parsed);
+  // CopyParse, then what the kind's Parse does after reading the text.
+  virtual int ParseFrom(const CDovFix &parsed) { return CopyParse(parsed); }
   // Writes the element or raw form in field order; returns the output
   // length. The element form is refused (empty output, 0) when CanFormat is
   // false; either form is refused when a value would change the message the
@@ -402,6 +411,8 @@ private:
   static constexpr uint8_t kStampValue = 2;
 
   const char *EncodedValue(int tag) const;
+  // Parse's reading of the text; returns the number of values stored.
+  int ReadText(std::string_view text, bool raw);
   void ResetCompactStore();
   void SetSlotOffset(int32_t slot, int32_t offset);
   bool AddTagUnique(int32_t tag);
@@ -426,6 +437,10 @@ private:
   mutable bool m_hasTagOrder = false;
   mutable CTagValueMap m_lateValues;
   mutable uint8_t m_stamp = kStampListed | kStampValue;
+  // What the last Parse returned, and whether nothing changed the message
+  // since (CopyParse takes only such a message).
+  int m_parseCount = 0;
+  bool m_asParsed = false;
   std::string m_customerExtra;
   std::string m_clOrdId;
   std::string m_rawBuffer;

@@ -31,7 +31,18 @@ std::string FormatRecordTransactTime(long date, long time) {
 }
 
 int CReportFIX::Parse(std::string_view text, bool raw) {
-  int count = CDovFix::Parse(text, raw);
+  const int count = CDovFix::Parse(text, raw);
+  NormaliseParsed();
+  return count;
+}
+
+int CReportFIX::ParseFrom(const CDovFix &parsed) {
+  const int count = CopyParse(parsed);
+  NormaliseParsed();
+  return count;
+}
+
+void CReportFIX::NormaliseParsed() {
   AddParsedOrdType();
   // A price that is no price stays as it came: SaveToReport refuses it.
   if (const NumberOr<double> price = ReadPriceField(tag::kPrice)) {
@@ -42,7 +53,6 @@ int CReportFIX::Parse(std::string_view text, bool raw) {
     SetDoubleField(tag::kStopPx, *stop, 6);
     m_priceType.stop = *stop;
   }
-  return count;
 }
 
 int CReportFIX::Format(std::string &out, bool raw) {

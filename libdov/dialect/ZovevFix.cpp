@@ -504,8 +504,19 @@ int CZovevFIX::Format(std::string &out, bool raw) {
 
 int CZovevFIX::ParseOrder(std::string_view text, bool raw, bool keep_as_read) {
   int count = Parse(text, raw);
-  if (keep_as_read)
-    return count;
+  if (!keep_as_read)
+    TakeParsedPrices();
+  return count;
+}
+
+int CZovevFIX::ParseOrderFrom(const CDovFix &parsed, bool keep_as_read) {
+  int count = CopyParse(parsed);
+  if (!keep_as_read)
+    TakeParsedPrices();
+  return count;
+}
+
+void CZovevFIX::TakeParsedPrices() {
   SetOrdTypeFromFix(GetFieldText(tag::kOrdType)[0]);
   // A price that is no price stays as it came, so the record readers refuse
   // the message instead of taking its leading digits.
@@ -513,7 +524,6 @@ int CZovevFIX::ParseOrder(std::string_view text, bool raw, bool keep_as_read) {
     SetPrice(*limit);
   if (const NumberOr<double> stop = ReadPriceField(tag::kStopPx))
     SetStopPrice(*stop);
-  return count;
 }
 
 void CZovevFIX::SetPrice(double x) {

@@ -1,0 +1,180 @@
+// A router message is parsed once and every kind takes its copy of that
+// parse: each kind of message must come out of the copy exactly as out of
+// its own parse of the text.
+#include "libdov/dialect/AdminFix.h"
+#include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/ReportFix.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/dialect/testing/DialectTables.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Clock.h"
+
+namespace dov {
+namespace {
+
+// The router's messages of each kind, as the day brings them.
+const char *const kCommon = R"( 54="1" 55="IBM" 40="2" 44="25" 38="500" 59="0" 115="ACC7" 116="TR1" )"
+                            R"(60="20260105-09:30:00" 11="a15-AB-7")";
+
+std::vector<std::string> RouterMessages() {
+  const std::string common = kCommon;
+  return {
+      "<DOVFIX 35=\"D\"" + common + "/>",                                                     // the order's copy
+      "<DOVFIX 35=\"8\" 150=\"0\" 39=\"0\"" + common + "/>",                                  // acknowledged
+      "<DOVFIX 35=\"8\" 150=\"1\" 39=\"1\" 32=\"100\" 31=\"25\" 17=\"E7-1\"" + common + "/>", // a fill
+      "<DOVFIX 35=\"8\" 150=\"2\" 39=\"2\" 32=\"400\" 31=\"25.125\" 151=\"0\" 17=\"E7-2\"" + common + "/>",
+      "<DOVFIX 35=\"8\" 150=\"1\" 39=\"1\" 32=\"100\" 31=\"25\" 17=\"E7-1\" 43=\"1\"" + common + "/>", // again
+      "<DOVFIX 35=\"8\" 150=\"H\" 39=\"1\" 10043=\"8192\" 32=\"100\" 31=\"25\"" + common + "/>",       // busted
+      "<DOVFIX 35=\"8\" 150=\"4\" 39=\"4\" 10043=\"1024\"" + common + "/>",                            // out
+      "<DOVFIX 35=\"8\" 150=\"5\" 39=\"5\" 41=\"a15-AB-6\" 151=\"300\"" + common + "/>",               // replaced
+      "<DOVFIX 35=\"8\" 150=\"8\" 39=\"8\" 58=\"REJ-NO SHARES\"" + common + "/>",                      // rejected
+      "<DOVFIX 35=\"9\" 39=\"0\" 434=\"2\" 41=\"a15-AB-6\" 58=\"TOO LATE\"" + common + "/>",           // refused
+      "<DOVFIX 35=\"8\" 150=\"G\" 39=\"2\" 32=\"100\" 31=\"25.5\" 10046=\"25.5\"" + common + "/>",     // corrected
+      // A stop order with a price that is no price, options fields, a
+      // repeated tag, an unknown high tag and the customer-extra text.
+      R"(<DOVFIX 11="a15-AB-8" 35="D" 40="4" 44="12.5.3" 99="24.5" 167="OPT" 201="0" 202="30" 200="202601" )"
+      R"(205="16" 55="IBM" 55="IBM" 30001="x" 8="FIX.4.2.DOV" 49="ROUTER-ONE" 11000="T-ACC7 Q-1"/>)",
+      // A message without ClOrdID nor TransactTime (the branch and sequence
+      // make the one, the clock the other).
+      R"(<DOVFIX 35="8" 150="1" 39="1" 10033="AB" 10034="9" 32="100" 31="25" 38="100"/>)",
+      // Broken: no end.
+      R"(<DOVFIX 35="8" 150="1" 39="1" 32="100")",
+      // Not the dialect.
+      "BOT 100 IBM 25",
+  };
+}
+
+// Everything a step can read of a message: the count its parse returned,
+// both written forms, the field order, every value and the price type.
+struct Seen {
+  int count = 0;
+  std::string element;
+  std::string raw;
+  std::vector<int32_t> order;
+  std::vector<std::string> values;
+  std::string clOrdId;
+  std::string extra;
+  OrderPriceType price;
+  bool operator==(const Seen &) const = default;
+};
+
+// The tags of the table's messages and some they lack.
+constexpr int kTags[] = {8,   11,  17,  30,  31,  32,  35,    38,    39,    40,    41,    43,   44,
+                         49,  52,  54,  55,  58,  59,  60,    65,    99,    115,   116,   150,  151,
+                         167, 200, 201, 202, 205, 434, 10033, 10034, 10043, 10046, 11000, 30001};
+
+Seen SeenOf(CDovFix &message, int count) {
+  Seen seen;
+  seen.count = count;
+  for (int tag : kTags) {
+    const char *value = message.GetField(tag);
+    seen.values.push_back(value ? value : "(absent)");
+  }
+  seen.order = message.GetTagOrder();
+  seen.clOrdId = message.GetClOrdID();
+  seen.extra = message.GetCustomerExtra();
+  seen.price = message.PriceType();
+  message.Format(seen.element, false);
+  message.Format(seen.raw, true);
+  return seen;
+}
+
+class OneParseTest : public ::testing::Test {
+protected:
+  void SetUp() override { dialect_testing::ResetProcessTables(); }
+  void TearDown() override { dialect_testing::ResetProcessTables(); }
+
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scoped{m_clock};
+};
+
+// Each kind: the message as its own parse of the text leaves it, and as its
+// copy of the one parse leaves it.
+template <typename Kind> void ExpectTheSameBothWays(const std::string &text) {
+  CDovFix parsed;
+  parsed.Parse(text, false);
+  Kind own;
+  const int ownCount = own.Parse(text, false);
+  Kind copied;
+  const int copiedCount = copied.ParseFrom(parsed);
+  EXPECT_EQ(SeenOf(own, ownCount), SeenOf(copied, copiedCount)) << text;
+}
+
+TEST_F(OneParseTest, EveryKindReadsTheCopyOfAParseAsTheText) {
+  for (const std::string &text : RouterMessages()) {
+    ExpectTheSameBothWays<CDovFix>(text);
+    ExpectTheSameBothWays<CReportFIX>(text);
+    ExpectTheSameBothWays<CAdminFIX>(text);
+    ExpectTheSameBothWays<CRejectFIX>(text);
+    for (const bool keepAsRead : {false, true}) {
+      CDovFix parsed;
+      parsed.Parse(text, false);
+      CZovevFIX own;
+      const int ownCount = own.ParseOrder(text, false, keepAsRead);
+      CZovevFIX copied;
+      const int copiedCount = copied.ParseOrderFrom(parsed, keepAsRead);
+      EXPECT_EQ(SeenOf(own, ownCount), SeenOf(copied, copiedCount)) << text;
+    }
+  }
+}
+
+TEST_F(OneParseTest, ManyCopiesOfOneParseAreAllAlike) {
+  // A long message keeps its values on the heap, and the other kinds' steps
+  // after the parse write into their own copies only.
+  std::string text = R"(<DOVFIX 11="a15-AB-7" 35="8" 150="1" 39="1" 32="100" 31="25")";
+  for (int tag = 20001; tag < 20101; ++tag)
+    text += " " + std::to_string(tag) + "=\"value of tag " + std::to_string(tag) + "\"";
+  text += "/>";
+  CDovFix parsed;
+  ASSERT_GT(parsed.Parse(text, false), 100);
+  CReportFIX report;
+  CAdminFIX admin;
+  CZovevFIX order;
+  ASSERT_GT(report.ParseFrom(parsed), 100);
+  ASSERT_GT(admin.ParseFrom(parsed), 100);
+  ASSERT_GT(order.ParseOrderFrom(parsed), 100);
+  report.SetField(31, "26");
+  order.RemoveField(20050);
+  EXPECT_STREQ(admin.GetField(20050), "value of tag 20050");
+  EXPECT_STREQ(parsed.GetField(31), "25");
+  CDovFix own;
+  own.Parse(text, false);
+  CDovFix copied;
+  copied.CopyParse(parsed);
+  EXPECT_EQ(SeenOf(own, 0), SeenOf(copied, 0));
+}
+
+TEST_F(OneParseTest, OnlyAMessageAsItsParseLeftItIsCopiedAndOnlyIntoANewOne) {
+  const std::string text = RouterMessages()[2];
+  CDovFix changed;
+  changed.Parse(text, false);
+  changed.SetField(32, "200");
+  CReportFIX report;
+  EXPECT_EQ(report.ParseFrom(changed), 0);
+  EXPECT_EQ(report.GetField(32), nullptr);
+
+  CDovFix parsed;
+  parsed.Parse(text, false);
+  CDovFix used;
+  used.SetField(58, "kept");
+  EXPECT_EQ(used.CopyParse(parsed), 0);
+  EXPECT_STREQ(used.GetField(58), "kept");
+  EXPECT_EQ(used.GetField(32), nullptr);
+
+  // Reading a message leaves it as its parse left it.
+  CDovFix read;
+  read.Parse(text, false);
+  EXPECT_EQ(read.GetFieldInt(32), 100);
+  EXPECT_STREQ(read.GetFieldText(52), "");
+  CDovFix copy;
+  EXPECT_GT(copy.CopyParse(read), 0);
+  EXPECT_STREQ(copy.GetField(32), "100");
+}
+
+} // namespace
+} // namespace dov
