@@ -66,6 +66,8 @@ struct ProcessTables {
   // The constructor's TransactTime, made once per second of the clock.
   int64_t stamp_second = -1;
   std::string stamp_encoded;
+  // Whether the record readers walk a message for its values.
+  bool field_tables = true;
 };
 
 // Out of line, so that the look-up of every parse stays a load and a test.
@@ -1212,6 +1214,67 @@ int CDovFix::ReadText(std::string_view text, bool raw) {
 }
 
 // --- Finding values
+
+static_assert(CDovFix::FieldTable::kLastMarker == static_cast<unsigned char>(kPlainEscaped));
+static_assert(CDovFix::FieldTable::kLastTag == kMaxTag);
+
+void dialect_testing::UseFieldTables(bool on) { Tables().field_tables = on; }
+
+void CDovFix::FieldTable::Walk() {
+  ProcessTables &t = Tables();
+  if (!t.field_tables) {
+    m_slotOfTag = nullptr;
+    return;
+  }
+  m_slotOfTag = t.slot_of_tag;
+  m_slots = std::min(t.next_slot, kSlots);
+  std::fill(m_values, m_values + m_slots, nullptr);
+  // EncodedValue's order: a parsed value over a value stored in its slot
+  // before the parse (removing the parsed one uncovers the other).
+  const CDovFix &m = m_message;
+  m.m_lateValues.ForEach([this](int32_t slot, const std::string &value) {
+    if (slot < m_slots)
+      m_values[slot] = value.c_str();
+  });
+  if (!m.m_compact)
+    return;
+  for (int32_t slot = 0; slot < std::min(kLowSlots, m_slots); ++slot)
+    if (m.m_lowOffsets[slot] >= 0)
+      m_values[slot] = m.m_compact + m.m_lowOffsets[slot];
+  for (const auto &[slot, offset] : m.m_highOffsets)
+    if (offset >= 0 && slot < m_slots)
+      m_values[slot] = m.m_compact + offset;
+}
+
+long CDovFix::FieldTable::Int(int tag) const { return dialect::LeadingLong(Text(tag)); }
+
+NumberOr<int32_t> CDovFix::FieldTable::Quantity(int tag) const {
+  const char *text = Text(tag);
+  if (*text == '\0')
+    return NumberOr<int32_t>(0, 0);
+  return ReadQuantity32(text, TagFieldName(tag).View());
+}
+
+NumberOr<int32_t> CDovFix::FieldTable::MaturityDay(int tag) const {
+  const char *text = Text(tag);
+  if (*text == '\0')
+    return NumberOr<int32_t>(0, 0);
+  return ReadInt32InRange(text, TagFieldName(tag).View(), 0, 31);
+}
+
+NumberOr<double> CDovFix::FieldTable::Price(int tag) const {
+  const char *text = Text(tag);
+  if (*text == '\0')
+    return NumberOr<double>(0, 0);
+  return ReadPrice(text, TagFieldName(tag).View());
+}
+
+NumberOr<double> CDovFix::FieldTable::NonNegativePrice(int tag) const {
+  const char *text = Text(tag);
+  if (*text == '\0')
+    return NumberOr<double>(0, 0);
+  return ReadNonNegativePrice(text, TagFieldName(tag).View());
+}
 
 const char *CDovFix::EncodedValue(int tag) const {
   if (tag == tag::kTransactTime)

@@ -92,6 +92,12 @@ public:
   virtual ~CTagValueMap() = default;
 
   const std::string *Find(int32_t key) const;
+  // Calls f(key, value) for each value, in key order.
+  template <typename F> void ForEach(F f) const {
+    const Item *items = begin();
+    for (size_t i = 0; i < m_size; ++i)
+      f(items[i].first, items[i].second);
+  }
   void Set(int32_t key, std::string value);
   bool Erase(int32_t key);
   bool empty() const { return m_size == 0; }
@@ -368,6 +374,53 @@ public:
   double SyncStopPrice();
   // Tag 10006, else the words of the synchronised price type.
   std::string GetPriceText();
+
+  // The values a record reader takes, found by one walk over what the
+  // message holds instead of a look-up per field (most of a record's fields
+  // are absent from any one message). Each reader answers as the message's
+  // own reader of the same name; a reader that changes the message walks it
+  // again (Walk) before it reads on. Encoded values (interned texts, packed
+  // times) and TransactTime, which a new message makes when first read, are
+  // left to the message's look-up.
+  class FieldTable {
+  public:
+    explicit FieldTable(const CDovFix &message) : m_message(message) { Walk(); }
+    FieldTable(const FieldTable &) = delete;
+    FieldTable &operator=(const FieldTable &) = delete;
+
+    void Walk();
+    const char *Text(int tag) const {
+      if (!m_slotOfTag || tag < 1 || tag > kLastTag || tag == tag::kTransactTime || tag == tag::kClOrdID ||
+          tag == tag::kCustomerExtra)
+        return m_message.GetFieldText(tag);
+      const int32_t slot = m_slotOfTag[tag] - 1;
+      if (slot < 0 || slot >= m_slots)
+        return slot < 0 ? "" : m_message.GetFieldText(tag);
+      const char *value = m_values[slot];
+      if (!value)
+        return "";
+      return static_cast<unsigned char>(value[0]) > kLastMarker ? value : m_message.GetFieldText(tag);
+    }
+    bool Has(int tag) const { return *Text(tag) != '\0'; }
+    long Int(int tag) const;
+    NumberOr<int32_t> Quantity(int tag) const;
+    NumberOr<int32_t> MaturityDay(int tag) const;
+    NumberOr<double> Price(int tag) const;
+    NumberOr<double> NonNegativePrice(int tag) const;
+
+    // Values of the slots past this many are looked up.
+    static constexpr int32_t kSlots = 192;
+    static constexpr int kLastTag = 32767;
+    // The last byte that marks an encoded value.
+    static constexpr unsigned char kLastMarker = 0x04;
+
+  private:
+    const CDovFix &m_message;
+    // Null when the walk is not made (a test's look-ups).
+    const int32_t *m_slotOfTag = nullptr;
+    int32_t m_slots = 0;
+    const char *m_values[kSlots];
+  };
 
   // Fills a cleared record from the message's tags: 0, or 1 (logged) when an
   // order, leaves or changed quantity is signed or past 32 bits, or a price

@@ -1,15 +1,20 @@
 // A router message is parsed once and every kind takes its copy of that
 // parse: each kind of message must come out of the copy exactly as out of
-// its own parse of the text.
+// its own parse of the text. Its order and report records are then filled
+// from its values found in one walk: each record must come out as a look-up
+// of each field fills it.
 #include "libdov/dialect/AdminFix.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/ReportFix.h"
 #include "libdov/dialect/ZovevFix.h"
+#include "libdov/dialect/ZovevOrder.h"
 #include "libdov/dialect/testing/DialectTables.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -174,6 +179,210 @@ TEST_F(OneParseTest, OnlyAMessageAsItsParseLeftItIsCopiedAndOnlyIntoANewOne) {
   CDovFix copy;
   EXPECT_GT(copy.CopyParse(read), 0);
   EXPECT_STREQ(copy.GetField(32), "100");
+}
+
+// What the order record reader leaves: the record, its answer and the
+// message after it (the reader writes the price type back).
+struct Filled {
+  ZovevOrder record;
+  bool refused = false;
+  std::string element;
+  std::string raw;
+  bool operator==(const Filled &) const = default;
+};
+
+// A record the reader finds already filled: what the message lacks must be
+// left as the look-ups leave it.
+ZovevOrder UsedRecord() {
+  ZovevOrder record;
+  record.symbol = "OLD";
+  record.branch = "ZZ";
+  record.sequence = 77;
+  record.strike = 1.5;
+  record.account = "SOMEONE";
+  record.priceType.flags = 0x300;
+  record.changeFlags = 0x10;
+  return record;
+}
+
+Filled FillFrom(CZovevFIX &message, bool used) {
+  Filled filled;
+  if (used)
+    filled.record = UsedRecord();
+  filled.refused = message.ReadZovevOrder(filled.record).has_value();
+  message.Format(filled.element, false);
+  message.Format(filled.raw, true);
+  return filled;
+}
+
+// The order record of every message, each way it reaches the reader: the
+// order kind's parse, a reject's order, a message built from a record (its
+// values stored, not parsed) and one whose parsed value was removed over a
+// value stored before the parse.
+std::vector<Filled> EveryOrderRecord(bool walk) {
+  dialect_testing::UseFieldTables(walk);
+  std::vector<Filled> filled;
+  for (const std::string &text : RouterMessages()) {
+    for (const bool used : {false, true}) {
+      CZovevFIX order;
+      order.ParseOrder(text, false);
+      filled.push_back(FillFrom(order, used));
+      CRejectFIX reject;
+      reject.Parse(text, false);
+      filled.push_back(FillFrom(reject.Order(), used));
+    }
+  }
+  ZovevOrder record;
+  record.branch = "AB";
+  record.sequence = 12;
+  record.date = 260105;
+  record.time = 93000;
+  record.side = "BUY";
+  record.quantity = 500;
+  record.symbol = "IBM A";
+  record.priceType.limit = 25.5;
+  record.priceType.flags = 0;
+  record.tif = "DAY";
+  record.account = "ACC7";
+  record.changedQuantity = 300;
+  record.changedSymbol = "MSFT";
+  record.replacedBranch = "AB";
+  record.replacedSequence = 11;
+  CZovevFIX built;
+  built.LoadFromZovevOrder(record);
+  built.SetField(10006, "25.50 LMT");
+  filled.push_back(FillFrom(built, false));
+  CZovevFIX uncovered;
+  uncovered.SetField(55, "STORED");
+  uncovered.SetField(10001, "RT2");
+  uncovered.ParseOrder(RouterMessages()[0], false);
+  uncovered.RemoveField(55);
+  filled.push_back(FillFrom(uncovered, false));
+  dialect_testing::UseFieldTables(true);
+  return filled;
+}
+
+TEST_F(OneParseTest, TheOrderRecordFillsFromOneWalkAsFromALookUpOfEachField) {
+  const std::vector<Filled> lookedUp = EveryOrderRecord(false);
+  const std::vector<Filled> walked = EveryOrderRecord(true);
+  ASSERT_EQ(lookedUp.size(), walked.size());
+  for (size_t i = 0; i < walked.size(); ++i)
+    EXPECT_TRUE(lookedUp[i] == walked[i])
+        << "record " << i << ": " << lookedUp[i].element << " / " << walked[i].element;
+  // The walk reads what each message holds.
+  const ZovevOrder &copy = walked[0].record;
+  EXPECT_EQ(copy.symbol, "IBM");
+  EXPECT_EQ(copy.quantity, 500);
+  EXPECT_EQ(copy.onBehalfOfCompId, "ACC7");
+  EXPECT_EQ(copy.branch, "AB");
+  EXPECT_EQ(copy.sequence, 7);
+  EXPECT_EQ(copy.date, 260105);
+  const ZovevOrder &built = walked[walked.size() - 2].record;
+  EXPECT_EQ(built.changedSymbol, "MSFT");
+  EXPECT_EQ(built.priceText, "25.50 LMT");
+  EXPECT_EQ(walked.back().record.symbol, "STORED");
+  EXPECT_EQ(walked.back().record.routing2, "RT2");
+}
+
+TEST_F(OneParseTest, AFieldTableAnswersAsTheMessageAndWalksAgainAfterAChange) {
+  CZovevFIX message;
+  message.ParseOrder(RouterMessages()[11], false);
+  CDovFix::FieldTable table(message);
+  for (int tag : kTags) {
+    EXPECT_STREQ(table.Text(tag), message.GetFieldText(tag)) << tag;
+    EXPECT_EQ(table.Int(tag), message.GetFieldInt(tag)) << tag;
+  }
+  EXPECT_FALSE(table.Price(44).ok());
+  EXPECT_DOUBLE_EQ(*table.Price(99), 24.5);
+  EXPECT_EQ(*table.MaturityDay(205), 16);
+  message.SetField(38, "700");
+  message.RemoveField(55);
+  table.Walk();
+  EXPECT_EQ(*table.Quantity(38), 700);
+  EXPECT_STREQ(table.Text(55), "");
+  EXPECT_STREQ(table.Text(49), "ROUTER-ONE");
+  EXPECT_STREQ(table.Text(11), "a15-AB-8");
+}
+
+// Every member of a report record.
+auto MembersOf(const ZovevReport &r) {
+  auto contra = [&](int k) {
+    const ZovevContra &c = r.contras[k];
+    return std::tie(c.code1, c.number1, c.code2, c.number2);
+  };
+  return std::tuple_cat(std::tie(r.instrumentFlags, r.strike, r.maturityDay, r.maturityMonth, r.maturityYear,
+                                 r.destination, r.branch, r.sequence, r.date, r.time, r.flags, r.side, r.lastShares,
+                                 r.symbol, r.lastPrice, r.priceType, r.text10006, r.tif, r.leaves, r.routing2, r.giveUp,
+                                 r.text10039, r.text10040, r.text10045, r.number10041, r.targetLocation, r.exchange,
+                                 r.code9307, r.letter9570, r.number9730, r.text10038, r.price10046, r.price10047),
+                        contra(0), contra(1), contra(2), contra(3), contra(4));
+}
+
+// The report record of every message, into a new and a used record, with
+// the report kind's answer and the message after the reader; and of a
+// report built from a record (its values stored, not parsed).
+std::vector<std::string> EveryReportRecord(bool walk, std::vector<ZovevReport> &records) {
+  dialect_testing::UseFieldTables(walk);
+  std::vector<std::string> after;
+  auto fill = [&](CReportFIX &report, ZovevReport record) {
+    const int answer = report.SaveToReport(record);
+    std::string element;
+    std::string raw;
+    report.Format(element, false);
+    report.Format(raw, true);
+    after.push_back(std::to_string(answer) + " " + element + " " + raw);
+    records.push_back(std::move(record));
+  };
+  for (const std::string &text : RouterMessages()) {
+    for (const bool used : {false, true}) {
+      CReportFIX report;
+      report.Parse(text, false);
+      ZovevReport record;
+      if (used) {
+        record.symbol = "OLD";
+        record.branch = "ZZ";
+        record.contras[1] = {"GS", 1, "MS", 2};
+        record.flags = 0xFFFFFFFF;
+        record.targetLocation = "SOMEWHERE";
+      }
+      fill(report, record);
+    }
+  }
+  ZovevReport source;
+  source.branch = "AB";
+  source.sequence = 12;
+  source.date = 260105;
+  source.time = 93000;
+  source.side = "BOT";
+  source.lastShares = 300;
+  source.lastPrice = 25.25;
+  source.symbol = "IBM";
+  source.leaves = 200;
+  source.priceType.limit = 25.5;
+  source.contras[0] = {"GS", 100, "MS", 200};
+  CReportFIX built;
+  built.LoadFromReport(source);
+  built.SetField(10006, "25.50 LMT");
+  fill(built, {});
+  dialect_testing::UseFieldTables(true);
+  return after;
+}
+
+TEST_F(OneParseTest, TheReportRecordFillsFromOneWalkAsFromALookUpOfEachField) {
+  std::vector<ZovevReport> lookedUp;
+  std::vector<ZovevReport> walked;
+  EXPECT_EQ(EveryReportRecord(false, lookedUp), EveryReportRecord(true, walked));
+  ASSERT_EQ(lookedUp.size(), walked.size());
+  for (size_t i = 0; i < walked.size(); ++i)
+    EXPECT_TRUE(MembersOf(lookedUp[i]) == MembersOf(walked[i])) << "record " << i;
+  // A fill's own fields, and the built report's.
+  const ZovevReport &fill = walked[4];
+  EXPECT_EQ(fill.lastShares, 100);
+  EXPECT_DOUBLE_EQ(fill.lastPrice, 25);
+  EXPECT_EQ(fill.symbol, "IBM");
+  EXPECT_EQ(fill.sequence, 7);
+  EXPECT_EQ(walked.back().contras[0].code2, "MS");
+  EXPECT_EQ(walked.back().text10006, "25.50 LMT");
 }
 
 } // namespace
