@@ -1,8 +1,8 @@
 // A router message is parsed once and every kind takes its copy of that
 // parse: each kind of message must come out of the copy exactly as out of
-// its own parse of the text. Its order and report records are then filled
-// from its values found in one walk: each record must come out as a look-up
-// of each field fills it.
+// its own parse of the text. Its order, report and admin records are then
+// filled from its values found in one walk: each record must come out as a
+// look-up of each field fills it.
 #include "libdov/dialect/AdminFix.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/ReportFix.h"
@@ -383,6 +383,81 @@ TEST_F(OneParseTest, TheReportRecordFillsFromOneWalkAsFromALookUpOfEachField) {
   EXPECT_EQ(fill.sequence, 7);
   EXPECT_EQ(walked.back().contras[0].code2, "MS");
   EXPECT_EQ(walked.back().text10006, "25.50 LMT");
+}
+
+// Every member of an admin record.
+auto MembersOf(const ZovevAdmin &r) {
+  auto contra = [&](int k) {
+    const ZovevAdminContra &c = r.contras[k];
+    return std::tie(c.code1, c.number, c.code2);
+  };
+  return std::tuple_cat(std::tie(r.destination, r.branch, r.sequence, r.date, r.time, r.side, r.quantity, r.symbol,
+                                 r.priceType, r.flags, r.maturityDay, r.maturityMonth, r.maturityYear, r.strike, r.tif,
+                                 r.stoppedPrice, r.correctedPrice, r.secondPrice, r.outQuantity, r.leaves,
+                                 r.number10069, r.number10041, r.targetLocation, r.code9307, r.onPriceType, r.text10006,
+                                 r.text10038, r.symbology),
+                        contra(0), contra(1), contra(2), contra(3), contra(4));
+}
+
+// The admin record of every message, into a new and a used record, with the
+// admin kind's answer and the message after the reader; and of an admin
+// built from a record.
+std::vector<std::string> EveryAdminRecord(bool walk, std::vector<ZovevAdmin> &records) {
+  dialect_testing::UseFieldTables(walk);
+  std::vector<std::string> after;
+  auto fill = [&](CAdminFIX &admin, ZovevAdmin record) {
+    const int answer = admin.SaveToAdmin(record);
+    std::string element;
+    std::string raw;
+    admin.Format(element, false);
+    admin.Format(raw, true);
+    after.push_back(std::to_string(answer) + " " + element + " " + raw);
+    records.push_back(std::move(record));
+  };
+  for (const std::string &text : RouterMessages()) {
+    for (const bool used : {false, true}) {
+      CAdminFIX admin;
+      admin.Parse(text, false);
+      ZovevAdmin record;
+      if (used) {
+        record.symbol = "OLD";
+        record.branch = "ZZ";
+        record.contras[1] = {"GS", 1, "MS"};
+        record.flags = 0xFFFFFFFF;
+        record.onPriceType.limit = 3;
+      }
+      fill(admin, record);
+    }
+  }
+  ZovevAdmin source;
+  source.branch = "AB";
+  source.sequence = 12;
+  source.side = "SL";
+  source.quantity = 500;
+  source.outQuantity = 400;
+  source.flags = kAdmUrOut | kAdmBusted;
+  source.priceType.limit = 25;
+  source.priceType.stop = 24;
+  CAdminFIX built;
+  built.LoadFromAdmin(source);
+  fill(built, {});
+  dialect_testing::UseFieldTables(true);
+  return after;
+}
+
+TEST_F(OneParseTest, TheAdminRecordFillsFromOneWalkAsFromALookUpOfEachField) {
+  std::vector<ZovevAdmin> lookedUp;
+  std::vector<ZovevAdmin> walked;
+  EXPECT_EQ(EveryAdminRecord(false, lookedUp), EveryAdminRecord(true, walked));
+  ASSERT_EQ(lookedUp.size(), walked.size());
+  for (size_t i = 0; i < walked.size(); ++i)
+    EXPECT_TRUE(MembersOf(lookedUp[i]) == MembersOf(walked[i])) << "record " << i;
+  // An out's own fields, and the built admin's.
+  const ZovevAdmin &out = walked[12];
+  EXPECT_EQ(out.quantity, 500);
+  EXPECT_EQ(out.sequence, 7);
+  EXPECT_NE(out.flags & kAdmUrOut, 0u);
+  EXPECT_EQ(walked.back().outQuantity, 400);
 }
 
 } // namespace
