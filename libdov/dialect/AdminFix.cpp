@@ -32,7 +32,18 @@ long TodayYymmdd() {
 // --- CAdminFIX
 
 int CAdminFIX::Parse(std::string_view text, bool raw) {
-  int count = CDovFix::Parse(text, raw);
+  const int count = CDovFix::Parse(text, raw);
+  NormaliseParsed();
+  return count;
+}
+
+int CAdminFIX::ParseFrom(const CDovFix &parsed) {
+  const int count = CopyParse(parsed);
+  NormaliseParsed();
+  return count;
+}
+
+void CAdminFIX::NormaliseParsed() {
   AddParsedOrdType();
   // A price that is no price stays as it came: SaveToAdmin refuses it.
   if (const NumberOr<double> stop = ReadPriceField(tag::kStopPx)) {
@@ -55,7 +66,6 @@ int CAdminFIX::Parse(std::string_view text, bool raw) {
     SetFlagBit(tag::kStatusBits, 13, true);
   if (const NumberOr<double> price = ReadPriceField(PriceTag()))
     SetPrice(*price);
-  return count;
 }
 
 int CAdminFIX::Format(std::string &out, bool raw) {
@@ -138,55 +148,59 @@ int CAdminFIX::LoadFromAdmin(const ZovevAdmin &r) {
 }
 
 int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
+  // The message's values, found in one walk.
+  FieldTable fields(*this);
   using dialect::CutC;
   // Read before the price type is synchronised into its tags, which would
   // write over a refused text.
-  const NumberOr<double> limit = ReadPriceField(PriceTag());
-  const NumberOr<double> stop = ReadPriceField(tag::kStopPx);
-  const NumberOr<double> corrected_price = ReadPriceField(tag::kCorrectedPrice);
-  const NumberOr<double> confirmed_price = ReadPriceField(tag::kConfirmedPrice);
-  const NumberOr<double> stopped_price = ReadPriceField(tag::kStoppedPrice);
-  const NumberOr<double> strike = ReadNonNegativePriceField(tag::kStrikePrice);
+  const NumberOr<double> limit = fields.Price(PriceTag());
+  const NumberOr<double> stop = fields.Price(tag::kStopPx);
+  const NumberOr<double> corrected_price = fields.Price(tag::kCorrectedPrice);
+  const NumberOr<double> confirmed_price = fields.Price(tag::kConfirmedPrice);
+  const NumberOr<double> stopped_price = fields.Price(tag::kStoppedPrice);
+  const NumberOr<double> strike = fields.NonNegativePrice(tag::kStrikePrice);
   auto value = [](const NumberOr<double> &read) { return read.ok() ? *read : 0.0; };
-  r.text10038 = CutC(GetFieldText(tag::kReportId), 9);
+  r.text10038 = CutC(fields.Text(tag::kReportId), 9);
   GetExecInstFlags(r.flags, kAdminExecInst);
   std::string branch = GetOrigClOrdIDBranch();
   if (branch.empty())
     branch = GetClOrdIDBranch();
   if (branch.empty())
-    branch = GetFieldText(tag::kBranch);
+    branch = fields.Text(tag::kBranch);
   r.branch = dialect::Cut(branch, 7);
   SetBit(r.flags, kAdmCall, IsCall());
-  char settlement = GetFieldText(tag::kSettlmntTyp)[0];
+  char settlement = fields.Text(tag::kSettlmntTyp)[0];
   SetBit(r.flags, kAdmCash, settlement == '1');
-  SetBit(r.flags, kAdmProduct2, GetFieldText(tag::kProduct)[0] == '2');
+  SetBit(r.flags, kAdmProduct2, fields.Text(tag::kProduct)[0] == '2');
   for (int k = 0; k < 5; ++k)
     r.contras[k] = ZovevAdminContra{};
-  for (int k = 0; k < 5 && HasField(tag::kContraCode1 + 4 * k); ++k) {
+  for (int k = 0; k < 5 && fields.Has(tag::kContraCode1 + 4 * k); ++k) {
     ZovevAdminContra &contra = r.contras[k];
-    contra.code1 = CutC(GetFieldText(tag::kContraCode1 + 4 * k), 7);
-    contra.number = static_cast<int32_t>(GetFieldInt(tag::kContraNumber1 + 4 * k));
-    contra.code2 = CutC(GetFieldText(tag::kContraCode2 + 4 * k), 7);
+    contra.code1 = CutC(fields.Text(tag::kContraCode1 + 4 * k), 7);
+    contra.number = static_cast<int32_t>(fields.Int(tag::kContraNumber1 + 4 * k));
+    contra.code2 = CutC(fields.Text(tag::kContraCode2 + 4 * k), 7);
   }
   r.correctedPrice = value(corrected_price);
   r.secondPrice = value(confirmed_price);
-  const NumberOr<int32_t> maturity_day = ReadMaturityDayField(tag::kMaturityDay);
+  const NumberOr<int32_t> maturity_day = fields.MaturityDay(tag::kMaturityDay);
   r.maturityDay = static_cast<int8_t>(maturity_day.ok() ? *maturity_day : 0);
   GetRecordMaturity(r.maturityMonth, r.maturityYear);
   r.destination = GetRecordDestination();
-  SetBit(r.flags, kAdmFuture, strcmp(GetFieldText(tag::kSecurityType), "FUT") == 0);
-  r.side = dialect::Cut(dialect::GetSideWord(GetFieldText(tag::kSide)[0], IsBust() ? 0 : 1), 23);
-  const NumberOr<int32_t> leaves = ReadQuantityField(tag::kLeavesQty);
+  SetBit(r.flags, kAdmFuture, strcmp(fields.Text(tag::kSecurityType), "FUT") == 0);
+  r.side = dialect::Cut(dialect::GetSideWord(fields.Text(tag::kSide)[0], IsBust() ? 0 : 1), 23);
+  const NumberOr<int32_t> leaves = fields.Quantity(tag::kLeavesQty);
   r.leaves = leaves.ok() ? *leaves : 0;
-  r.code9307 = CutC(GetFieldText(tag::kFirmCode), 4);
+  r.code9307 = CutC(fields.Text(tag::kFirmCode), 4);
   SetBit(r.flags, kAdmNd, settlement == '2');
   r.onPriceType = m_onPriceType;
-  r.text10006 = CutC(GetFieldText(tag::kPriceText), 31);
-  SetBit(r.flags, kAdmPossDupe, (GetFieldInt(tag::kPossDupFlag) & 1) != 0);
+  r.text10006 = CutC(fields.Text(tag::kPriceText), 31);
+  SetBit(r.flags, kAdmPossDupe, (fields.Int(tag::kPossDupFlag) & 1) != 0);
   m_priceType.AddFixOrdType(SyncOrdType());
   m_priceType.limit = SyncPrice();
+  // The price type was written back into the message.
+  fields.Walk();
   SetBit(r.flags, kAdmPut, IsPut());
-  const NumberOr<int32_t> quantity = ReadQuantityField(IsBust() ? tag::kLastShares : tag::kOrderQty);
+  const NumberOr<int32_t> quantity = fields.Quantity(IsBust() ? tag::kLastShares : tag::kOrderQty);
   r.quantity = quantity.ok() ? *quantity : 0;
   long date = GetTransactDate() % 1000000;
   r.date = static_cast<int32_t>(date != 0 ? date : TodayYymmdd());
@@ -195,19 +209,20 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
   if (sequence <= 0)
     sequence = GetClOrdIDSequence();
   if (sequence <= 0)
-    sequence = GetFieldInt(tag::kSequence);
+    sequence = fields.Int(tag::kSequence);
   r.sequence = static_cast<int32_t>(sequence);
   SaveRecordTail(r.number10041, r.strike, r.symbol, r.tif);
   r.strike = value(strike);
-  const NumberOr<int32_t> out_quantity = ReadQuantityField(tag::kOutQty);
+  const NumberOr<int32_t> out_quantity = fields.Quantity(tag::kOutQty);
   r.outQuantity = out_quantity.ok() ? *out_quantity : 0;
-  r.number10069 = static_cast<int32_t>(GetFieldInt(tag::kAdminNumber));
+  r.number10069 = static_cast<int32_t>(fields.Int(tag::kAdminNumber));
   r.stoppedPrice = value(stopped_price);
   m_priceType.stop = SyncStopPrice();
+  fields.Walk();
   r.priceType = m_priceType;
   GetTag10043Flags(r.flags, kAdminBits);
   SetBit(r.flags, kAdmUrOut, IsCanceled());
-  r.targetLocation = CutC(GetFieldText(tag::kTargetLocationID), 15);
+  r.targetLocation = CutC(fields.Text(tag::kTargetLocationID), 15);
   // A bust or admin whose quantity is signed or past 32 bits, whose maturity
   // day is no day or whose price is no price is refused as a whole: "-100"
   // would otherwise undo real fills, "12.5.3" reprice them at 12.50.
@@ -228,13 +243,23 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
 CRejectFIX::CRejectFIX() : m_order(std::make_unique<CZovevFIX>(CZovevFIX::kOrder)) {}
 
 int CRejectFIX::Parse(std::string_view text, bool raw) {
-  int count = m_order->ParseOrder(text, raw);
+  const int count = m_order->ParseOrder(text, raw);
+  TakeOrderText();
+  return count;
+}
+
+int CRejectFIX::ParseFrom(const CDovFix &parsed) {
+  const int count = m_order->ParseOrderFrom(parsed);
+  TakeOrderText();
+  return count;
+}
+
+void CRejectFIX::TakeOrderText() {
   const char *reason = m_order->GetFieldText(tag::kText);
   if (*reason)
     SetField(tag::kText, reason);
   else
     RemoveField(tag::kText);
-  return count;
 }
 
 std::string CRejectFIX::GetBranch() const {

@@ -19,6 +19,7 @@ namespace dov {
 class CAdminFIX : public CDovFixExt {
 public:
   int Parse(std::string_view text, bool raw) override;
+  int ParseFrom(const CDovFix &parsed) override;
   int Format(std::string &out, bool raw) override;
 
   int LoadFromAdmin(const ZovevAdmin &record);
@@ -36,6 +37,8 @@ public:
 
 private:
   int PriceTag() const { return IsBust() ? tag::kLastPx : tag::kPrice; }
+  // What Parse does after reading the text.
+  void NormaliseParsed();
 
   // The record's "ON" price, carried from load to save; never a tag.
   OrderPriceType m_onPriceType;
@@ -48,6 +51,7 @@ public:
   // The rejected order is parsed (prices normalised); the reject's own Text
   // is the order's.
   int Parse(std::string_view text, bool raw) override;
+  int ParseFrom(const CDovFix &parsed) override;
   // The rejected order with the reject's MsgType, OrdStatus, ExecType,
   // CxlRejResponseTo and Text; empty when the order cannot be written.
   int Format(std::string &out, bool raw) override;
@@ -61,6 +65,9 @@ public:
   std::string ToOrderText(const OrderTextOptions &options);
 
 private:
+  // The reject's own Text of the parsed order's.
+  void TakeOrderText();
+
   std::unique_ptr<CZovevFIX> m_order;
 };
 

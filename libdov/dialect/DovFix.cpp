@@ -66,6 +66,8 @@ struct ProcessTables {
   // The constructor's TransactTime, made once per second of the clock.
   int64_t stamp_second = -1;
   std::string stamp_encoded;
+  // Whether the record readers walk a message for its values.
+  bool field_tables = true;
 };
 
 // Out of line, so that the look-up of every parse stays a load and a test.
@@ -982,6 +984,47 @@ void CDovFix::SetSlotOffset(int32_t slot, int32_t offset) {
 }
 
 int CDovFix::Parse(std::string_view text, bool raw) {
+  m_parseCount = ReadText(text, raw);
+  m_asParsed = true;
+  return m_parseCount;
+}
+
+int CDovFix::CopyParse(const CDovFix &parsed) {
+  const bool fresh = !m_compact && !m_hasTagOrder && m_tagOrder.empty() && m_lateValues.empty() &&
+                     m_highOffsets.empty() && m_clOrdId.empty() && m_customerExtra.empty() && !InRawBufferMode();
+  if (!parsed.m_asParsed || !fresh || &parsed == this) {
+    BugOutLog(1, kDovFixSource, __LINE__, "CDovFix::CopyParse() %s; nothing taken",
+              parsed.m_asParsed ? "the message is not new" : "the other message changed since its parse");
+    return 0;
+  }
+  // What Parse of the same text leaves in a new message.
+  m_stamp &= ~kStampListed;
+  m_clOrdId = parsed.m_clOrdId;
+  m_customerExtra = parsed.m_customerExtra;
+  m_hasTagOrder = parsed.m_hasTagOrder;
+  const size_t listed = parsed.m_tagOrder.size();
+  std::copy(parsed.m_tagOrder.begin(), parsed.m_tagOrder.end(), m_tagOrder.Room(listed));
+  m_tagOrder.SetSize(listed);
+  if (parsed.m_compact) {
+    char *const base = CompactStore(parsed.m_compactUsed);
+    memcpy(base, parsed.m_compact, parsed.m_compactUsed);
+    memset(base + parsed.m_compactUsed, 0, kStorePadding);
+    m_compact = base;
+    m_compactUsed = parsed.m_compactUsed;
+    std::copy(std::begin(parsed.m_lowOffsets), std::end(parsed.m_lowOffsets), m_lowOffsets);
+    // The other message's late values (its made-up TransactTime) are not
+    // the text's.
+    for (const auto &entry : parsed.m_highOffsets)
+      if (entry.second >= 0)
+        m_highOffsets.push_back(entry);
+    m_highMapCreated = !m_highOffsets.empty();
+  }
+  m_parseCount = parsed.m_parseCount;
+  m_asParsed = true;
+  return m_parseCount;
+}
+
+int CDovFix::ReadText(std::string_view text, bool raw) {
   const size_t nul = text.find('\0');
   if (nul != std::string_view::npos)
     text = text.substr(0, nul);
@@ -1172,6 +1215,67 @@ int CDovFix::Parse(std::string_view text, bool raw) {
 
 // --- Finding values
 
+static_assert(CDovFix::FieldTable::kLastMarker == static_cast<unsigned char>(kPlainEscaped));
+static_assert(CDovFix::FieldTable::kLastTag == kMaxTag);
+
+void dialect_testing::UseFieldTables(bool on) { Tables().field_tables = on; }
+
+void CDovFix::FieldTable::Walk() {
+  ProcessTables &t = Tables();
+  if (!t.field_tables) {
+    m_slotOfTag = nullptr;
+    return;
+  }
+  m_slotOfTag = t.slot_of_tag;
+  m_slots = std::min(t.next_slot, kSlots);
+  std::fill(m_values, m_values + m_slots, nullptr);
+  // EncodedValue's order: a parsed value over a value stored in its slot
+  // before the parse (removing the parsed one uncovers the other).
+  const CDovFix &m = m_message;
+  m.m_lateValues.ForEach([this](int32_t slot, const std::string &value) {
+    if (slot < m_slots)
+      m_values[slot] = value.c_str();
+  });
+  if (!m.m_compact)
+    return;
+  for (int32_t slot = 0; slot < std::min(kLowSlots, m_slots); ++slot)
+    if (m.m_lowOffsets[slot] >= 0)
+      m_values[slot] = m.m_compact + m.m_lowOffsets[slot];
+  for (const auto &[slot, offset] : m.m_highOffsets)
+    if (offset >= 0 && slot < m_slots)
+      m_values[slot] = m.m_compact + offset;
+}
+
+long CDovFix::FieldTable::Int(int tag) const { return dialect::LeadingLong(Text(tag)); }
+
+NumberOr<int32_t> CDovFix::FieldTable::Quantity(int tag) const {
+  const char *text = Text(tag);
+  if (*text == '\0')
+    return NumberOr<int32_t>(0, 0);
+  return ReadQuantity32(text, TagFieldName(tag).View());
+}
+
+NumberOr<int32_t> CDovFix::FieldTable::MaturityDay(int tag) const {
+  const char *text = Text(tag);
+  if (*text == '\0')
+    return NumberOr<int32_t>(0, 0);
+  return ReadInt32InRange(text, TagFieldName(tag).View(), 0, 31);
+}
+
+NumberOr<double> CDovFix::FieldTable::Price(int tag) const {
+  const char *text = Text(tag);
+  if (*text == '\0')
+    return NumberOr<double>(0, 0);
+  return ReadPrice(text, TagFieldName(tag).View());
+}
+
+NumberOr<double> CDovFix::FieldTable::NonNegativePrice(int tag) const {
+  const char *text = Text(tag);
+  if (*text == '\0')
+    return NumberOr<double>(0, 0);
+  return ReadNonNegativePrice(text, TagFieldName(tag).View());
+}
+
 const char *CDovFix::EncodedValue(int tag) const {
   if (tag == tag::kTransactTime)
     MakeStamp();
@@ -1284,6 +1388,7 @@ bool CDovFix::SetField(int tag, const char *text) {
 }
 
 bool CDovFix::StoreField(int tag, const char *text) {
+  m_asParsed = false;
   if (!text)
     return false;
   if (tag == tag::kClOrdID) {
@@ -1305,6 +1410,7 @@ bool CDovFix::StoreField(int tag, const char *text) {
 }
 
 bool CDovFix::RemoveField(int tag, bool keep_place) {
+  m_asParsed = false;
   MakeStamp();
   if (tag == tag::kClOrdID) {
     m_clOrdId.clear();
@@ -1464,6 +1570,7 @@ int CDovFix::Format(std::string &out, bool raw) {
 // --- ClOrdID
 
 void CDovFix::SetBranch(const char *branch) {
+  m_asParsed = false;
   if (!branch || !*branch)
     return;
   if (m_clOrdId.empty()) {
@@ -1599,6 +1706,7 @@ void CDovFix::SetSymbol(const char *text) {
 }
 
 void CDovFix::SetCustomerExtra(const char *text) {
+  m_asParsed = false;
   m_customerExtra = text ? text : "";
   const std::string copy = m_customerExtra;
   std::string_view items = copy;

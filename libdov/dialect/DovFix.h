@@ -92,6 +92,12 @@ public:
   virtual ~CTagValueMap() = default;
 
   const std::string *Find(int32_t key) const;
+  // Calls f(key, value) for each value, in key order.
+  template <typename F> void ForEach(F f) const {
+    const Item *items = begin();
+    for (size_t i = 0; i < m_size; ++i)
+      f(items[i].first, items[i].second);
+  }
   void Set(int32_t key, std::string value);
   bool Erase(int32_t key);
   bool empty() const { return m_size == 0; }
@@ -173,6 +179,15 @@ public:
   // stored; 0 when the element form is broken (the message is then left
   // without a field order). A NUL byte ends the text.
   virtual int Parse(std::string_view text, bool raw);
+  // Takes what another message's Parse read, as though this message had
+  // parsed the same text with CDovFix::Parse (the kinds' own steps after it
+  // are ParseFrom's); returns what that Parse returned. A router message is
+  // read once and each step of its intake takes its copy. Refused (0, and a
+  // log line) unless parsed is as its Parse left it and this message is new:
+  // nothing parsed, stored or built in it yet.
+  int CopyParse(const CDovFix &parsed);
+  // CopyParse, then what the kind's Parse does after reading the text.
+  virtual int ParseFrom(const CDovFix &parsed) { return CopyParse(parsed); }
   // Writes the element or raw form in field order; returns the output
   // length. The element form is refused (empty output, 0) when CanFormat is
   // false; either form is refused when a value would change the message the
@@ -360,6 +375,53 @@ public:
   // Tag 10006, else the words of the synchronised price type.
   std::string GetPriceText();
 
+  // The values a record reader takes, found by one walk over what the
+  // message holds instead of a look-up per field (most of a record's fields
+  // are absent from any one message). Each reader answers as the message's
+  // own reader of the same name; a reader that changes the message walks it
+  // again (Walk) before it reads on. Encoded values (interned texts, packed
+  // times) and TransactTime, which a new message makes when first read, are
+  // left to the message's look-up.
+  class FieldTable {
+  public:
+    explicit FieldTable(const CDovFix &message) : m_message(message) { Walk(); }
+    FieldTable(const FieldTable &) = delete;
+    FieldTable &operator=(const FieldTable &) = delete;
+
+    void Walk();
+    const char *Text(int tag) const {
+      if (!m_slotOfTag || tag < 1 || tag > kLastTag || tag == tag::kTransactTime || tag == tag::kClOrdID ||
+          tag == tag::kCustomerExtra)
+        return m_message.GetFieldText(tag);
+      const int32_t slot = m_slotOfTag[tag] - 1;
+      if (slot < 0 || slot >= m_slots)
+        return slot < 0 ? "" : m_message.GetFieldText(tag);
+      const char *value = m_values[slot];
+      if (!value)
+        return "";
+      return static_cast<unsigned char>(value[0]) > kLastMarker ? value : m_message.GetFieldText(tag);
+    }
+    bool Has(int tag) const { return *Text(tag) != '\0'; }
+    long Int(int tag) const;
+    NumberOr<int32_t> Quantity(int tag) const;
+    NumberOr<int32_t> MaturityDay(int tag) const;
+    NumberOr<double> Price(int tag) const;
+    NumberOr<double> NonNegativePrice(int tag) const;
+
+    // Values of the slots past this many are looked up.
+    static constexpr int32_t kSlots = 192;
+    static constexpr int kLastTag = 32767;
+    // The last byte that marks an encoded value.
+    static constexpr unsigned char kLastMarker = 0x04;
+
+  private:
+    const CDovFix &m_message;
+    // Null when the walk is not made (a test's look-ups).
+    const int32_t *m_slotOfTag = nullptr;
+    int32_t m_slots = 0;
+    const char *m_values[kSlots];
+  };
+
   // Fills a cleared record from the message's tags: 0, or 1 (logged) when an
   // order, leaves or changed quantity is signed or past 32 bits, or a price
   // or strike is no price.
@@ -402,6 +464,8 @@ private:
   static constexpr uint8_t kStampValue = 2;
 
   const char *EncodedValue(int tag) const;
+  // Parse's reading of the text; returns the number of values stored.
+  int ReadText(std::string_view text, bool raw);
   void ResetCompactStore();
   void SetSlotOffset(int32_t slot, int32_t offset);
   bool AddTagUnique(int32_t tag);
@@ -426,6 +490,10 @@ private:
   mutable bool m_hasTagOrder = false;
   mutable CTagValueMap m_lateValues;
   mutable uint8_t m_stamp = kStampListed | kStampValue;
+  // What the last Parse returned, and whether nothing changed the message
+  // since (CopyParse takes only such a message).
+  int m_parseCount = 0;
+  bool m_asParsed = false;
   std::string m_customerExtra;
   std::string m_clOrdId;
   std::string m_rawBuffer;

@@ -31,7 +31,18 @@ std::string FormatRecordTransactTime(long date, long time) {
 }
 
 int CReportFIX::Parse(std::string_view text, bool raw) {
-  int count = CDovFix::Parse(text, raw);
+  const int count = CDovFix::Parse(text, raw);
+  NormaliseParsed();
+  return count;
+}
+
+int CReportFIX::ParseFrom(const CDovFix &parsed) {
+  const int count = CopyParse(parsed);
+  NormaliseParsed();
+  return count;
+}
+
+void CReportFIX::NormaliseParsed() {
   AddParsedOrdType();
   // A price that is no price stays as it came: SaveToReport refuses it.
   if (const NumberOr<double> price = ReadPriceField(tag::kPrice)) {
@@ -42,7 +53,6 @@ int CReportFIX::Parse(std::string_view text, bool raw) {
     SetDoubleField(tag::kStopPx, *stop, 6);
     m_priceType.stop = *stop;
   }
-  return count;
 }
 
 int CReportFIX::Format(std::string &out, bool raw) {
@@ -120,76 +130,80 @@ int CReportFIX::LoadFromReport(const ZovevReport &r) {
 }
 
 int CReportFIX::SaveToReport(ZovevReport &r) {
+  // The message's values, found in one walk.
+  FieldTable fields(*this);
   using dialect::CutC;
   // Read before the price type is synchronised into tags 44 and 99, which
   // would write over a refused text.
-  const NumberOr<double> limit = ReadPriceField(tag::kPrice);
-  const NumberOr<double> stop = ReadPriceField(tag::kStopPx);
-  const NumberOr<double> last_price = ReadPriceField(tag::kLastPx);
-  const NumberOr<double> corrected_price = ReadPriceField(tag::kCorrectedPrice);
-  const NumberOr<double> confirmed_price = ReadPriceField(tag::kConfirmedPrice);
-  const NumberOr<double> strike = ReadNonNegativePriceField(tag::kStrikePrice);
+  const NumberOr<double> limit = fields.Price(tag::kPrice);
+  const NumberOr<double> stop = fields.Price(tag::kStopPx);
+  const NumberOr<double> last_price = fields.Price(tag::kLastPx);
+  const NumberOr<double> corrected_price = fields.Price(tag::kCorrectedPrice);
+  const NumberOr<double> confirmed_price = fields.Price(tag::kConfirmedPrice);
+  const NumberOr<double> strike = fields.NonNegativePrice(tag::kStrikePrice);
   auto value = [](const NumberOr<double> &read) { return read.ok() ? *read : 0.0; };
-  r.text10038 = CutC(GetFieldText(tag::kReportId), 9);
+  r.text10038 = CutC(fields.Text(tag::kReportId), 9);
   GetExecInstFlags(r.flags, kReportExecInst);
-  r.letter9570 = GetFieldText(tag::kReportLetter)[0];
+  r.letter9570 = fields.Text(tag::kReportLetter)[0];
   std::string branch = GetClOrdIDBranch();
-  r.branch = dialect::Cut(branch.empty() ? std::string(GetFieldText(tag::kBranch)) : branch, 7);
+  r.branch = dialect::Cut(branch.empty() ? std::string(fields.Text(tag::kBranch)) : branch, 7);
   SetBit(r.instrumentFlags, kInstCall, IsCall());
-  char settlement = GetFieldText(tag::kSettlmntTyp)[0];
+  char settlement = fields.Text(tag::kSettlmntTyp)[0];
   SetBit(r.flags, kRptCash, settlement == '1');
-  char open_close = GetFieldText(tag::kOpenClose)[0];
+  char open_close = fields.Text(tag::kOpenClose)[0];
   SetBit(r.flags, kRptClose, open_close == 'C');
-  SetBit(r.instrumentFlags, kInstProduct2, GetFieldText(tag::kProduct)[0] == '2');
-  r.routing2 = CutC(GetFieldText(tag::kRouting2), 7);
+  SetBit(r.instrumentFlags, kInstProduct2, fields.Text(tag::kProduct)[0] == '2');
+  r.routing2 = CutC(fields.Text(tag::kRouting2), 7);
   r.price10046 = value(corrected_price);
   r.price10047 = value(confirmed_price);
-  char customer_or_firm = GetFieldText(tag::kCustomerOrFirm)[0];
+  char customer_or_firm = fields.Text(tag::kCustomerOrFirm)[0];
   SetBit(r.flags, kRptCustomer, customer_or_firm == '0');
-  r.exchange = CutC(GetFieldText(tag::kSecurityExchange), 4);
-  r.maturityDay = static_cast<int32_t>(GetFieldInt(tag::kMaturityDay));
+  r.exchange = CutC(fields.Text(tag::kSecurityExchange), 4);
+  r.maturityDay = static_cast<int32_t>(fields.Int(tag::kMaturityDay));
   GetRecordMaturity(r.maturityMonth, r.maturityYear);
   r.destination = GetRecordDestination();
-  SetBit(r.instrumentFlags, kInstFuture, strcmp(GetFieldText(tag::kSecurityType), "FUT") == 0);
-  r.giveUp = CutC(GetFieldText(tag::kExecBroker), 7);
-  r.side = dialect::Cut(dialect::GetSideWord(GetFieldText(tag::kSide)[0], 0), 23);
-  r.number9730 = static_cast<int32_t>(GetFieldInt(tag::kReportNumber));
-  const NumberOr<int32_t> leaves = ReadQuantityField(tag::kLeavesQty);
+  SetBit(r.instrumentFlags, kInstFuture, strcmp(fields.Text(tag::kSecurityType), "FUT") == 0);
+  r.giveUp = CutC(fields.Text(tag::kExecBroker), 7);
+  r.side = dialect::Cut(dialect::GetSideWord(fields.Text(tag::kSide)[0], 0), 23);
+  r.number9730 = static_cast<int32_t>(fields.Int(tag::kReportNumber));
+  const NumberOr<int32_t> leaves = fields.Quantity(tag::kLeavesQty);
   r.leaves = leaves.ok() ? *leaves : 0;
-  r.code9307 = CutC(GetFieldText(tag::kFirmCode), 4);
-  r.text10039 = CutC(GetFieldText(tag::kGiveUpHead), 11);
-  r.text10040 = CutC(GetFieldText(tag::kGiveUpTail), 11);
+  r.code9307 = CutC(fields.Text(tag::kFirmCode), 4);
+  r.text10039 = CutC(fields.Text(tag::kGiveUpHead), 11);
+  r.text10040 = CutC(fields.Text(tag::kGiveUpTail), 11);
   SetBit(r.flags, kRptNextDay, settlement == '2');
-  r.text10045 = CutC(GetFieldText(tag::kMarketText), 35);
+  r.text10045 = CutC(fields.Text(tag::kMarketText), 35);
   m_priceType.AddFixOrdType(SyncOrdType());
   SyncDoubleField(tag::kPrice, m_priceType.limit);
   SyncDoubleField(tag::kStopPx, m_priceType.stop);
+  // The price type was written back into the message.
+  fields.Walk();
   r.priceType = m_priceType;
-  r.text10006 = CutC(GetFieldText(tag::kPriceText), 31);
+  r.text10006 = CutC(fields.Text(tag::kPriceText), 31);
   SetBit(r.flags, kRptOpen, open_close == 'O');
   SetBit(r.flags, kRptFirm, customer_or_firm == '1');
-  SetBit(r.flags, kRptPossDupe, (GetFieldInt(tag::kPossDupFlag) & 1) != 0);
+  SetBit(r.flags, kRptPossDupe, (fields.Int(tag::kPossDupFlag) & 1) != 0);
   r.lastPrice = value(last_price);
   SetBit(r.instrumentFlags, kInstPut, IsPut());
-  const NumberOr<int32_t> last_shares = ReadQuantityField(tag::kLastShares);
+  const NumberOr<int32_t> last_shares = fields.Quantity(tag::kLastShares);
   r.lastShares = last_shares.ok() ? *last_shares : 0;
   r.date = static_cast<int32_t>(GetTransactDate() % 1000000);
   r.time = static_cast<int32_t>(GetTransactTime());
   long sequence = GetClOrdIDSequence();
-  r.sequence = static_cast<int32_t>(sequence > 0 ? sequence : GetFieldInt(tag::kSequence));
+  r.sequence = static_cast<int32_t>(sequence > 0 ? sequence : fields.Int(tag::kSequence));
   SaveRecordTail(r.number10041, r.strike, r.symbol, r.tif);
   r.strike = value(strike);
   GetTag10043Flags(r.flags, kReportBits);
   for (int k = 0; k < 5; ++k)
     r.contras[k] = ZovevContra{};
-  for (int k = 0; k < 5 && HasField(tag::kContraCode1 + 4 * k); ++k) {
+  for (int k = 0; k < 5 && fields.Has(tag::kContraCode1 + 4 * k); ++k) {
     ZovevContra &contra = r.contras[k];
-    contra.code1 = CutC(GetFieldText(tag::kContraCode1 + 4 * k), 7);
-    contra.number1 = static_cast<int32_t>(GetFieldInt(tag::kContraNumber1 + 4 * k));
-    contra.code2 = CutC(GetFieldText(tag::kContraCode2 + 4 * k), 7);
-    contra.number2 = static_cast<int32_t>(GetFieldInt(tag::kContraNumber2 + 4 * k));
+    contra.code1 = CutC(fields.Text(tag::kContraCode1 + 4 * k), 7);
+    contra.number1 = static_cast<int32_t>(fields.Int(tag::kContraNumber1 + 4 * k));
+    contra.code2 = CutC(fields.Text(tag::kContraCode2 + 4 * k), 7);
+    contra.number2 = static_cast<int32_t>(fields.Int(tag::kContraNumber2 + 4 * k));
   }
-  r.targetLocation = CutC(GetFieldText(tag::kTargetLocationID), 15);
+  r.targetLocation = CutC(fields.Text(tag::kTargetLocationID), 15);
   // A quantity that is signed or past 32 bits, or a price that is no price
   // ("12.5.3" is not 12.50), is no fill: the report is refused as a whole,
   // never applied with a wrapped or cut count or a made-up price.

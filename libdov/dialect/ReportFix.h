@@ -16,6 +16,7 @@ public:
   // Parses, then writes OrdType back as its first character (additively
   // into the price type) and Price and StopPx back with six decimals.
   int Parse(std::string_view text, bool raw) override;
+  int ParseFrom(const CDovFix &parsed) override;
   // MsgType "8"; LeavesQty "0" when absent; 10043 bit 0x8 and OrdStatus and
   // ExecType "2" when nothing is left, else "1".
   int Format(std::string &out, bool raw) override;
@@ -24,6 +25,10 @@ public:
   int LoadFromReport(const ZovevReport &record);
   // Fields not carried by the dialect keep what they held.
   int SaveToReport(ZovevReport &record);
+
+private:
+  // What Parse does after reading the text.
+  void NormaliseParsed();
 };
 
 // Shared by the report and admin loaders: TransactTime of a record's YYMMDD

@@ -294,47 +294,49 @@ int CDovFix::ToZovevOrder(ZovevOrder &r) {
 }
 
 std::optional<dialect::FieldRefusal> CDovFix::ReadZovevOrder(ZovevOrder &r) {
+  // The message's values, found in one walk.
+  FieldTable fields(*this);
   // The prices are read before GetPriceText synchronises the price type into
   // tags 44 and 99, which would write over a refused text.
-  const NumberOr<double> limit = ReadPriceField(tag::kPrice);
-  const NumberOr<double> stop = ReadPriceField(tag::kStopPx);
-  const NumberOr<double> strike = ReadNonNegativePriceField(tag::kStrikePrice);
-  const NumberOr<double> cancel_price = ReadPriceField(tag::kCancelPrice);
-  const NumberOr<double> cancel_stop_price = ReadPriceField(tag::kCancelStopPrice);
-  const NumberOr<double> changed_strike = ReadNonNegativePriceField(tag::kChangedStrikePrice);
-  const NumberOr<double> changed_price = ReadPriceField(tag::kChangedPrice);
-  const NumberOr<double> changed_stop = ReadPriceField(tag::kChangedStopPx);
+  const NumberOr<double> limit = fields.Price(tag::kPrice);
+  const NumberOr<double> stop = fields.Price(tag::kStopPx);
+  const NumberOr<double> strike = fields.NonNegativePrice(tag::kStrikePrice);
+  const NumberOr<double> cancel_price = fields.Price(tag::kCancelPrice);
+  const NumberOr<double> cancel_stop_price = fields.Price(tag::kCancelStopPrice);
+  const NumberOr<double> changed_strike = fields.NonNegativePrice(tag::kChangedStrikePrice);
+  const NumberOr<double> changed_price = fields.Price(tag::kChangedPrice);
+  const NumberOr<double> changed_stop = fields.Price(tag::kChangedStopPx);
   auto value = [](const NumberOr<double> &read) { return read.ok() ? *read : 0.0; };
   using dialect::Cut;
   using dialect::CutC;
-  const char *deliver_to = GetFieldText(tag::kDeliverToCompID);
-  r.destination = CutC(*deliver_to ? deliver_to : GetFieldText(tag::kClearingFirm), 7);
+  const char *deliver_to = fields.Text(tag::kDeliverToCompID);
+  r.destination = CutC(*deliver_to ? deliver_to : fields.Text(tag::kClearingFirm), 7);
   std::string branch = GetClOrdIDBranch();
-  r.branch = Cut(branch.empty() ? std::string(GetFieldText(tag::kBranch)) : branch, 7);
+  r.branch = Cut(branch.empty() ? std::string(fields.Text(tag::kBranch)) : branch, 7);
   r.sequence = static_cast<int32_t>(GetClOrdIDSequence());
-  if (r.sequence < 1 && HasField(tag::kSequence))
-    r.sequence = static_cast<int32_t>(GetFieldInt(tag::kSequence));
+  if (r.sequence < 1 && fields.Has(tag::kSequence))
+    r.sequence = static_cast<int32_t>(fields.Int(tag::kSequence));
   r.date = static_cast<int32_t>(GetTransactDate() % 1000000);
   r.time = static_cast<int32_t>(GetTransactTime());
-  r.exchange = CutC(GetFieldText(tag::kSecurityExchange), 3);
-  r.routing = CutC(GetFieldText(tag::kRoutingID), 7);
-  r.routing2 = CutC(GetFieldText(tag::kRouting2), 7);
-  r.booth = CutC(GetFieldText(tag::kBoothCode), 7);
+  r.exchange = CutC(fields.Text(tag::kSecurityExchange), 3);
+  r.routing = CutC(fields.Text(tag::kRoutingID), 7);
+  r.routing2 = CutC(fields.Text(tag::kRouting2), 7);
+  r.booth = CutC(fields.Text(tag::kBoothCode), 7);
 
-  const std::string exec_inst = GetFieldText(tag::kExecInst);
+  const std::string exec_inst = fields.Text(tag::kExecInst);
   auto inst = [&](char c) { return exec_inst.find(c) != std::string::npos; };
-  long cancel_bits = GetFieldInt(tag::kCancelBits);
-  char settlement = GetFieldText(tag::kSettlmntTyp)[0];
-  char open_close = GetFieldText(tag::kOpenClose)[0];
-  char customer_or_firm = GetFieldText(tag::kCustomerOrFirm)[0];
-  char tag10003 = GetFieldText(tag::kCapacityWord)[0];
-  char covered = GetFieldText(tag::kCoveredOrUncovered)[0];
-  const char *bd = GetFieldText(tag::kBrokerDealer);
-  long status = GetFieldInt(tag::kOrderStatusBits);
-  bool option = strcmp(GetFieldText(tag::kSecurityType), "OPT") == 0;
-  char put_or_call = GetFieldText(tag::kPutOrCall)[0];
+  long cancel_bits = fields.Int(tag::kCancelBits);
+  char settlement = fields.Text(tag::kSettlmntTyp)[0];
+  char open_close = fields.Text(tag::kOpenClose)[0];
+  char customer_or_firm = fields.Text(tag::kCustomerOrFirm)[0];
+  char tag10003 = fields.Text(tag::kCapacityWord)[0];
+  char covered = fields.Text(tag::kCoveredOrUncovered)[0];
+  const char *bd = fields.Text(tag::kBrokerDealer);
+  long status = fields.Int(tag::kOrderStatusBits);
+  bool option = strcmp(fields.Text(tag::kSecurityType), "OPT") == 0;
+  char put_or_call = fields.Text(tag::kPutOrCall)[0];
   uint32_t &f = r.flags;
-  SetBit(f, kOrdPossDupe, GetFieldText(tag::kPossDupFlag)[0] == '1');
+  SetBit(f, kOrdPossDupe, fields.Text(tag::kPossDupFlag)[0] == '1');
   SetBit(f, kOrdCxl, IsCancel());
   SetBit(f, kOrdBal, (cancel_bits & 2) != 0);
   SetBit(f, kOrdAon, inst('G'));
@@ -356,51 +358,53 @@ std::optional<dialect::FieldRefusal> CDovFix::ReadZovevOrder(ZovevOrder &r) {
     SetBit(f, 1u << (18 + bit), (status >> bit) & 1);
   SetBit(f, kOrdPut, option && put_or_call == '0');
   SetBit(f, kOrdCall, option && put_or_call == '1');
-  SetBit(f, kOrdFuture, strcmp(GetFieldText(tag::kSecurityType), "FUT") == 0);
-  SetBit(f, kOrdProduct2, GetFieldText(tag::kProduct)[0] == '2');
+  SetBit(f, kOrdFuture, strcmp(fields.Text(tag::kSecurityType), "FUT") == 0);
+  SetBit(f, kOrdProduct2, fields.Text(tag::kProduct)[0] == '2');
   SetBit(f, kOrdNh, inst('1'));
   SetBit(f, kOrdCxlMkt, (cancel_bits & 4) != 0);
 
-  r.side = Cut(OrderSideWordOf(GetFieldText(tag::kSide)[0]), 23);
-  const NumberOr<int32_t> quantity = ReadQuantityField(tag::kOrderQty);
+  r.side = Cut(OrderSideWordOf(fields.Text(tag::kSide)[0]), 23);
+  const NumberOr<int32_t> quantity = fields.Quantity(tag::kOrderQty);
   r.quantity = quantity.ok() ? *quantity : 0;
   r.symbol = Cut(GetFullSymbol(), 19);
-  const NumberOr<int32_t> maturity_day = ReadMaturityDayField(tag::kMaturityDay);
+  const NumberOr<int32_t> maturity_day = fields.MaturityDay(tag::kMaturityDay);
   r.maturityDay = static_cast<int8_t>(maturity_day.ok() ? *maturity_day : 0);
   r.maturityMonth = static_cast<int32_t>(GetMaturityMonth());
-  r.maturityYear = static_cast<int32_t>(YearOf200(GetFieldText(tag::kMaturityMonthYear)));
+  r.maturityYear = static_cast<int32_t>(YearOf200(fields.Text(tag::kMaturityMonthYear)));
   r.strike = value(strike);
   r.priceType = m_priceType;
   r.priceText = Cut(GetPriceText(), 31);
-  r.sellerDays = static_cast<int32_t>(GetFieldInt(tag::kSellerDays));
-  r.tif = Cut(TifWordOf(GetFieldText(tag::kTimeInForce)[0]), 3);
-  r.capacity = GetFieldText(tag::kRule80A)[0];
-  const NumberOr<int32_t> leaves = ReadQuantityField(tag::kLeavesQty);
+  // The price type was written back into the message.
+  fields.Walk();
+  r.sellerDays = static_cast<int32_t>(fields.Int(tag::kSellerDays));
+  r.tif = Cut(TifWordOf(fields.Text(tag::kTimeInForce)[0]), 3);
+  r.capacity = fields.Text(tag::kRule80A)[0];
+  const NumberOr<int32_t> leaves = fields.Quantity(tag::kLeavesQty);
   r.leaves = leaves.ok() ? *leaves : 0;
   r.cancelPrice = value(cancel_price);
   r.cancelStopPrice = value(cancel_stop_price);
 
-  long change_bits = GetFieldInt(tag::kChangeBits);
+  long change_bits = fields.Int(tag::kChangeBits);
   uint32_t &c = r.changeFlags;
   SetBit(f, kOrdTag10009Bit0, change_bits & 1);
-  SetBit(c, kChgCxl, (change_bits & 2) != 0 || strcmp(GetFieldText(tag::kMsgType), "G") == 0);
+  SetBit(c, kChgCxl, (change_bits & 2) != 0 || strcmp(fields.Text(tag::kMsgType), "G") == 0);
   SetBit(c, kChgOr, (change_bits & 4) != 0);
   SetBit(c, kChgSw, (change_bits & 8) != 0);
-  const std::string changed_inst = GetFieldText(tag::kChangedExecInst);
+  const std::string changed_inst = fields.Text(tag::kChangedExecInst);
   auto changed = [&](char ch) { return changed_inst.find(ch) != std::string::npos; };
   SetBit(c, kChgDni, changed('E'));
   SetBit(c, kChgDnr, changed('F'));
   SetBit(c, kChgAon, changed('G'));
   SetBit(c, kChgNh, changed('1'));
   SetBit(c, kChgTts, changed('8'));
-  char changed_settlement = GetFieldText(tag::kChangedSettlmntTyp)[0];
+  char changed_settlement = fields.Text(tag::kChangedSettlmntTyp)[0];
   SetBit(c, kChgCash, changed_settlement == '1');
   SetBit(c, kChgNd, changed_settlement == '2');
-  long instrument_bits = GetFieldInt(tag::kChangedContractBits);
+  long instrument_bits = fields.Int(tag::kChangedContractBits);
   for (int bit = 0; bit < 4; ++bit)
     SetBit(c, 1u << (18 + bit), (instrument_bits >> bit) & 1);
   if (c & (kChgPut | kChgCall)) {
-    long v = GetFieldInt(tag::kChangedOptionBits);
+    long v = fields.Int(tag::kChangedOptionBits);
     SetBit(c, kChgOpen, v & 1);
     SetBit(c, kChgClose, !(v & 1));
     SetBit(c, kChgFirm, v & 2);
@@ -411,44 +415,44 @@ std::optional<dialect::FieldRefusal> CDovFix::ReadZovevOrder(ZovevOrder &r) {
     SetBit(c, kChgUncvrd, !(v & 8));
     SetBit(c, kChgBd, v & 16);
   }
-  r.changedSide = Cut(OrderSideWordOf(GetFieldText(tag::kChangedSide)[0]), 23);
-  const NumberOr<int32_t> changed_quantity = ReadQuantityField(tag::kChangedOrderQty);
+  r.changedSide = Cut(OrderSideWordOf(fields.Text(tag::kChangedSide)[0]), 23);
+  const NumberOr<int32_t> changed_quantity = fields.Quantity(tag::kChangedOrderQty);
   r.changedQuantity = changed_quantity.ok() ? *changed_quantity : 0;
-  r.changedSymbol = CutC(GetFieldText(tag::kChangedSymbol), 19);
-  const NumberOr<int32_t> changed_maturity_day = ReadMaturityDayField(tag::kChangedMaturityDay);
+  r.changedSymbol = CutC(fields.Text(tag::kChangedSymbol), 19);
+  const NumberOr<int32_t> changed_maturity_day = fields.MaturityDay(tag::kChangedMaturityDay);
   r.changedMaturityDay = static_cast<int8_t>(changed_maturity_day.ok() ? *changed_maturity_day : 0);
-  r.changedMaturityMonth = static_cast<int32_t>(MonthOf200(GetFieldText(tag::kChangedMaturityMonthYear)));
-  r.changedMaturityYear = static_cast<int32_t>(YearOf200(GetFieldText(tag::kChangedMaturityMonthYear)));
+  r.changedMaturityMonth = static_cast<int32_t>(MonthOf200(fields.Text(tag::kChangedMaturityMonthYear)));
+  r.changedMaturityYear = static_cast<int32_t>(YearOf200(fields.Text(tag::kChangedMaturityMonthYear)));
   r.changedStrike = value(changed_strike);
-  r.changedPriceType.SetFromFixOrdType(GetFieldText(tag::kChangedOrdType)[0]);
+  r.changedPriceType.SetFromFixOrdType(fields.Text(tag::kChangedOrdType)[0]);
   r.changedPriceType.limit = value(changed_price);
   r.changedPriceType.stop = value(changed_stop);
-  r.changedText = CutC(GetFieldText(tag::kChangedPriceText), 31);
-  r.changedSellerDays = static_cast<int32_t>(GetFieldInt(tag::kChangedSellerDays));
-  r.changedTif = Cut(TifWordOf(GetFieldText(tag::kChangedTimeInForce)[0]), 3);
-  r.changedCapacity = GetFieldText(tag::kChangedRule80A)[0];
-  const NumberOr<int32_t> changed_leaves = ReadQuantityField(tag::kChangedLeavesQty);
+  r.changedText = CutC(fields.Text(tag::kChangedPriceText), 31);
+  r.changedSellerDays = static_cast<int32_t>(fields.Int(tag::kChangedSellerDays));
+  r.changedTif = Cut(TifWordOf(fields.Text(tag::kChangedTimeInForce)[0]), 3);
+  r.changedCapacity = fields.Text(tag::kChangedRule80A)[0];
+  const NumberOr<int32_t> changed_leaves = fields.Quantity(tag::kChangedLeavesQty);
   r.changedLeaves = changed_leaves.ok() ? *changed_leaves : 0;
-  r.changedRouting = CutC(GetFieldText(tag::kChangedRouting), 31);
+  r.changedRouting = CutC(fields.Text(tag::kChangedRouting), 31);
 
   std::string orig_branch = GetOrigClOrdIDBranch();
-  r.replacedBranch = Cut(orig_branch.empty() ? std::string(GetFieldText(tag::kOrigBranch)) : orig_branch, 7);
+  r.replacedBranch = Cut(orig_branch.empty() ? std::string(fields.Text(tag::kOrigBranch)) : orig_branch, 7);
   r.replacedSequence = static_cast<int32_t>(GetOrigClOrdIDSequence());
-  if (r.replacedSequence < 1 && HasField(tag::kOrigSequence))
-    r.replacedSequence = static_cast<int32_t>(GetFieldInt(tag::kOrigSequence));
+  if (r.replacedSequence < 1 && fields.Has(tag::kOrigSequence))
+    r.replacedSequence = static_cast<int32_t>(fields.Int(tag::kOrigSequence));
   r.replacedDate = static_cast<int32_t>(GetOrigOrderDate());
-  r.tag10028 = static_cast<int32_t>(GetFieldInt(tag::kOrderNumber));
-  r.account = CutC(GetFieldText(tag::kAccount), 19);
-  r.giveUp = CutC(GetFieldText(tag::kExecBroker), 7);
-  r.targetLocation = CutC(GetFieldText(tag::kTargetLocationID), 15);
+  r.tag10028 = static_cast<int32_t>(fields.Int(tag::kOrderNumber));
+  r.account = CutC(fields.Text(tag::kAccount), 19);
+  r.giveUp = CutC(fields.Text(tag::kExecBroker), 7);
+  r.targetLocation = CutC(fields.Text(tag::kTargetLocationID), 15);
   r.ReplaceCustomerExtra(GetCustomerExtraText());
-  r.onBehalfOfCompId = CutC(GetFieldText(tag::kOnBehalfOfCompID), 20);
-  r.onBehalfOfSubId = CutC(GetFieldText(tag::kOnBehalfOfSubID), 9);
-  r.onBehalfOfLocation = CutC(GetFieldText(tag::kOnBehalfOfLocation), 3);
-  r.cmta = static_cast<int32_t>(GetFieldInt(tag::kCmta));
-  r.marketMaker = CutC(GetFieldText(tag::kMarketMaker), 9);
-  r.marketMakerId = CutC(GetFieldText(tag::kFirmCode), 4);
-  const char *flag3 = GetFieldText(tag::kFlag3);
+  r.onBehalfOfCompId = CutC(fields.Text(tag::kOnBehalfOfCompID), 20);
+  r.onBehalfOfSubId = CutC(fields.Text(tag::kOnBehalfOfSubID), 9);
+  r.onBehalfOfLocation = CutC(fields.Text(tag::kOnBehalfOfLocation), 3);
+  r.cmta = static_cast<int32_t>(fields.Int(tag::kCmta));
+  r.marketMaker = CutC(fields.Text(tag::kMarketMaker), 9);
+  r.marketMakerId = CutC(fields.Text(tag::kFirmCode), 4);
+  const char *flag3 = fields.Text(tag::kFlag3);
   r.flag3 = *flag3 && strcmp(flag3, "0") != 0 ? 1 : 0;
   // A quantity that is signed or past 32 bits, a maturity day that is no
   // day, or a price that is no price is no order: the record is refused as a
@@ -504,8 +508,19 @@ int CZovevFIX::Format(std::string &out, bool raw) {
 
 int CZovevFIX::ParseOrder(std::string_view text, bool raw, bool keep_as_read) {
   int count = Parse(text, raw);
-  if (keep_as_read)
-    return count;
+  if (!keep_as_read)
+    TakeParsedPrices();
+  return count;
+}
+
+int CZovevFIX::ParseOrderFrom(const CDovFix &parsed, bool keep_as_read) {
+  int count = CopyParse(parsed);
+  if (!keep_as_read)
+    TakeParsedPrices();
+  return count;
+}
+
+void CZovevFIX::TakeParsedPrices() {
   SetOrdTypeFromFix(GetFieldText(tag::kOrdType)[0]);
   // A price that is no price stays as it came, so the record readers refuse
   // the message instead of taking its leading digits.
@@ -513,7 +528,6 @@ int CZovevFIX::ParseOrder(std::string_view text, bool raw, bool keep_as_read) {
     SetPrice(*limit);
   if (const NumberOr<double> stop = ReadPriceField(tag::kStopPx))
     SetStopPrice(*stop);
-  return count;
 }
 
 void CZovevFIX::SetPrice(double x) {

@@ -21,6 +21,8 @@ public:
   // Parses; unless keep_as_read, OrdType, Price and StopPx are then taken
   // into the price type and written back ("%.6f", a zero price removed).
   virtual int ParseOrder(std::string_view text, bool raw, bool keep_as_read = false);
+  // The same of a message another parse read (see CopyParse).
+  int ParseOrderFrom(const CDovFix &parsed, bool keep_as_read = false);
 
   // Price 44 / StopPx 99 as "%.6f" (removed for 0); the price type's limit
   // or stop becomes x, and a non-zero price clears MKT.
@@ -38,6 +40,8 @@ public:
 
 private:
   void FillMsgType();
+  // What ParseOrder does after reading the text.
+  void TakeParsedPrices();
 
   int32_t m_kind;
 };

@@ -104,11 +104,12 @@ void ReadRejectedOrder(dov::CZovevFIX &inner, dov::ZovevOrder &record) {
 // The admin part (CAdminFIX) or the report part (CReportFIX) of a dialect
 // message, read into its text record; a part that does not read is logged
 // and noticed, and the caller applies nothing.
-template <typename Record> bool OrderAppliers::ReadDialectPart(std::string_view text, Record &record) {
+template <typename Record>
+bool OrderAppliers::ReadDialectPart(const dov::CDovFix &parsed, std::string_view text, Record &record) {
   constexpr bool kAdmin = std::is_same_v<Record, dov::ZovevAdmin>;
   static_assert(kAdmin || std::is_same_v<Record, dov::ZovevReport>);
   std::conditional_t<kAdmin, dov::CAdminFIX, dov::CReportFIX> part;
-  bool read = part.Parse(text, false) >= 1;
+  bool read = part.ParseFrom(parsed) >= 1;
   if (read) {
     if constexpr (kAdmin)
       read = part.SaveToAdmin(record) == 0;
@@ -121,11 +122,13 @@ template <typename Record> bool OrderAppliers::ReadDialectPart(std::string_view 
 }
 
 void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageHeader &header, int32_t lineTime) {
-  // 1, 2.
+  // 1, 2. The text is parsed once; every step takes its copy of the parse.
+  dov::CDovFix parsed;
+  parsed.Parse(text, false);
   dov::CZovevFIX message;
-  const int parsed = message.ParseOrder(text, false);
+  const int count = message.ParseOrderFrom(parsed);
   // 3.
-  if (parsed < 1) {
+  if (count < 1) {
     ParseFailed("message", text);
     return;
   }
@@ -140,10 +143,10 @@ void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageH
   switch (msgType) {
   case '3':
   case '9':
-    DispatchRejectMessage(message, text, header, trace);
+    DispatchRejectMessage(parsed, message, text, header, trace);
     break;
   case '8':
-    DispatchExecutionReport(*execType, message, text, header, lineTime, trace);
+    DispatchExecutionReport(*execType, parsed, message, text, header, lineTime, trace);
     break;
   case 'A':
     break;
@@ -223,9 +226,9 @@ DotOrder *OrderAppliers::DispatchAck(char execType, dov::CZovevFIX &message, std
   return AppendToOrders(record, rendered, trace, 'K', &header, text, &message);
 }
 
-void OrderAppliers::DispatchExecutionReport(char execType, dov::CZovevFIX &message, std::string_view text,
-                                            const dov::RouterMessageHeader &header, int32_t lineTime,
-                                            TraceHandle &trace) {
+void OrderAppliers::DispatchExecutionReport(char execType, const dov::CDovFix &parsed, dov::CZovevFIX &message,
+                                            std::string_view text, const dov::RouterMessageHeader &header,
+                                            int32_t lineTime, TraceHandle &trace) {
   switch (execType) {
   case '0':
   case '6':
@@ -233,23 +236,23 @@ void OrderAppliers::DispatchExecutionReport(char execType, dov::CZovevFIX &messa
     return; // acknowledgements: DispatchAck
   case '1':
   case '2':
-    ApplyFillReport(message, text, header, lineTime, trace);
+    ApplyFillReport(parsed, message, text, header, lineTime, trace);
     return;
   case '4':
   case 'H':
-    ApplyOutReport(text, header, trace);
+    ApplyOutReport(parsed, text, header, trace);
     return;
   case '5':
-    ApplyReplacedReport(message, text, header);
+    ApplyReplacedReport(parsed, message, text, header);
     return;
   case '8':
-    ApplyRejectedReport(message, text, header, trace);
+    ApplyRejectedReport(parsed, message, text, header, trace);
     return;
   case 'D':
     ApplyRestatedReport(message, trace);
     return;
   case 'G':
-    ApplyCorrectionReport(message, text, header, lineTime, trace);
+    ApplyCorrectionReport(parsed, message, text, header, lineTime, trace);
     return;
   default:
     BugOutLog(4, kDialectDispatchSource, __LINE__,
@@ -260,26 +263,27 @@ void OrderAppliers::DispatchExecutionReport(char execType, dov::CZovevFIX &messa
 }
 
 // Partly or fully filled: the report part counts the shares.
-void OrderAppliers::ApplyFillReport(dov::CZovevFIX &message, std::string_view text,
+void OrderAppliers::ApplyFillReport(const dov::CDovFix &parsed, dov::CZovevFIX &message, std::string_view text,
                                     const dov::RouterMessageHeader &header, int32_t lineTime, TraceHandle &trace) {
   dov::ZovevReport record;
-  if (!ReadDialectPart(text, record))
+  if (!ReadDialectPart(parsed, text, record))
     return;
   if (DotOrder *order = AppendToReports(lineTime, record, trace, &header, text, message.GetExecID()))
     order->SetFromOrderMessage(true);
 }
 
 // Cancelled or cancel pending: the admin part.
-void OrderAppliers::ApplyOutReport(std::string_view text, const dov::RouterMessageHeader &header, TraceHandle &trace) {
+void OrderAppliers::ApplyOutReport(const dov::CDovFix &parsed, std::string_view text,
+                                   const dov::RouterMessageHeader &header, TraceHandle &trace) {
   dov::ZovevAdmin record;
-  if (!ReadDialectPart(text, record))
+  if (!ReadDialectPart(parsed, text, record))
     return;
   if (DotOrder *order = AppendAdmin(record, text, trace, &header, text))
     order->SetFromOrderMessage(true);
 }
 
 // Replaced: the original is out for what moved, the replacement stands.
-void OrderAppliers::ApplyReplacedReport(dov::CZovevFIX &message, std::string_view text,
+void OrderAppliers::ApplyReplacedReport(const dov::CDovFix &parsed, dov::CZovevFIX &message, std::string_view text,
                                         const dov::RouterMessageHeader &header) {
   dov::ZovevOrder record;
   if (message.ToZovevOrder(record) != 0) {
@@ -287,7 +291,7 @@ void OrderAppliers::ApplyReplacedReport(dov::CZovevFIX &message, std::string_vie
     return;
   }
   dov::ZovevAdmin adminRecord;
-  if (!ReadDialectPart(text, adminRecord))
+  if (!ReadDialectPart(parsed, text, adminRecord))
     return;
   OrderMatchQuery q;
   q.branch = adminRecord.branch.c_str();
@@ -320,11 +324,11 @@ void OrderAppliers::ApplyReplacedReport(dov::CZovevFIX &message, std::string_vie
 }
 
 // Rejected: the notice and the pop-up, then the reject filed with its order.
-void OrderAppliers::ApplyRejectedReport(dov::CZovevFIX &message, std::string_view text,
+void OrderAppliers::ApplyRejectedReport(const dov::CDovFix &parsed, dov::CZovevFIX &message, std::string_view text,
                                         const dov::RouterMessageHeader &header, TraceHandle &trace) {
   const std::string reason = message.GetFieldText(dov::tag::kText);
   dov::CRejectFIX reject;
-  if (reject.Parse(text, false) < 1)
+  if (reject.ParseFrom(parsed) < 1)
     ParseFailed("reject", text);
   dov::CZovevFIX &inner = reject.Order();
   SetOrRemove(inner, dov::tag::kTargetLocationID, message.GetFieldText(dov::tag::kTargetLocationID));
@@ -376,11 +380,11 @@ void OrderAppliers::ApplyRestatedReport(dov::CZovevFIX &message, TraceHandle &tr
 
 // A trade correction: its admin part reprices the corrected shares, its
 // report part is filed with the order without counting them again.
-void OrderAppliers::ApplyCorrectionReport(dov::CZovevFIX &message, std::string_view text,
+void OrderAppliers::ApplyCorrectionReport(const dov::CDovFix &parsed, dov::CZovevFIX &message, std::string_view text,
                                           const dov::RouterMessageHeader &header, int32_t lineTime,
                                           TraceHandle &trace) {
   dov::ZovevAdmin adminRecord;
-  if (!ReadDialectPart(text, adminRecord))
+  if (!ReadDialectPart(parsed, text, adminRecord))
     return;
   // The corrected shares keep their count: the admin part is a price
   // correction of the executions, never a bust and a new fill.
@@ -404,7 +408,7 @@ void OrderAppliers::ApplyCorrectionReport(dov::CZovevFIX &message, std::string_v
   // Both parts are read before either is applied: a report part refused
   // after its admin part was booked would leave the shares repriced alone.
   dov::ZovevReport record;
-  if (!ReadDialectPart(text, record))
+  if (!ReadDialectPart(parsed, text, record))
     return;
   DotOrder *order = AppendAdmin(adminRecord, text, trace, &header, text);
   if (order) {
@@ -421,13 +425,13 @@ void OrderAppliers::ApplyCorrectionReport(dov::CZovevFIX &message, std::string_v
   }
 }
 
-void OrderAppliers::DispatchRejectMessage(dov::CZovevFIX &message, std::string_view text,
+void OrderAppliers::DispatchRejectMessage(const dov::CDovFix &parsed, dov::CZovevFIX &message, std::string_view text,
                                           const dov::RouterMessageHeader &header, TraceHandle &trace) {
   // 6.1
   const std::string responseTo = message.GetFieldText(dov::tag::kCxlRejResponseTo);
   const std::string reason = message.GetFieldText(dov::tag::kText);
   dov::CRejectFIX reject;
-  if (reject.Parse(text, false) < 1)
+  if (reject.ParseFrom(parsed) < 1)
     BugOutLog(1, kDialectDispatchSource, __LINE__, "CBarDoc::ParseDovFix reject parse failed for '%.*s'",
               static_cast<int>(text.size()), text.data());
   dov::CZovevFIX &inner = reject.Order();
@@ -441,7 +445,7 @@ void OrderAppliers::DispatchRejectMessage(dov::CZovevFIX &message, std::string_v
   const long originalDate = message.GetOrigOrderDate();
   if (!original.branch.empty() && original.sequence > 0 && originalDate > 0) {
     dov::ZovevAdmin record;
-    if (!ReadDialectPart(text, record))
+    if (!ReadDialectPart(parsed, text, record))
       return;
     if (DotOrder *order = m_links.m_orders.FindOrderByDateKey(record.date, record.branch.c_str(), record.sequence)) {
       record.quantity = order->GetQuantity();

@@ -324,20 +324,25 @@ private:
   void ApplyCorrection(DotOrder &order, dov::ZovevAdmin &admin, const dov::RouterMessageHeader *header,
                        std::string_view messageText);
   void CompleteTradeReport(DotOrder &order, const dov::ZovevReport &report);
-  void DispatchRejectMessage(dov::CZovevFIX &message, std::string_view text, const dov::RouterMessageHeader &header,
-                             TraceHandle &trace);
-  void DispatchExecutionReport(char execType, dov::CZovevFIX &message, std::string_view text,
-                               const dov::RouterMessageHeader &header, int32_t lineTime, TraceHandle &trace);
+  // The steps of a dialect message take its text's one parse (parsed, as
+  // the parse left it) and the order message made of it (message).
+  void DispatchRejectMessage(const dov::CDovFix &parsed, dov::CZovevFIX &message, std::string_view text,
+                             const dov::RouterMessageHeader &header, TraceHandle &trace);
+  void DispatchExecutionReport(char execType, const dov::CDovFix &parsed, dov::CZovevFIX &message,
+                               std::string_view text, const dov::RouterMessageHeader &header, int32_t lineTime,
+                               TraceHandle &trace);
   // Its steps, one per kind of execution (DispatchExecutionReport's order).
-  void ApplyFillReport(dov::CZovevFIX &message, std::string_view text, const dov::RouterMessageHeader &header,
-                       int32_t lineTime, TraceHandle &trace);
-  void ApplyOutReport(std::string_view text, const dov::RouterMessageHeader &header, TraceHandle &trace);
-  void ApplyReplacedReport(dov::CZovevFIX &message, std::string_view text, const dov::RouterMessageHeader &header);
-  void ApplyRejectedReport(dov::CZovevFIX &message, std::string_view text, const dov::RouterMessageHeader &header,
-                           TraceHandle &trace);
+  void ApplyFillReport(const dov::CDovFix &parsed, dov::CZovevFIX &message, std::string_view text,
+                       const dov::RouterMessageHeader &header, int32_t lineTime, TraceHandle &trace);
+  void ApplyOutReport(const dov::CDovFix &parsed, std::string_view text, const dov::RouterMessageHeader &header,
+                      TraceHandle &trace);
+  void ApplyReplacedReport(const dov::CDovFix &parsed, dov::CZovevFIX &message, std::string_view text,
+                           const dov::RouterMessageHeader &header);
+  void ApplyRejectedReport(const dov::CDovFix &parsed, dov::CZovevFIX &message, std::string_view text,
+                           const dov::RouterMessageHeader &header, TraceHandle &trace);
   void ApplyRestatedReport(dov::CZovevFIX &message, TraceHandle &trace);
-  void ApplyCorrectionReport(dov::CZovevFIX &message, std::string_view text, const dov::RouterMessageHeader &header,
-                             int32_t lineTime, TraceHandle &trace);
+  void ApplyCorrectionReport(const dov::CDovFix &parsed, dov::CZovevFIX &message, std::string_view text,
+                             const dov::RouterMessageHeader &header, int32_t lineTime, TraceHandle &trace);
 
   // AppendToOrders' steps, in its order (NewOrderApplier.cpp).
   struct OrderMessage;
@@ -390,8 +395,9 @@ private:
   TraceHandle NewTrace(std::string_view text, const dov::RouterMessageHeader &header);
   void ParseFailed(const char *what, std::string_view text);
   // The admin or report part of a dialect message (dov::ZovevAdmin or
-  // dov::ZovevReport); false, logged and noticed, when it does not read.
-  template <typename Record> bool ReadDialectPart(std::string_view text, Record &record);
+  // dov::ZovevReport), of the parse of its text; false, logged and noticed,
+  // when it does not read.
+  template <typename Record> bool ReadDialectPart(const dov::CDovFix &parsed, std::string_view text, Record &record);
 
   // The links the appliers work through: the orders, the station's facts,
   // the hooks and ports, and the areas that keep groups of orders.

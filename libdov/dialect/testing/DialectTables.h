@@ -10,4 +10,9 @@ namespace dov::dialect_testing {
 // that the next message takes the clock in force. No message may be alive.
 void ResetProcessTables();
 
+// Whether the record readers walk the message once for its values (on
+// unless a test turns it off, to fill the same records by a look-up of each
+// field).
+void UseFieldTables(bool on);
+
 } // namespace dov::dialect_testing

@@ -1,0 +1,464 @@
+// A router message is parsed once and every kind takes its copy of that
+// parse: each kind of message must come out of the copy exactly as out of
+// its own parse of the text. Its order, report and admin records are then
+// filled from its values found in one walk: each record must come out as a
+// look-up of each field fills it.
+#include "libdov/dialect/AdminFix.h"
+#include "libdov/dialect/DovFix.h"
+#include "libdov/dialect/ReportFix.h"
+#include "libdov/dialect/ZovevFix.h"
+#include "libdov/dialect/ZovevOrder.h"
+#include "libdov/dialect/testing/DialectTables.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/core/Clock.h"
+
+namespace dov {
+namespace {
+
+// The router's messages of each kind, as the day brings them.
+const char *const kCommon = R"( 54="1" 55="IBM" 40="2" 44="25" 38="500" 59="0" 115="ACC7" 116="TR1" )"
+                            R"(60="20260105-09:30:00" 11="a15-AB-7")";
+
+std::vector<std::string> RouterMessages() {
+  const std::string common = kCommon;
+  return {
+      "<DOVFIX 35=\"D\"" + common + "/>",                                                     // the order's copy
+      "<DOVFIX 35=\"8\" 150=\"0\" 39=\"0\"" + common + "/>",                                  // acknowledged
+      "<DOVFIX 35=\"8\" 150=\"1\" 39=\"1\" 32=\"100\" 31=\"25\" 17=\"E7-1\"" + common + "/>", // a fill
+      "<DOVFIX 35=\"8\" 150=\"2\" 39=\"2\" 32=\"400\" 31=\"25.125\" 151=\"0\" 17=\"E7-2\"" + common + "/>",
+      "<DOVFIX 35=\"8\" 150=\"1\" 39=\"1\" 32=\"100\" 31=\"25\" 17=\"E7-1\" 43=\"1\"" + common + "/>", // again
+      "<DOVFIX 35=\"8\" 150=\"H\" 39=\"1\" 10043=\"8192\" 32=\"100\" 31=\"25\"" + common + "/>",       // busted
+      "<DOVFIX 35=\"8\" 150=\"4\" 39=\"4\" 10043=\"1024\"" + common + "/>",                            // out
+      "<DOVFIX 35=\"8\" 150=\"5\" 39=\"5\" 41=\"a15-AB-6\" 151=\"300\"" + common + "/>",               // replaced
+      "<DOVFIX 35=\"8\" 150=\"8\" 39=\"8\" 58=\"REJ-NO SHARES\"" + common + "/>",                      // rejected
+      "<DOVFIX 35=\"9\" 39=\"0\" 434=\"2\" 41=\"a15-AB-6\" 58=\"TOO LATE\"" + common + "/>",           // refused
+      "<DOVFIX 35=\"8\" 150=\"G\" 39=\"2\" 32=\"100\" 31=\"25.5\" 10046=\"25.5\"" + common + "/>",     // corrected
+      // A stop order with a price that is no price, options fields, a
+      // repeated tag, an unknown high tag and the customer-extra text.
+      R"(<DOVFIX 11="a15-AB-8" 35="D" 40="4" 44="12.5.3" 99="24.5" 167="OPT" 201="0" 202="30" 200="202601" )"
+      R"(205="16" 55="IBM" 55="IBM" 30001="x" 8="FIX.4.2.DOV" 49="ROUTER-ONE" 11000="T-ACC7 Q-1"/>)",
+      // A message without ClOrdID nor TransactTime (the branch and sequence
+      // make the one, the clock the other).
+      R"(<DOVFIX 35="8" 150="1" 39="1" 10033="AB" 10034="9" 32="100" 31="25" 38="100"/>)",
+      // Broken: no end.
+      R"(<DOVFIX 35="8" 150="1" 39="1" 32="100")",
+      // Not the dialect.
+      "BOT 100 IBM 25",
+  };
+}
+
+// Everything a step can read of a message: the count its parse returned,
+// both written forms, the field order, every value and the price type.
+struct Seen {
+  int count = 0;
+  std::string element;
+  std::string raw;
+  std::vector<int32_t> order;
+  std::vector<std::string> values;
+  std::string clOrdId;
+  std::string extra;
+  OrderPriceType price;
+  bool operator==(const Seen &) const = default;
+};
+
+// The tags of the table's messages and some they lack.
+constexpr int kTags[] = {8,   11,  17,  30,  31,  32,  35,    38,    39,    40,    41,    43,   44,
+                         49,  52,  54,  55,  58,  59,  60,    65,    99,    115,   116,   150,  151,
+                         167, 200, 201, 202, 205, 434, 10033, 10034, 10043, 10046, 11000, 30001};
+
+Seen SeenOf(CDovFix &message, int count) {
+  Seen seen;
+  seen.count = count;
+  for (int tag : kTags) {
+    const char *value = message.GetField(tag);
+    seen.values.push_back(value ? value : "(absent)");
+  }
+  seen.order = message.GetTagOrder();
+  seen.clOrdId = message.GetClOrdID();
+  seen.extra = message.GetCustomerExtra();
+  seen.price = message.PriceType();
+  message.Format(seen.element, false);
+  message.Format(seen.raw, true);
+  return seen;
+}
+
+class OneParseTest : public ::testing::Test {
+protected:
+  void SetUp() override { dialect_testing::ResetProcessTables(); }
+  void TearDown() override { dialect_testing::ResetProcessTables(); }
+
+  plat::FakeClock m_clock;
+  plat::ScopedClock m_scoped{m_clock};
+};
+
+// Each kind: the message as its own parse of the text leaves it, and as its
+// copy of the one parse leaves it.
+template <typename Kind> void ExpectTheSameBothWays(const std::string &text) {
+  CDovFix parsed;
+  parsed.Parse(text, false);
+  Kind own;
+  const int ownCount = own.Parse(text, false);
+  Kind copied;
+  const int copiedCount = copied.ParseFrom(parsed);
+  EXPECT_EQ(SeenOf(own, ownCount), SeenOf(copied, copiedCount)) << text;
+}
+
+TEST_F(OneParseTest, EveryKindReadsTheCopyOfAParseAsTheText) {
+  for (const std::string &text : RouterMessages()) {
+    ExpectTheSameBothWays<CDovFix>(text);
+    ExpectTheSameBothWays<CReportFIX>(text);
+    ExpectTheSameBothWays<CAdminFIX>(text);
+    ExpectTheSameBothWays<CRejectFIX>(text);
+    for (const bool keepAsRead : {false, true}) {
+      CDovFix parsed;
+      parsed.Parse(text, false);
+      CZovevFIX own;
+      const int ownCount = own.ParseOrder(text, false, keepAsRead);
+      CZovevFIX copied;
+      const int copiedCount = copied.ParseOrderFrom(parsed, keepAsRead);
+      EXPECT_EQ(SeenOf(own, ownCount), SeenOf(copied, copiedCount)) << text;
+    }
+  }
+}
+
+TEST_F(OneParseTest, ManyCopiesOfOneParseAreAllAlike) {
+  // A long message keeps its values on the heap, and the other kinds' steps
+  // after the parse write into their own copies only.
+  std::string text = R"(<DOVFIX 11="a15-AB-7" 35="8" 150="1" 39="1" 32="100" 31="25")";
+  for (int tag = 20001; tag < 20101; ++tag)
+    text += " " + std::to_string(tag) + "=\"value of tag " + std::to_string(tag) + "\"";
+  text += "/>";
+  CDovFix parsed;
+  ASSERT_GT(parsed.Parse(text, false), 100);
+  CReportFIX report;
+  CAdminFIX admin;
+  CZovevFIX order;
+  ASSERT_GT(report.ParseFrom(parsed), 100);
+  ASSERT_GT(admin.ParseFrom(parsed), 100);
+  ASSERT_GT(order.ParseOrderFrom(parsed), 100);
+  report.SetField(31, "26");
+  order.RemoveField(20050);
+  EXPECT_STREQ(admin.GetField(20050), "value of tag 20050");
+  EXPECT_STREQ(parsed.GetField(31), "25");
+  CDovFix own;
+  own.Parse(text, false);
+  CDovFix copied;
+  copied.CopyParse(parsed);
+  EXPECT_EQ(SeenOf(own, 0), SeenOf(copied, 0));
+}
+
+TEST_F(OneParseTest, OnlyAMessageAsItsParseLeftItIsCopiedAndOnlyIntoANewOne) {
+  const std::string text = RouterMessages()[2];
+  CDovFix changed;
+  changed.Parse(text, false);
+  changed.SetField(32, "200");
+  CReportFIX report;
+  EXPECT_EQ(report.ParseFrom(changed), 0);
+  EXPECT_EQ(report.GetField(32), nullptr);
+
+  CDovFix parsed;
+  parsed.Parse(text, false);
+  CDovFix used;
+  used.SetField(58, "kept");
+  EXPECT_EQ(used.CopyParse(parsed), 0);
+  EXPECT_STREQ(used.GetField(58), "kept");
+  EXPECT_EQ(used.GetField(32), nullptr);
+
+  // Reading a message leaves it as its parse left it.
+  CDovFix read;
+  read.Parse(text, false);
+  EXPECT_EQ(read.GetFieldInt(32), 100);
+  EXPECT_STREQ(read.GetFieldText(52), "");
+  CDovFix copy;
+  EXPECT_GT(copy.CopyParse(read), 0);
+  EXPECT_STREQ(copy.GetField(32), "100");
+}
+
+// What the order record reader leaves: the record, its answer and the
+// message after it (the reader writes the price type back).
+struct Filled {
+  ZovevOrder record;
+  bool refused = false;
+  std::string element;
+  std::string raw;
+  bool operator==(const Filled &) const = default;
+};
+
+// A record the reader finds already filled: what the message lacks must be
+// left as the look-ups leave it.
+ZovevOrder UsedRecord() {
+  ZovevOrder record;
+  record.symbol = "OLD";
+  record.branch = "ZZ";
+  record.sequence = 77;
+  record.strike = 1.5;
+  record.account = "SOMEONE";
+  record.priceType.flags = 0x300;
+  record.changeFlags = 0x10;
+  return record;
+}
+
+Filled FillFrom(CZovevFIX &message, bool used) {
+  Filled filled;
+  if (used)
+    filled.record = UsedRecord();
+  filled.refused = message.ReadZovevOrder(filled.record).has_value();
+  message.Format(filled.element, false);
+  message.Format(filled.raw, true);
+  return filled;
+}
+
+// The order record of every message, each way it reaches the reader: the
+// order kind's parse, a reject's order, a message built from a record (its
+// values stored, not parsed) and one whose parsed value was removed over a
+// value stored before the parse.
+std::vector<Filled> EveryOrderRecord(bool walk) {
+  dialect_testing::UseFieldTables(walk);
+  std::vector<Filled> filled;
+  for (const std::string &text : RouterMessages()) {
+    for (const bool used : {false, true}) {
+      CZovevFIX order;
+      order.ParseOrder(text, false);
+      filled.push_back(FillFrom(order, used));
+      CRejectFIX reject;
+      reject.Parse(text, false);
+      filled.push_back(FillFrom(reject.Order(), used));
+    }
+  }
+  ZovevOrder record;
+  record.branch = "AB";
+  record.sequence = 12;
+  record.date = 260105;
+  record.time = 93000;
+  record.side = "BUY";
+  record.quantity = 500;
+  record.symbol = "IBM A";
+  record.priceType.limit = 25.5;
+  record.priceType.flags = 0;
+  record.tif = "DAY";
+  record.account = "ACC7";
+  record.changedQuantity = 300;
+  record.changedSymbol = "MSFT";
+  record.replacedBranch = "AB";
+  record.replacedSequence = 11;
+  CZovevFIX built;
+  built.LoadFromZovevOrder(record);
+  built.SetField(10006, "25.50 LMT");
+  filled.push_back(FillFrom(built, false));
+  CZovevFIX uncovered;
+  uncovered.SetField(55, "STORED");
+  uncovered.SetField(10001, "RT2");
+  uncovered.ParseOrder(RouterMessages()[0], false);
+  uncovered.RemoveField(55);
+  filled.push_back(FillFrom(uncovered, false));
+  dialect_testing::UseFieldTables(true);
+  return filled;
+}
+
+TEST_F(OneParseTest, TheOrderRecordFillsFromOneWalkAsFromALookUpOfEachField) {
+  const std::vector<Filled> lookedUp = EveryOrderRecord(false);
+  const std::vector<Filled> walked = EveryOrderRecord(true);
+  ASSERT_EQ(lookedUp.size(), walked.size());
+  for (size_t i = 0; i < walked.size(); ++i)
+    EXPECT_TRUE(lookedUp[i] == walked[i])
+        << "record " << i << ": " << lookedUp[i].element << " / " << walked[i].element;
+  // The walk reads what each message holds.
+  const ZovevOrder &copy = walked[0].record;
+  EXPECT_EQ(copy.symbol, "IBM");
+  EXPECT_EQ(copy.quantity, 500);
+  EXPECT_EQ(copy.onBehalfOfCompId, "ACC7");
+  EXPECT_EQ(copy.branch, "AB");
+  EXPECT_EQ(copy.sequence, 7);
+  EXPECT_EQ(copy.date, 260105);
+  const ZovevOrder &built = walked[walked.size() - 2].record;
+  EXPECT_EQ(built.changedSymbol, "MSFT");
+  EXPECT_EQ(built.priceText, "25.50 LMT");
+  EXPECT_EQ(walked.back().record.symbol, "STORED");
+  EXPECT_EQ(walked.back().record.routing2, "RT2");
+}
+
+TEST_F(OneParseTest, AFieldTableAnswersAsTheMessageAndWalksAgainAfterAChange) {
+  CZovevFIX message;
+  message.ParseOrder(RouterMessages()[11], false);
+  CDovFix::FieldTable table(message);
+  for (int tag : kTags) {
+    EXPECT_STREQ(table.Text(tag), message.GetFieldText(tag)) << tag;
+    EXPECT_EQ(table.Int(tag), message.GetFieldInt(tag)) << tag;
+  }
+  EXPECT_FALSE(table.Price(44).ok());
+  EXPECT_DOUBLE_EQ(*table.Price(99), 24.5);
+  EXPECT_EQ(*table.MaturityDay(205), 16);
+  message.SetField(38, "700");
+  message.RemoveField(55);
+  table.Walk();
+  EXPECT_EQ(*table.Quantity(38), 700);
+  EXPECT_STREQ(table.Text(55), "");
+  EXPECT_STREQ(table.Text(49), "ROUTER-ONE");
+  EXPECT_STREQ(table.Text(11), "a15-AB-8");
+}
+
+// Every member of a report record.
+auto MembersOf(const ZovevReport &r) {
+  auto contra = [&](int k) {
+    const ZovevContra &c = r.contras[k];
+    return std::tie(c.code1, c.number1, c.code2, c.number2);
+  };
+  return std::tuple_cat(std::tie(r.instrumentFlags, r.strike, r.maturityDay, r.maturityMonth, r.maturityYear,
+                                 r.destination, r.branch, r.sequence, r.date, r.time, r.flags, r.side, r.lastShares,
+                                 r.symbol, r.lastPrice, r.priceType, r.text10006, r.tif, r.leaves, r.routing2, r.giveUp,
+                                 r.text10039, r.text10040, r.text10045, r.number10041, r.targetLocation, r.exchange,
+                                 r.code9307, r.letter9570, r.number9730, r.text10038, r.price10046, r.price10047),
+                        contra(0), contra(1), contra(2), contra(3), contra(4));
+}
+
+// The report record of every message, into a new and a used record, with
+// the report kind's answer and the message after the reader; and of a
+// report built from a record (its values stored, not parsed).
+std::vector<std::string> EveryReportRecord(bool walk, std::vector<ZovevReport> &records) {
+  dialect_testing::UseFieldTables(walk);
+  std::vector<std::string> after;
+  auto fill = [&](CReportFIX &report, ZovevReport record) {
+    const int answer = report.SaveToReport(record);
+    std::string element;
+    std::string raw;
+    report.Format(element, false);
+    report.Format(raw, true);
+    after.push_back(std::to_string(answer) + " " + element + " " + raw);
+    records.push_back(std::move(record));
+  };
+  for (const std::string &text : RouterMessages()) {
+    for (const bool used : {false, true}) {
+      CReportFIX report;
+      report.Parse(text, false);
+      ZovevReport record;
+      if (used) {
+        record.symbol = "OLD";
+        record.branch = "ZZ";
+        record.contras[1] = {"GS", 1, "MS", 2};
+        record.flags = 0xFFFFFFFF;
+        record.targetLocation = "SOMEWHERE";
+      }
+      fill(report, record);
+    }
+  }
+  ZovevReport source;
+  source.branch = "AB";
+  source.sequence = 12;
+  source.date = 260105;
+  source.time = 93000;
+  source.side = "BOT";
+  source.lastShares = 300;
+  source.lastPrice = 25.25;
+  source.symbol = "IBM";
+  source.leaves = 200;
+  source.priceType.limit = 25.5;
+  source.contras[0] = {"GS", 100, "MS", 200};
+  CReportFIX built;
+  built.LoadFromReport(source);
+  built.SetField(10006, "25.50 LMT");
+  fill(built, {});
+  dialect_testing::UseFieldTables(true);
+  return after;
+}
+
+TEST_F(OneParseTest, TheReportRecordFillsFromOneWalkAsFromALookUpOfEachField) {
+  std::vector<ZovevReport> lookedUp;
+  std::vector<ZovevReport> walked;
+  EXPECT_EQ(EveryReportRecord(false, lookedUp), EveryReportRecord(true, walked));
+  ASSERT_EQ(lookedUp.size(), walked.size());
+  for (size_t i = 0; i < walked.size(); ++i)
+    EXPECT_TRUE(MembersOf(lookedUp[i]) == MembersOf(walked[i])) << "record " << i;
+  // A fill's own fields, and the built report's.
+  const ZovevReport &fill = walked[4];
+  EXPECT_EQ(fill.lastShares, 100);
+  EXPECT_DOUBLE_EQ(fill.lastPrice, 25);
+  EXPECT_EQ(fill.symbol, "IBM");
+  EXPECT_EQ(fill.sequence, 7);
+  EXPECT_EQ(walked.back().contras[0].code2, "MS");
+  EXPECT_EQ(walked.back().text10006, "25.50 LMT");
+}
+
+// Every member of an admin record.
+auto MembersOf(const ZovevAdmin &r) {
+  auto contra = [&](int k) {
+    const ZovevAdminContra &c = r.contras[k];
+    return std::tie(c.code1, c.number, c.code2);
+  };
+  return std::tuple_cat(std::tie(r.destination, r.branch, r.sequence, r.date, r.time, r.side, r.quantity, r.symbol,
+                                 r.priceType, r.flags, r.maturityDay, r.maturityMonth, r.maturityYear, r.strike, r.tif,
+                                 r.stoppedPrice, r.correctedPrice, r.secondPrice, r.outQuantity, r.leaves,
+                                 r.number10069, r.number10041, r.targetLocation, r.code9307, r.onPriceType, r.text10006,
+                                 r.text10038, r.symbology),
+                        contra(0), contra(1), contra(2), contra(3), contra(4));
+}
+
+// The admin record of every message, into a new and a used record, with the
+// admin kind's answer and the message after the reader; and of an admin
+// built from a record.
+std::vector<std::string> EveryAdminRecord(bool walk, std::vector<ZovevAdmin> &records) {
+  dialect_testing::UseFieldTables(walk);
+  std::vector<std::string> after;
+  auto fill = [&](CAdminFIX &admin, ZovevAdmin record) {
+    const int answer = admin.SaveToAdmin(record);
+    std::string element;
+    std::string raw;
+    admin.Format(element, false);
+    admin.Format(raw, true);
+    after.push_back(std::to_string(answer) + " " + element + " " + raw);
+    records.push_back(std::move(record));
+  };
+  for (const std::string &text : RouterMessages()) {
+    for (const bool used : {false, true}) {
+      CAdminFIX admin;
+      admin.Parse(text, false);
+      ZovevAdmin record;
+      if (used) {
+        record.symbol = "OLD";
+        record.branch = "ZZ";
+        record.contras[1] = {"GS", 1, "MS"};
+        record.flags = 0xFFFFFFFF;
+        record.onPriceType.limit = 3;
+      }
+      fill(admin, record);
+    }
+  }
+  ZovevAdmin source;
+  source.branch = "AB";
+  source.sequence = 12;
+  source.side = "SL";
+  source.quantity = 500;
+  source.outQuantity = 400;
+  source.flags = kAdmUrOut | kAdmBusted;
+  source.priceType.limit = 25;
+  source.priceType.stop = 24;
+  CAdminFIX built;
+  built.LoadFromAdmin(source);
+  fill(built, {});
+  dialect_testing::UseFieldTables(true);
+  return after;
+}
+
+TEST_F(OneParseTest, TheAdminRecordFillsFromOneWalkAsFromALookUpOfEachField) {
+  std::vector<ZovevAdmin> lookedUp;
+  std::vector<ZovevAdmin> walked;
+  EXPECT_EQ(EveryAdminRecord(false, lookedUp), EveryAdminRecord(true, walked));
+  ASSERT_EQ(lookedUp.size(), walked.size());
+  for (size_t i = 0; i < walked.size(); ++i)
+    EXPECT_TRUE(MembersOf(lookedUp[i]) == MembersOf(walked[i])) << "record " << i;
+  // An out's own fields, and the built admin's.
+  const ZovevAdmin &out = walked[12];
+  EXPECT_EQ(out.quantity, 500);
+  EXPECT_EQ(out.sequence, 7);
+  EXPECT_NE(out.flags & kAdmUrOut, 0u);
+  EXPECT_EQ(walked.back().outQuantity, 400);
+}
+
+} // namespace
+} // namespace dov
