@@ -254,7 +254,8 @@ void olvMasterOrder::OnDoubleClick() {
 // --- olvExecution and olvBust
 
 olvExecution::olvExecution(olvItemManager &manager, olvItem &parent, int32_t index, const OrderCellContext &context)
-    : olvItem(manager, &parent), m_link(parent.GetOrderLink()), m_index(index), m_context(context) {
+    : olvItem(manager, &parent), m_link(parent.GetOrderLink()), m_index(index), m_context(context),
+      m_time(m_link ? ExecutionRowTime(*m_link, index) : 0) {
   // An execution's account cell is its order's (a bust's as well); its state
   // is fixed and its tab its order row's.
   ShowsOrdersAccount();
@@ -271,7 +272,7 @@ uint32_t olvExecution::GetTextColor() {
 
 int32_t olvExecution::GetInt(int column) { return m_link ? ExecutionCellInt(*m_link, m_index, column) : 0; }
 
-int64_t olvExecution::GetTime(int) { return m_link ? ExecutionRowTime(*m_link, m_index) : 0; }
+int64_t olvExecution::GetTime(int) { return m_time; }
 
 void olvExecution::UpdateState() { SetState(kDone); }
 

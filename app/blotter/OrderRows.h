@@ -151,6 +151,10 @@ protected:
   olvOrderLink *m_link;
   int32_t m_index;
   const OrderCellContext &m_context;
+  // The execution's time, read from its fill as the row is made: a fill's
+  // record does not change, and every sorted insert beside the row compares
+  // it.
+  int64_t m_time;
 };
 
 class olvBust final : public olvExecution {

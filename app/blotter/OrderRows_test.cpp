@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/blotter/cells/ExecutionCells.h"
 #include "app/blotter/cells/OrderRowCells.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/blotter/testing/FakeBlotter.h"
@@ -15,6 +16,7 @@
 #include "app/blotter/testing/TestOrders.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/OrderFills.h"
 #include "app/orders/testing/FakeAllocation.h"
 #include "app/tools/strategy/Strategy.h"
 #include "app/tools/strategy/StrategyManager.h"
@@ -114,6 +116,69 @@ TEST_F(OrderRowsTest, ExecutionAndBustRowsUnderTheOrder) {
   // A refresh without new executions adds nothing.
   row->Refresh();
   EXPECT_EQ(row->GetChildCount(), 2);
+}
+
+// An execution row keeps its fill's time from when it was made: fills that
+// arrive one by one (times equal, earlier and later, prices equal, a bust
+// among them) are inserted where they sort, each row's time is what its
+// fill reads, and the rows stand as a full sort of them stands, under each
+// sort of the blotter.
+TEST_F(OrderRowsTest, ExecutionRowsKeepTheirFillTimesAndSortAsTheFillsRead) {
+  struct Fill {
+    int32_t time;
+    double price;
+    uint8_t flags;
+  };
+  const Fill fills[] = {
+      {93001, 10, 0}, {93001, 10, 0}, {93000, 10, 0},           {93002, 10.5, 0},
+      {93001, 10, 0}, {93000, 9, 0},  {93001, 10, kFillBusted}, {93002, 10.5, 0},
+  };
+  struct Case {
+    int column;
+    bool descending;
+  };
+  const Case cases[] = {
+      {olvColumn::kTime, false}, {olvColumn::kTime, true}, {olvColumn::kPrice, false}, {olvColumn::kExQuan, false}};
+  for (const Case &c : cases) {
+    olvItemManager &manager = Manager();
+    manager.SetSortColumn(olvColumn::kTree);
+    manager.SetSortColumn(c.column);
+    if (c.descending)
+      manager.SetSortColumn(c.column);
+    DotOrderImpl &order = m_orders.Make({.quantity = 1000});
+    olvItem *row = manager.AddOrder(order);
+    ASSERT_NE(row, nullptr);
+    for (const Fill &f : fills) {
+      auto fill = std::make_unique<OrderFill>();
+      fill->time = f.time;
+      fill->quantity = 100;
+      fill->price = f.price;
+      fill->flags = f.flags;
+      fill->reportNumber2 = order.GetFillCount() + 1;
+      order.AddFill(std::move(fill));
+      order.SetExecutedQuantity(order.GetExecutedQuantity() + 100);
+      row->Refresh();
+    }
+    ASSERT_EQ(row->GetChildCount(), 8) << c.column;
+    std::vector<olvItem *> inserted;
+    for (int i = 0; i < row->GetChildCount(); ++i) {
+      olvItem *child = row->GetChild(i);
+      inserted.push_back(child);
+      if (child->GetKind() == kOlvExecution)
+        EXPECT_EQ(child->GetTime(olvColumn::kTime),
+                  ExecutionRowTime(*child->GetOrderLink(), static_cast<olvExecution *>(child)->GetIndex()));
+    }
+    std::vector<olvItem *> sorted = inserted;
+    manager.SortRows(sorted);
+    EXPECT_EQ(inserted, sorted) << c.column;
+    if (c.column == olvColumn::kTime && !c.descending) {
+      // Equal times keep the fills' order.
+      std::vector<int32_t> indexes;
+      for (olvItem *child : inserted)
+        indexes.push_back(static_cast<olvExecution *>(child)->GetIndex());
+      EXPECT_EQ(indexes, (std::vector<int32_t>{2, 5, 0, 1, 4, 6, 3, 7}));
+    }
+  }
 }
 
 // A fill's new row takes its order row's kept account verdict only while

@@ -175,25 +175,74 @@ int64_t SignOf(const BasketOrderIdentity &order, char sideLetter) {
 
 } // namespace
 
+BasketItem::OrderShare BasketItem::ShareOf(const BasketOrderRoles &order, char sideLetter) {
+  OrderShare share;
+  if (order.identity.IsChildOrder())
+    return share;
+  const int64_t sign = SignOf(order.identity, sideLetter);
+  share.ordered = sign * order.fills.GetTotalQuantity();
+  if (!order.identity.IsExcludedFromTarget() && !order.identity.HasCustomerExtraR())
+    share.raise = share.ordered;
+  if (const std::optional<BasketParentFigures> parent = order.fills.GetMasterOrder()) {
+    share.parent = true;
+    share.sent = sign * (int64_t{parent->executed} + parent->openIntraday + parent->cancelled);
+    if (parent->available > 0)
+      share.remaining = sign * parent->available;
+  } else {
+    share.sent = sign * order.fills.GetQuantity();
+    share.remaining = sign * order.fills.GetRemainingQuantity();
+  }
+  share.executed = sign * order.fills.GetExecutedTotal();
+  share.cancelled = sign * order.fills.GetCancelledQuantity();
+  share.open = sign * order.fills.GetOpenQuantity();
+  // A price that is no number adds nothing rather than poisoning the line.
+  const double average = order.fills.GetAveragePrice();
+  if (std::isfinite(average))
+    share.money = average * static_cast<double>(share.executed);
+  return share;
+}
+
+void BasketItem::CountShares(char sideLetter) {
+  m_shares.resize(m_orders.size());
+  m_parentShares = 0;
+  m_sharesSide = sideLetter;
+  m_sharesOrdered = 0;
+  m_sharesRaise = 0;
+  for (size_t i = 0; i < m_orders.size(); ++i) {
+    m_shares[i] = ShareOf(m_orders[i], sideLetter);
+    m_parentShares += m_shares[i].parent ? 1 : 0;
+    m_sharesOrdered += m_shares[i].ordered;
+    m_sharesRaise += m_shares[i].raise;
+  }
+}
+
 bool BasketItem::AddOrder(BasketOrderRoles order, char sideLetter, const Basket &basket) {
   // Once per order: both roles name the same order.
-  if (std::none_of(m_orders.begin(), m_orders.end(),
-                   [&order](const BasketOrderRoles &each) { return &each.identity == &order.identity; }))
-    m_orders.push_back(order);
-  int64_t ordered = 0;
-  int64_t raise = 0;
-  for (const BasketOrderRoles &each : m_orders) {
-    if (each.identity.IsChildOrder())
-      continue;
-    const int64_t quantity = SignOf(each.identity, sideLetter) * each.fills.GetTotalQuantity();
-    ordered += quantity;
-    if (!each.identity.IsExcludedFromTarget() && !each.identity.HasCustomerExtraR())
-      raise += quantity;
+  const auto found = std::find_if(m_orders.begin(), m_orders.end(),
+                                  [&order](const BasketOrderRoles &each) { return &each.identity == &order.identity; });
+  bool changed = false;
+  if (found != m_orders.end() && m_shares.size() == m_orders.size() && m_parentShares == 0 &&
+      m_sharesSide == sideLetter) {
+    // Only this order's share moves: the others' figures change with their
+    // own updates.
+    OrderShare &share = m_shares[static_cast<size_t>(found - m_orders.begin())];
+    const OrderShare now = ShareOf(*found, sideLetter);
+    m_sharesOrdered += now.ordered - share.ordered;
+    m_sharesRaise += now.raise - share.raise;
+    share = now;
+    if (now.parent) {
+      changed = RefreshFromOrders(sideLetter);
+    } else {
+      changed = SetFiguresFromShares();
+    }
+  } else {
+    if (found == m_orders.end())
+      m_orders.push_back(order);
+    changed = RefreshFromOrders(sideLetter);
   }
-  m_orderedQuantity = ordered;
-  const bool changed = RefreshFromOrders(sideLetter);
-  if (!basket.IsOriginatedHere() && !basket.IsBackedOut() && static_cast<double>(raise) > m_targetQuantity)
-    m_targetQuantity = static_cast<double>(raise);
+  m_orderedQuantity = m_sharesOrdered;
+  if (!basket.IsOriginatedHere() && !basket.IsBackedOut() && static_cast<double>(m_sharesRaise) > m_targetQuantity)
+    m_targetQuantity = static_cast<double>(m_sharesRaise);
   return changed;
 }
 
@@ -202,28 +251,21 @@ bool BasketItem::RefreshFromOrders(char sideLetter) {
   // replays them; its figures from the file stand until then.
   if (m_orders.empty())
     return false;
+  CountShares(sideLetter);
+  return SetFiguresFromShares();
+}
+
+bool BasketItem::SetFiguresFromShares() {
+  // Summed in the orders' order, as a count of every order sums them.
   int64_t sent = 0, remaining = 0, executed = 0, cancelled = 0, open = 0;
   double money = 0;
-  for (const BasketOrderRoles &order : m_orders) {
-    if (order.identity.IsChildOrder())
-      continue;
-    const int64_t sign = SignOf(order.identity, sideLetter);
-    if (const std::optional<BasketParentFigures> parent = order.fills.GetMasterOrder()) {
-      sent += sign * (int64_t{parent->executed} + parent->openIntraday + parent->cancelled);
-      if (parent->available > 0)
-        remaining += sign * parent->available;
-    } else {
-      sent += sign * order.fills.GetQuantity();
-      remaining += sign * order.fills.GetRemainingQuantity();
-    }
-    const int64_t orderExecuted = sign * order.fills.GetExecutedTotal();
-    executed += orderExecuted;
-    cancelled += sign * order.fills.GetCancelledQuantity();
-    open += sign * order.fills.GetOpenQuantity();
-    // A price that is no number adds nothing rather than poisoning the line.
-    const double average = order.fills.GetAveragePrice();
-    if (std::isfinite(average))
-      money += average * static_cast<double>(orderExecuted);
+  for (const OrderShare &share : m_shares) {
+    sent += share.sent;
+    remaining += share.remaining;
+    executed += share.executed;
+    cancelled += share.cancelled;
+    open += share.open;
+    money += share.money;
   }
   if (sent == m_sentQuantity && executed == m_executedQuantity && cancelled == m_cancelledQuantity &&
       remaining == m_remainingQuantity && open == m_openQuantity && money == m_executedMoney)

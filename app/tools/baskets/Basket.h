@@ -146,7 +146,9 @@ public:
 
   // Attaches the order (once) and counts the line again; true when the line
   // changed. Targets only grow here, and never on a basket that originated
-  // here or was backed out.
+  // here or was backed out. An order already attached counts again only its
+  // own share, unless the line holds a parent order (whose figures move with
+  // its children) or the side letter changed: then every order counts again.
   bool AddOrder(BasketOrderRoles order, char sideLetter, const Basket &basket);
   // Sums the line's orders for the side letter; true when a figure changed.
   bool RefreshFromOrders(char sideLetter);
@@ -170,8 +172,31 @@ public:
 
 private:
   friend class Basket;
+  // One order's share of the line's figures, as last counted.
+  struct OrderShare {
+    int64_t ordered = 0;
+    int64_t raise = 0; // the share of the target it may raise
+    int64_t sent = 0;
+    int64_t remaining = 0;
+    int64_t executed = 0;
+    int64_t cancelled = 0;
+    int64_t open = 0;
+    double money = 0;
+    bool parent = false;
+  };
+  static OrderShare ShareOf(const BasketOrderRoles &order, char sideLetter);
+  // Counts every order again into the shares and their sums of `ordered`
+  // and `raise`.
+  void CountShares(char sideLetter);
+  // Sets the figures from the shares; true when one changed.
+  bool SetFiguresFromShares();
   void Touch();
 
+  std::vector<OrderShare> m_shares; // one for each of m_orders
+  int m_parentShares = 0;
+  char m_sharesSide = 0;
+  int64_t m_sharesOrdered = 0; // the shares' sums
+  int64_t m_sharesRaise = 0;
   int64_t m_orderedQuantity = 0;
   int64_t m_remainingQuantity = 0;
   int64_t m_openQuantity = 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -323,6 +324,73 @@ TEST_F(BasketTest, OrdersDriveTheLines) {
   more.quantity = 200;
   m_basket.AddOrder(more, m_securities);
   EXPECT_EQ(line.GetTargetQuantity(), 260);
+}
+
+// Each update of an attached order counts that order's share again; after a
+// day of mixed updates (fills, a replace, a cancel, a bust, a side against
+// the basket, a child order, prices that are no number, a late parent) the
+// line's figures are those a count of every order gives.
+TEST_F(BasketTest, UpdatesOfAttachedOrdersSumAsACountOfEveryOrder) {
+  std::vector<FakeBasketOrder> orders(6);
+  orders[2].side = "SL";
+  orders[3].child = true;
+  orders[4].excluded = true;
+  orders[5].extraR = true;
+  for (FakeBasketOrder &order : orders)
+    m_basket.AddOrder(order, m_securities);
+  BasketItem &line = *m_basket.FindItem("IBM");
+  struct Change {
+    size_t order;
+    int32_t quantity, executed, cancelled;
+    double averagePrice;
+  };
+  const Change changes[] = {
+      {0, 100, 30, 0, 10.25}, {1, 100, 50, 0, 10.5}, {2, 100, 20, 0, 11},
+      {0, 300, 30, 0, 10.25}, {3, 400, 100, 0, 9},   {1, 100, 40, 0, 10.5}, // a bust
+      {4, 100, 100, 0, 10.1}, {2, 100, 20, 80, 11},  {5, 200, 10, 0, std::numeric_limits<double>::quiet_NaN()},
+      {0, 300, 120, 0, 10.3}, {5, 200, 60, 0, 10.7}, {1, 100, 100, 0, 10.45},
+  };
+  for (const Change &c : changes) {
+    FakeBasketOrder &order = orders[c.order];
+    order.quantity = c.quantity;
+    order.executed = c.executed;
+    order.cancelled = c.cancelled;
+    order.averagePrice = c.averagePrice;
+    m_basket.AddOrder(order, m_securities);
+    const int64_t sent = line.GetSentQuantity(), executed = line.GetExecutedQuantity();
+    const int64_t cancelled = line.GetCancelledQuantity(), remaining = line.GetRemainingQuantity();
+    const int64_t open = line.GetOpenQuantity(), ordered = line.GetOrderedQuantity();
+    const double money = line.GetExecutedMoney(), target = line.GetTargetQuantity();
+    // A count of every order finds nothing to change.
+    EXPECT_FALSE(line.RefreshFromOrders(m_basket.GetSideLetter())) << c.order;
+    EXPECT_EQ(line.GetSentQuantity(), sent);
+    EXPECT_EQ(line.GetExecutedQuantity(), executed);
+    EXPECT_EQ(line.GetCancelledQuantity(), cancelled);
+    EXPECT_EQ(line.GetRemainingQuantity(), remaining);
+    EXPECT_EQ(line.GetOpenQuantity(), open);
+    EXPECT_EQ(line.GetExecutedMoney(), money);
+    EXPECT_EQ(line.GetTargetQuantity(), target);
+    EXPECT_EQ(line.GetOrderedQuantity(), ordered);
+  }
+  // By hand: buys 0, 1, 4, 5 less the sell 2; the child adds nothing.
+  EXPECT_EQ(line.GetSentQuantity(), 300 + 100 - 100 + 100 + 200);
+  EXPECT_EQ(line.GetExecutedQuantity(), 120 + 100 - 20 + 100 + 60);
+  EXPECT_EQ(line.GetCancelledQuantity(), -80);
+  EXPECT_DOUBLE_EQ(line.GetExecutedMoney(), 120 * 10.3 + 100 * 10.45 - 20 * 11 + 100 * 10.1 + 60 * 10.7);
+  // The raise: orders 0 and 1 less the sell (the excluded and "R-" never).
+  EXPECT_EQ(line.GetTargetQuantity(), 300);
+
+  // An order that becomes a parent counts through its figures, and so every
+  // order counts again from then on.
+  orders[1].parent = BasketParentFigures{.executed = 100, .openIntraday = 50, .cancelled = 0, .available = 25};
+  m_basket.AddOrder(orders[1], m_securities);
+  EXPECT_EQ(line.GetSentQuantity(), 300 + 150 - 100 + 100 + 200);
+  EXPECT_EQ(line.GetRemainingQuantity(), (300 - 120) + 25 - 0 + 0 + (200 - 60));
+  orders[1].parent->available = 0;
+  orders[0].executed = 150;
+  m_basket.AddOrder(orders[5], m_securities);
+  EXPECT_EQ(line.GetRemainingQuantity(), (300 - 150) + 0 + 0 + (200 - 60));
+  EXPECT_FALSE(line.RefreshFromOrders(m_basket.GetSideLetter()));
 }
 
 TEST_F(BasketTest, ParentOrdersCountTheirChildren) {

@@ -1,5 +1,6 @@
 #include "app/tools/lists/Lizt.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -20,8 +21,12 @@ constexpr const char *kLiztSource = "lizt.cpp";
 
 constexpr ListItemKind kLiztItemKind{.traceSource = kLiztSource, .className = "LiztItem"};
 
+} // namespace
+
+// ---- LiztItem
+
 // What the item's figures become from its attached orders.
-struct LiztOrderFigures {
+struct LiztItem::OrderFigures {
   int64_t sent = 0;
   int64_t ordered = 0;
   int64_t open = 0;
@@ -31,10 +36,6 @@ struct LiztOrderFigures {
   std::string priceText;
   int32_t strategyState = 0;
 };
-
-} // namespace
-
-// ---- LiztItem
 
 LiztItem::LiztItem() : ListItem(kLiztItemKind) {}
 
@@ -47,11 +48,102 @@ LiztItem::LiztItem(const LiztItem &other)
 }
 
 bool LiztItem::AddOrder(DotOrder &order, Lizt &list) {
+  bool changed = false;
+  if (CountOwnShare(order, list, changed))
+    return changed;
   const int64_t fresh = AttachOrder(order, list.m_sideConflict);
-  const bool changed = RefreshFromOrders();
+  changed = RefreshFromOrders();
   if (!list.m_IOriginatedThisList && static_cast<double>(fresh) > m_targetQuantity)
     m_targetQuantity = static_cast<double>(fresh);
   return changed;
+}
+
+LiztItem::OrderShare LiztItem::ShareOf(DotOrder &order) const {
+  OrderShare share;
+  share.order = &order;
+  share.counts = Counts(order);
+  if (!share.counts)
+    return share;
+  const int64_t sign = SignOf(order);
+  const int64_t quantity = order.GetQuantity();
+  share.otherSide = sign < 0;
+  if (!order.IsReplacing() && !order.IsRelated())
+    share.fresh = sign * quantity;
+  const ListOrderDone done = ListOrderDoneOf(order);
+  if (order.GetMasterOrder()) {
+    // Counted through its parent record, with every other order.
+    share.master = true;
+    return share;
+  }
+  share.sent = sign * quantity;
+  share.open = sign * (quantity - done.executed - done.cancelled);
+  share.executed = sign * done.executed;
+  share.cancelled = sign * done.cancelled;
+  share.value = static_cast<double>(sign * done.executed) * done.averagePrice;
+  share.ordered = sign * quantity;
+  return share;
+}
+
+void LiztItem::KeepShares() {
+  m_shares.clear();
+  m_shares.reserve(m_orders.size());
+  m_masterShares = 0;
+  m_sharesSide = m_side;
+  for (DotOrder *order : m_orders) {
+    m_shares.push_back(ShareOf(*order));
+    m_masterShares += m_shares.back().master ? 1 : 0;
+  }
+}
+
+bool LiztItem::CountOwnShare(DotOrder &order, Lizt &list, bool &changed) {
+  if (m_masterShares != 0 || m_sharesSide != m_side || m_shares.size() != m_orders.size())
+    return false;
+  const auto found = std::find(m_orders.begin(), m_orders.end(), &order);
+  if (found == m_orders.end())
+    return false;
+  OrderShare &share = m_shares[static_cast<size_t>(found - m_orders.begin())];
+  if (share.order != &order)
+    return false;
+  const OrderShare now = ShareOf(order);
+  if (now.master)
+    return false;
+  share = now;
+  // What attaching the order sums: the net and fresh quantities, the side
+  // conflict. Summed in the orders' order, as a count of every order sums.
+  OrderFigures f;
+  int64_t net = 0;
+  int64_t fresh = 0;
+  bool otherSide = false;
+  const OrderShare *last = nullptr;
+  for (const OrderShare &each : m_shares) {
+    if (!each.counts)
+      continue;
+    last = &each;
+    otherSide = otherSide || each.otherSide;
+    net += each.ordered;
+    fresh += each.fresh;
+    f.sent += each.sent;
+    f.open += each.open;
+    f.executed += each.executed;
+    f.cancelled += each.cancelled;
+    f.value += each.value;
+    f.ordered += each.ordered;
+  }
+  if (otherSide) {
+    m_sideConflict = true;
+    list.m_sideConflict = true;
+  }
+  if (std::in_range<int32_t>(net))
+    m_netOrderedQuan = static_cast<int32_t>(net);
+  else
+    BugOutLog(1, m_kind->traceSource, __LINE__, "%s::AddOrder(%s) ordered quantity %lld out of range, kept %d",
+              m_kind->className, m_forms.symbol.c_str(), static_cast<long long>(net), m_netOrderedQuan);
+  f.strategyState = m_strategyState;
+  f.priceText = last ? last->order->GetPriceText() : m_priceText;
+  changed = SetFigures(f);
+  if (!list.m_IOriginatedThisList && static_cast<double>(fresh) > m_targetQuantity)
+    m_targetQuantity = static_cast<double>(fresh);
+  return true;
 }
 
 bool LiztItem::RefreshFromOrders() {
@@ -59,7 +151,8 @@ bool LiztItem::RefreshFromOrders() {
   // in: a save before then must not write them away.
   if (m_orders.empty())
     return false;
-  LiztOrderFigures f;
+  KeepShares();
+  OrderFigures f;
   f.strategyState = m_strategyState;
   f.priceText = m_priceText;
   for (DotOrder *order : m_orders) {
@@ -86,6 +179,10 @@ bool LiztItem::RefreshFromOrders() {
     f.ordered += sign * quantity;
     f.priceText = order->GetPriceText();
   }
+  return SetFigures(f);
+}
+
+bool LiztItem::SetFigures(const OrderFigures &f) {
   if (!std::in_range<int32_t>(f.sent) || !std::in_range<int32_t>(f.ordered) || !std::in_range<int32_t>(f.open) ||
       !std::in_range<int32_t>(f.executed) || !std::in_range<int32_t>(f.cancelled)) {
     BugOutLog(1, kLiztSource, __LINE__, "LiztItem::RefreshFromOrders(%s) a figure is out of range, none changed",

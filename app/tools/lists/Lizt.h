@@ -40,7 +40,9 @@ public:
   LiztItem &operator=(const LiztItem &) = delete;
 
   // Attaches the order (once) and refreshes; true when the item's order
-  // figures changed.
+  // figures changed. An order already attached counts again only its own
+  // share, unless the item holds a parent order (whose figures move with its
+  // children) or the item's side changed: then every order counts again.
   bool AddOrder(DotOrder &order, Lizt &list);
   bool RefreshFromOrders();
 
@@ -69,6 +71,37 @@ public:
   ListItemExtras Extras() const {
     return {.priorQuanExec = m_priorQuanExec, .priorValExec = m_priorValExec, .benchPrice = m_benchPrice};
   }
+
+private:
+  // What the item's figures become from its attached orders.
+  struct OrderFigures;
+  // Sets the figures; true when one changed. Out of range, none changes.
+  bool SetFigures(const OrderFigures &f);
+  // One attached order's share of the item's figures, as last counted.
+  struct OrderShare {
+    DotOrder *order = nullptr;
+    bool counts = false;
+    bool master = false;
+    bool otherSide = false;
+    int64_t fresh = 0; // what it may raise the target by
+    int64_t sent = 0;
+    int64_t ordered = 0;
+    int64_t open = 0;
+    int64_t executed = 0;
+    int64_t cancelled = 0;
+    double value = 0;
+  };
+  OrderShare ShareOf(DotOrder &order) const;
+  // Counts every attached order again into the shares.
+  void KeepShares();
+  // The share of an attached order counted again and the figures set from
+  // the shares; false when the shares are not the attached orders' (then
+  // every order is counted again).
+  bool CountOwnShare(DotOrder &order, Lizt &list, bool &changed);
+
+  std::vector<OrderShare> m_shares; // one for each of m_orders
+  int m_masterShares = 0;
+  char m_sharesSide = 0;
 };
 
 class Lizt {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "app/orders/MasterOrder.h"
 #include "app/tools/lists/testing/FakeListStation.h"
@@ -66,6 +67,77 @@ TEST_F(LiztTest, AnOrderTwiceCountsOnceAndChildOrdersCountThroughTheirParent) {
   EXPECT_EQ(item->m_orders.size(), 2U);
   EXPECT_EQ(item->m_netOrderedQuan, 100);
   EXPECT_EQ(item->m_todayQuanSent, 100);
+}
+
+// Each update of an attached order counts that order's share again; after a
+// day of mixed updates (fills, a replace, a cancel, a bust, an order on the
+// other side, a child order, a new price text, a late parent) the item's
+// figures are those a count of every order gives.
+TEST_F(LiztTest, UpdatesOfAttachedOrdersSumAsACountOfEveryOrder) {
+  LiztItem *item = m_list.AddItem("IBM", 0);
+  item->m_side = 'B';
+  std::vector<std::unique_ptr<ListTestOrder>> orders;
+  for (const char *side : {"BUY", "BUY", "SSHRT", "BUY", "BUY"})
+    orders.push_back(std::make_unique<ListTestOrder>("IBM", side, 100));
+  orders[3]->record->customerExtra = "Y-S1Q-BR1-1.1"; // a child: counted through its parent
+  orders[4]->order.SetFlagE(true);                    // a replacing order: never raises the target
+  for (const auto &o : orders)
+    item->AddOrder(o->order, m_list);
+  struct Change {
+    size_t order;
+    int32_t quantity, executed, cancelled;
+    double averagePrice;
+    const char *priceText;
+  };
+  const Change changes[] = {
+      {0, 100, 30, 0, 10.25, "10.25"}, {1, 100, 50, 0, 10.5, "10.5"},  {2, 100, 20, 0, 11, "11"},
+      {0, 300, 30, 0, 10.25, "10.3"},  {3, 400, 100, 0, 9, "9"},       {1, 100, 40, 0, 10.5, "10.5"}, // a bust
+      {4, 100, 100, 0, 10.1, "10.1"},  {2, 100, 20, 80, 11, "11"},     {0, 300, 120, 0, 10.3, "10.3"},
+      {1, 100, 100, 0, 10.45, "MKT"},  {4, 250, 100, 0, 10.1, "10.2"}, {2, 100, 20, 80, 11, "11.1"},
+  };
+  for (const Change &c : changes) {
+    OrderData &record = *orders[c.order]->record;
+    record.quantity = c.quantity;
+    record.executed = c.executed;
+    record.cancelled = c.cancelled;
+    record.averagePrice = c.averagePrice;
+    record.priceText = c.priceText;
+    item->AddOrder(orders[c.order]->order, m_list);
+    const LiztItem counted(*item);
+    // A count of every order finds nothing to change.
+    EXPECT_FALSE(item->RefreshFromOrders()) << c.order;
+    EXPECT_EQ(item->m_todayQuanSent, counted.m_todayQuanSent);
+    EXPECT_EQ(item->m_orderedQuan, counted.m_orderedQuan);
+    EXPECT_EQ(item->m_todayQuanExec, counted.m_todayQuanExec);
+    EXPECT_EQ(item->m_QuanCan, counted.m_QuanCan);
+    EXPECT_EQ(item->m_openQuan, counted.m_openQuan);
+    EXPECT_EQ(item->m_todayValueExec, counted.m_todayValueExec);
+    EXPECT_EQ(item->m_netOrderedQuan, counted.m_netOrderedQuan);
+  }
+  // By hand: buys 0, 1 and 4 less the sell 2; the child adds nothing.
+  EXPECT_EQ(item->m_todayQuanSent, 300 + 100 - 100 + 250);
+  EXPECT_EQ(item->m_netOrderedQuan, 300 + 100 - 100 + 250);
+  EXPECT_EQ(item->m_todayQuanExec, 120 + 100 - 20 + 100);
+  EXPECT_EQ(item->m_QuanCan, -80);
+  EXPECT_EQ(item->m_openQuan, 180 + 0 - 0 + 150);
+  EXPECT_DOUBLE_EQ(item->m_todayValueExec, 120 * 10.3 + 100 * 10.45 - 20 * 11 + 100 * 10.1);
+  // The last counted order's price text; the other side set the conflict.
+  EXPECT_EQ(item->m_priceText, "10.2");
+  EXPECT_TRUE(item->m_sideConflict);
+  EXPECT_TRUE(m_list.m_sideConflict);
+  // The fresh orders 0 and 1 less the sell.
+  EXPECT_DOUBLE_EQ(item->m_targetQuantity, 300);
+
+  // An order that becomes a parent counts through its parent record, and
+  // every order counts again from then on.
+  MasterOrder parent("S1Q-BR1-1", "IBM", "BUY");
+  orders[1]->order.SetMasterOrder(&parent);
+  item->AddOrder(orders[1]->order, m_list);
+  EXPECT_EQ(item->m_todayQuanSent, 300 + parent.GetOpenQuantityIntraday() - 100 + 250);
+  orders[0]->record->executed = 150;
+  item->AddOrder(orders[4]->order, m_list);
+  EXPECT_EQ(item->m_todayQuanExec, 150 - 20 + 100);
+  EXPECT_FALSE(item->RefreshFromOrders());
 }
 
 TEST_F(LiztTest, TargetsGrowWithFreshOrdersOnlyOnListsMadeElsewhere) {
