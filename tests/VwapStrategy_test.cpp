@@ -100,8 +100,41 @@ protected:
       return error;
     if (script.events.size() != 1)
       return "one quote event expected";
-    return m_areas.at(0)->Run(script.events[0], m_station);
+    HeldClockWorld held{m_station};
+    return m_areas.at(0)->Run(script.events[0], held);
   }
+
+  // The station's world with the day's clock held: a wait serves the
+  // sockets in real time and never moves the clock. A quote the test sends
+  // at a moment of the day is then taken at that very moment, however long
+  // the quote machines take on a loaded machine; left to the station's own
+  // wait, the clock ran on while the quote was on its way and a pass of the
+  // strategy could fall before the quote, or after it, as the load went.
+  class HeldClockWorld final : public day::DayWorld {
+  public:
+    explicit HeldClockWorld(day::DayWorld &world) : m_world(world) {}
+    plat::ManualLoop &Loop() override { return m_world.Loop(); }
+    testkit::StationEnv &Env() override { return m_world.Env(); }
+    qel::CBarDoc *Document() override { return m_world.Document(); }
+    std::string SettingsFile() const override { return m_world.SettingsFile(); }
+    bool RunUntil(const std::function<bool()> &done, uint64_t) override {
+      plat::ManualLoop &loop = m_world.Loop();
+      for (int round = 0; round < kHeldRounds; ++round) {
+        loop.RunPending();
+        if (done())
+          return true;
+        loop.PollSockets(10);
+      }
+      loop.RunPending();
+      return done();
+    }
+    void Log(const std::string &text) override { m_world.Log(text); }
+
+  private:
+    // Thirty seconds of real time at most.
+    static constexpr int kHeldRounds = 3000;
+    day::DayWorld &m_world;
+  };
   day::DayQuotes &Quotes() { return static_cast<day::DayQuotes &>(*m_areas.at(0)); }
 
   // A VWAP template of the station's template manager with these settings
@@ -128,6 +161,7 @@ protected:
     strategy->AssignMasterOrder(parent);
     strategy->ChangeState(qel::Strategy::kRunning);
     m_strategy = vwap;
+    m_parent = &parent;
     return vwap;
   }
 
@@ -159,17 +193,41 @@ protected:
   }
 
   // Runs the day to New York time until in steps of two seconds: every timer
-  // still fires in order, and the sockets are served between the steps.
+  // still fires in order, and between the steps the sockets are served with
+  // the clock held until the router has answered every child the strategy
+  // sent. Were the clock to move on while an answer is still on its way, the
+  // passes would see a child acknowledged seconds sooner or later as the
+  // machine's load went.
   void Idle(int64_t until) {
-    const int64_t gap = until - m_station.NowMs();
-    if (gap > 0)
-      m_station.Loop().RunUntil(
-          [&] {
-            if (m_onStep)
-              m_onStep();
-            return m_station.NowMs() >= until;
-          },
-          static_cast<uint64_t>(gap), 2000);
+    plat::ManualLoop &loop = m_station.Loop();
+    for (;;) {
+      SettleChildren();
+      if (m_onStep)
+        m_onStep();
+      const int64_t gap = until - m_station.NowMs();
+      if (gap <= 0)
+        return;
+      loop.AdvanceMs(static_cast<uint64_t>(std::min<int64_t>(gap, 2000)));
+    }
+  }
+
+  // Serves the sockets with the clock held until every child of the started
+  // strategy's parent has the router's answer and the sockets are quiet.
+  void SettleChildren() {
+    plat::ManualLoop &loop = m_station.Loop();
+    const auto answered = [&] {
+      if (m_parent == nullptr)
+        return true;
+      return std::all_of(m_parent->GetSlaves().begin(), m_parent->GetSlaves().end(),
+                         [](const std::unique_ptr<qel::SlaveOrder> &child) { return child->GetOrder() != nullptr; });
+    };
+    for (int round = 0; round < 3000; ++round) {
+      loop.RunPending();
+      const size_t ran = loop.PollSockets(answered() ? 1 : 10);
+      loop.RunPending();
+      if (ran == 0 && loop.PendingCount() == 0 && answered())
+        return;
+    }
   }
 
   // Notes the parent's children that showed since the last look: the
@@ -218,6 +276,7 @@ protected:
   }
 
   qel::Strategy_VWAP *m_strategy = nullptr;
+  qel::MasterOrder *m_parent = nullptr;
   // Looks at the station between the steps of Idle.
   std::function<void()> m_onStep;
   std::vector<SeenChild> m_seen;
@@ -290,6 +349,11 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
   m_station.AdvanceTo(At(9, 20));
   qel::MasterOrder *parent = PublishParent(951, 6000);
   ASSERT_NE(parent, nullptr);
+  // The strategy starts at a set moment, not when the parent happened to
+  // arrive: the manager's timer, and so every pass of the day, takes its
+  // phase from there.
+  ASSERT_LT(m_station.NowMs(), At(9, 20, 30));
+  m_station.AdvanceTo(At(9, 20, 30));
   qel::Strategy_VWAP *strategy = Start(source, *parent);
   ASSERT_NE(strategy, nullptr);
   // Before the open the strategy waits to start; the status lines are kept
@@ -325,10 +389,8 @@ TEST_F(VwapStrategyTest, VwapDayWorksTheParentFromTheOpeningToTheClose) {
   const int32_t lot = 100;
   int minutesBehind = 0;
   // 09:20 to 09:30: the opening portion goes out, nothing else. The clock
-  // stops a millisecond short of the open: the strategy's passes keep the
-  // phase they took when the profile was built, which follows the real time
-  // that took, so one may fall on 09:30:00 itself, and it must find the
-  // opening print already in.
+  // stops a millisecond short of the open: a pass of the strategy may fall
+  // on 09:30:00 itself, and it must find the opening print already in.
   for (int64_t t = At(9, 20); t < At(9, 30); t += kMinuteMs) {
     Idle(std::min(t + kMinuteMs, At(9, 30) - 1));
     NoteChildren(*parent, t);
