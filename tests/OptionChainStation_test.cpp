@@ -27,6 +27,7 @@
 #include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/marketdata/securities/testing/Tarv4Payload.h"
 #include "app/orders/DotOrderImpl.h"
+#include "app/orders/OrderData.h"
 #include "app/trading/windows/OptionChainListSource.h"
 #include "app/ui/context/LayoutEntries.h"
 #include "app/ui/context/OptionLadderRequest.h"
