@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <fmt/printf.h>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -85,7 +86,10 @@ void NewOrderRequest::KeepOtherItems(const std::string &source, const std::strin
 }
 
 bool NewOrderRequest::ToZovevOrder(dov::ZovevOrder &record, const std::string &stationIfNone) {
-  record = dov::ZovevOrder{};
+  // Made anew in place: cheaper than assigning a cleared record field by
+  // field.
+  std::destroy_at(&record);
+  std::construct_at(&record);
   const NewOrderRequestFields &f = m_f;
   record.destination = RequestFieldText(f.deliverTo, 7);
   record.branch = RequestFieldText(f.branch, 7);

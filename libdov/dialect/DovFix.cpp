@@ -1471,18 +1471,21 @@ void CDovFix::RemoveUnlessBuilding(int tag) {
 
 // --- Writing
 
-bool CDovFix::CanFormat() const {
-  const char *msg_type = GetFieldText(tag::kMsgType);
-  if (msg_type[0] == 'R' || msg_type[0] == 'S')
+namespace {
+bool ElementFormAllowed(char type, std::string_view id) {
+  if (type == 'R' || type == 'S')
     return true;
-  IdDashes d = FindDashes(m_clOrdId);
+  IdDashes d = FindDashes(id);
   if (d.second == std::string::npos || d.second - d.first < 3)
     return false;
-  if (m_clOrdId[d.first + 1] == ' ')
+  if (id[d.first + 1] == ' ')
     return false;
-  std::string_view rest = std::string_view(m_clOrdId).substr(d.second + 1);
+  std::string_view rest = id.substr(d.second + 1);
   return (!rest.empty() && IsDigit(rest[0])) || rest == "!SEQ!";
 }
+} // namespace
+
+bool CDovFix::CanFormat() const { return ElementFormAllowed(GetFieldText(tag::kMsgType)[0], m_clOrdId); }
 
 int CDovFix::Format(std::string &out, bool raw) {
   MakeStamp();
@@ -1565,6 +1568,147 @@ int CDovFix::Format(std::string &out, bool raw) {
   if (!raw)
     w.Put("/>", 2);
   return static_cast<int>(w.Finish());
+}
+
+int CDovFix::FormatRawAsElement(std::string_view raw, std::span<const FieldValue> after, std::span<const int> removed,
+                                std::string &out, std::vector<FieldValue> &fields) const {
+  fields.clear();
+  std::string_view id = m_clOrdId;
+  std::string_view extra_all = m_customerExtra;
+  // A tag listed again keeps its first place and takes the last value, in
+  // the parse of the raw form and in a store after it alike.
+  // Tags seen, by a few bits of each: a tag not seen is searched for in
+  // none of the fields.
+  uint64_t seen[4] = {};
+  auto keep = [&fields, &seen](int tag, std::string_view value) {
+    const unsigned bit = (static_cast<uint32_t>(tag) * 2654435761u) >> 24;
+    uint64_t &word = seen[bit >> 6];
+    const uint64_t mask = uint64_t{1} << (bit & 63);
+    if (word & mask) {
+      for (FieldValue &f : fields)
+        if (f.tag == tag) {
+          f.value = value;
+          return;
+        }
+    }
+    word |= mask;
+    fields.push_back({tag, value});
+  };
+  // One pass over the raw text: the tag's digits, its value, and whether
+  // the value holds a byte the element form refuses (or a NUL, which would
+  // end the parse). Such a text goes the container's way.
+  const char *p = raw.data();
+  const char *const end = p + raw.size();
+  while (p < end) {
+    const char *const name = p;
+    int tag = 0;
+    while (p < end && IsDigit(*p) && p - name < 5)
+      tag = tag * 10 + (*p++ - '0');
+    if (p == name || p == end || *p != '=')
+      return 0;
+    const char *const value_start = ++p;
+    bool unsafe = false;
+    for (; p < end && *p != '\x01'; ++p)
+      unsafe |= kUnsafe.element[static_cast<unsigned char>(*p)];
+    if (p == end || unsafe)
+      return 0;
+    const std::string_view value(value_start, static_cast<size_t>(p - value_start));
+    ++p;
+    if (tag < 1 || tag > kMaxTag)
+      return 0;
+    const uint8_t kind = kTagKinds.Of(tag);
+    // A time with its milliseconds may be written back without them.
+    if (kind == kKindTime && value.size() == 21)
+      return 0;
+    if (kind == kKindClOrdID)
+      id = value;
+    else if (kind == kKindCustomerExtra)
+      extra_all = value;
+    else
+      keep(tag, value);
+  }
+  auto safe = [](std::string_view value) {
+    for (char c : value)
+      if (kUnsafe.element[static_cast<unsigned char>(c)])
+        return false;
+    return true;
+  };
+  // The values stored after are judged as they come, written or not.
+  for (const FieldValue &f : after) {
+    if (f.tag >= 1 && f.tag <= kMaxTag && kTagKinds.Of(f.tag) >= kKindClOrdID)
+      return 0;
+    if (!safe(f.value))
+      return 0;
+    if (f.tag < 1 || f.tag > kMaxTag || f.value.empty() || f.value.find('\0') != std::string_view::npos)
+      continue;
+    keep(f.tag, f.value);
+  }
+  for (int tag : removed) {
+    if (tag >= 1 && tag <= kMaxTag && kTagKinds.Of(tag) >= kKindClOrdID)
+      return 0;
+    for (FieldValue &f : fields)
+      if (f.tag == tag) {
+        f.tag = -1;
+        break;
+      }
+  }
+  if (fields.empty() || fields.size() > kMaxTagOrder)
+    return 0;
+  char type = 0;
+  for (const FieldValue &f : fields)
+    if (f.tag == tag::kMsgType)
+      type = f.value.empty() ? 0 : f.value[0];
+  if (!ElementFormAllowed(type, id))
+    return 0;
+  auto digits = [](int tag) { return tag < 10 ? 1 : tag < 100 ? 2 : tag < 1000 ? 3 : tag < 10000 ? 4 : 5; };
+  // The length first, with the values judged; then the bytes.
+  const std::string_view extra = extra_all.substr(0, 255);
+  size_t length = 8 + 2;
+  if (!id.empty()) {
+    if (!safe(id))
+      return 0;
+    length += 6 + id.size();
+  }
+  const size_t count = fields.size();
+  for (size_t i = 0; i < count; ++i) {
+    const FieldValue &f = fields[i];
+    if (f.tag <= 0)
+      continue;
+    length += static_cast<size_t>(digits(f.tag)) + 2 + f.value.size() + (i + 1 == count ? 1 : 2);
+  }
+  if (!extra.empty()) {
+    if (!safe(extra))
+      return 0;
+    length += 9 + extra.size();
+  }
+  out.resize(length);
+  char *at = out.data();
+  auto put = [&at](std::string_view text) {
+    memcpy(at, text.data(), text.size());
+    at += text.size();
+  };
+  put("<DOVFIX ");
+  if (!id.empty()) {
+    put("11=\"");
+    put(id);
+    put("\" ");
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const FieldValue &f = fields[i];
+    if (f.tag <= 0)
+      continue;
+    at = std::to_chars(at, at + 5, static_cast<uint32_t>(f.tag)).ptr;
+    put("=\"");
+    put(f.value);
+    put(i + 1 == count ? std::string_view("\"") : std::string_view("\" "));
+  }
+  if (!extra.empty()) {
+    put(" 11000=\"");
+    put(extra);
+    put("\"");
+  }
+  put("/>");
+  return static_cast<int>(length);
 }
 
 // --- ClOrdID

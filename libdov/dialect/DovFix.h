@@ -200,6 +200,25 @@ public:
   // characters not beginning with a blank, '-', a digit or exactly "!SEQ!".
   bool CanFormat() const;
 
+  // A field of a message written without its container.
+  struct FieldValue {
+    int tag = 0;
+    std::string_view value;
+  };
+  // Writes the element form of a raw text this message built in raw-buffer
+  // mode (the buffer taken), with `after` stored after the parse and the
+  // tags of `removed` then removed, byte for byte as Parse, StoreField,
+  // RemoveField and Format would write it, without filling the container.
+  // The ClOrdID and customer-extra text are this message's, as the build
+  // left them. `fields` gets the message's fields in their order (a removed
+  // one as tag -1; the values point into raw and after). 0 when the
+  // container's way must write it: a text not of the form SetField builds, a
+  // ClOrdID or customer-extra tag among the fields, a time the parse would
+  // write back otherwise, a value the element form refuses, or a message
+  // CanFormat refuses (out is then unspecified).
+  int FormatRawAsElement(std::string_view raw, std::span<const FieldValue> after, std::span<const int> removed,
+                         std::string &out, std::vector<FieldValue> &fields) const;
+
   // Stores through StoreField, or appends to the build buffer in raw-buffer
   // mode (where an empty value, a value holding byte 0x01 or a full buffer
   // is refused).

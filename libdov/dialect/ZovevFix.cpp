@@ -553,6 +553,25 @@ void CZovevFIX::SetStopPrice(double x) {
 int CZovevFIX::LoadFromZovevOrder(const ZovevOrder &r) {
   if (!BeginRawBuffer(kZovevBuildBufferSize))
     return -1;
+  WriteRecordFields(r);
+  FinishRawBuffer([this](const std::string &built) { CDovFix::Parse(built, true); });
+  return 0;
+}
+
+int CZovevFIX::FormatOrderFromRecord(const ZovevOrder &r, std::span<const FieldValue> after,
+                                     std::span<const int> removed, std::string &out, std::vector<FieldValue> &fields) {
+  // The type is the caller's: none would be filled from the fields.
+  bool typed = false;
+  for (const FieldValue &f : after)
+    typed = typed || (f.tag == tag::kMsgType && !f.value.empty());
+  if (!typed || !BeginRawBuffer(kZovevBuildBufferSize))
+    return 0;
+  WriteRecordFields(r);
+  m_built = TakeRawBuffer();
+  return FormatRawAsElement(m_built, after, removed, out, fields);
+}
+
+void CZovevFIX::WriteRecordFields(const ZovevOrder &r) {
   const uint32_t f = r.flags;
   const uint32_t c = r.changeFlags;
   SetField(tag::kDeliverToCompID, r.destination);
@@ -669,8 +688,6 @@ int CZovevFIX::LoadFromZovevOrder(const ZovevOrder &r) {
   std::string trader = dialect::FindTokenValue("TA", r.customerExtra.c_str());
   if (!trader.empty())
     SetField(tag::kSenderSubID, trader);
-  FinishRawBuffer([this](const std::string &built) { CDovFix::Parse(built, true); });
-  return 0;
 }
 
 } // namespace dov

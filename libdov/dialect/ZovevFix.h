@@ -1,8 +1,10 @@
 #pragma once
 // The order message: what the order senders, order windows and tools build,
 // and what the document parses from router replays.
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/ZovevOrder.h"
@@ -32,6 +34,15 @@ public:
   // Builds the message from a text order record; -1 when the build buffer
   // cannot be had.
   int LoadFromZovevOrder(const ZovevOrder &record);
+  // Writes the element form of the message LoadFromZovevOrder would build
+  // from the record, with `after` stored and `removed` then removed, as
+  // Format would write it, without filling the message
+  // (CDovFix::FormatRawAsElement); `after` must give the MsgType. The
+  // message is spent: it holds no fields after. 0 when the record must be
+  // loaded and the message formatted instead; `fields` as
+  // FormatRawAsElement gives them, valid while this message lives.
+  int FormatOrderFromRecord(const ZovevOrder &record, std::span<const FieldValue> after, std::span<const int> removed,
+                            std::string &out, std::vector<FieldValue> &fields);
 
   // The customer-extra text cut at 255 characters.
   std::string GetCustomerExtraCopy() const { return GetCustomerExtraText(); }
@@ -42,8 +53,12 @@ private:
   void FillMsgType();
   // What ParseOrder does after reading the text.
   void TakeParsedPrices();
+  // The record's fields through SetField, in raw-buffer mode.
+  void WriteRecordFields(const ZovevOrder &record);
 
   int32_t m_kind;
+  // The raw text FormatOrderFromRecord wrote from, which its fields point into.
+  std::string m_built;
 };
 
 // Reads a typed price: a price or an order-type word ("MKT", "MKT CLO",

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "libdov/dialect/Tags.h"
 #include "platform/core/Clock.h"
@@ -125,6 +127,134 @@ TEST_F(ZovevFixTest, RecordRoundTripsThroughTheMessage) {
   EXPECT_EQ(out.giveUp, "GU1");
   EXPECT_EQ(out.account, "ACC1");
   EXPECT_EQ(out.customerExtra, in.customerExtra);
+}
+
+// A new order's message written straight from its record is the message
+// loaded from the record, given the same stores and removals, and formatted:
+// the same bytes, the same capacities; where the direct way declines, the
+// loaded message is the one to send (or to refuse).
+TEST_F(ZovevFixTest, OrderWrittenFromItsRecordIsTheLoadedMessageFormatted) {
+  using Field = CDovFix::FieldValue;
+  const std::vector<Field> newOrder = {{tag::kMsgType, "D"}, {tag::kText, "Pending"}};
+  const std::vector<int> branchAndSequence = {tag::kBranch, tag::kSequence};
+  struct Case {
+    const char *what;
+    std::function<void(ZovevOrder &)> change;
+    std::vector<Field> after;
+    std::vector<int> removed;
+    bool direct = true;
+  };
+  const Case cases[] = {
+      {"a limit day buy", [](ZovevOrder &) {}, newOrder, branchAndSequence},
+      {"no record time, so no stamp",
+       [](ZovevOrder &r) {
+         r.date = 0;
+         r.time = 0;
+       },
+       newOrder, branchAndSequence},
+      {"a time of another day", [](ZovevOrder &r) { r.date = 250101; }, newOrder, branchAndSequence},
+      {"market, stop and stop limit prices",
+       [](ZovevOrder &r) {
+         r.priceType = OrderPriceType{0, 25, 24};
+         r.priceText = "24 STP 25";
+         r.changedPriceType = OrderPriceType{kPriceMkt, 0, 0};
+       },
+       newOrder, branchAndSequence},
+      {"an option to open with every instruction",
+       [](ZovevOrder &r) {
+         r.flags = kOrdAon | kOrdNh | kOrdDni | kOrdTts | kOrdCash | kOrdOpen | kOrdCust | kOrdCvrd | kOrdCall |
+                   kOrdBd | kOrdPrin;
+         r.maturityDay = 15;
+         r.maturityMonth = 3;
+         r.maturityYear = 2027;
+         r.strike = 150;
+         r.exchange = "CB";
+         r.routing = "RT1";
+         r.booth = "77";
+         r.cmta = 123;
+         r.giveUp = "GUX";
+         r.sellerDays = 5;
+       },
+       newOrder, branchAndSequence},
+      {"customer items naming fields the record also writes",
+       [](ZovevOrder &r) { r.customerExtra = "T-ALLOC TA-TRADER1 O-GBP IS-GB00BH4HKS39 HB-XYZ A-LOC1 MT-1 MS-2"; },
+       newOrder, branchAndSequence},
+      {"the child quote and the stingy mark",
+       [](ZovevOrder &) {},
+       {{132, "2.3"},
+        {133, "2.4"},
+        {134, "0"},
+        {135, "10"},
+        {387, "1000"},
+        {tag::kTag10072, "1"},
+        {tag::kMsgType, "D"},
+        {tag::kText, "Pending"}},
+       branchAndSequence},
+      {"a store over a field the record wrote keeps its place",
+       [](ZovevOrder &) {},
+       {{tag::kSenderSubID, "OTHER"}, {tag::kMsgType, "D"}, {tag::kText, "Pending"}},
+       branchAndSequence},
+      {"an empty store is no store",
+       [](ZovevOrder &) {},
+       {{tag::kSenderSubID, ""}, {tag::kMsgType, "D"}, {tag::kText, "Pending"}},
+       branchAndSequence},
+      {"the last field removed leaves its blank", [](ZovevOrder &) {}, newOrder, {tag::kText, tag::kBranch}},
+      {"a removal of a field not there", [](ZovevOrder &) {}, newOrder, {9999}},
+      {"no customer items, no account",
+       [](ZovevOrder &r) {
+         r.customerExtra.clear();
+         r.account.clear();
+       },
+       newOrder, branchAndSequence},
+      {"no sequence yet", [](ZovevOrder &r) { r.sequence = 0; }, newOrder, branchAndSequence},
+      // Declined: the loaded message refuses or the caller must fill the type.
+      {"no branch, so no order id", [](ZovevOrder &r) { r.branch.clear(); }, newOrder, branchAndSequence, false},
+      {"a quote in a value", [](ZovevOrder &r) { r.symbol = "IB\"M"; }, newOrder, branchAndSequence, false},
+      {"an angle bracket in the customer items", [](ZovevOrder &r) { r.customerExtra = "T-A<B"; }, newOrder,
+       branchAndSequence, false},
+      {"a control byte in a store",
+       [](ZovevOrder &) {},
+       {{tag::kMsgType, "D"}, {tag::kText, "Pen\tding"}},
+       branchAndSequence,
+       false},
+      {"no type given", [](ZovevOrder &) {}, {{tag::kText, "Pending"}}, branchAndSequence, false},
+      {"the order id among the stores",
+       [](ZovevOrder &) {},
+       {{tag::kClOrdID, "a15-ABC-12"}, {tag::kMsgType, "D"}},
+       branchAndSequence,
+       false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ZovevOrder r = ZovevLimitOrder();
+    c.change(r);
+    CZovevFIX loaded;
+    ASSERT_EQ(loaded.LoadFromZovevOrder(r), 0);
+    for (const Field &f : c.after)
+      loaded.SetField(f.tag, std::string(f.value));
+    for (int t : c.removed)
+      loaded.RemoveField(t);
+    std::string expected;
+    if (loaded.Format(expected, false) <= 0)
+      expected.clear();
+
+    CZovevFIX direct;
+    std::vector<Field> fields;
+    std::string written;
+    const int length = direct.FormatOrderFromRecord(r, c.after, c.removed, written, fields);
+    EXPECT_EQ(length > 0, c.direct) << expected;
+    if (length <= 0)
+      continue;
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(static_cast<size_t>(length), written.size());
+    for (int t : {tag::kRule80A, tag::kChangedRule80A, tag::kMsgType, tag::kSymbol}) {
+      std::string value;
+      for (const Field &f : fields)
+        if (f.tag == t)
+          value = f.value;
+      EXPECT_EQ(value, loaded.GetFieldText(t)) << t;
+    }
+  }
 }
 
 TEST_F(ZovevFixTest, EightDigitRecordDatesAreLoggedAndUsed) {

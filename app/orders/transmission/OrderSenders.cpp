@@ -7,7 +7,9 @@
 #include <fmt/printf.h>
 #include <map>
 #include <sstream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/foundation/NewOrderRequest.h"
 #include "app/foundation/OrderTicketUtil.h"
@@ -278,11 +280,55 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
   }
 
   // Conversion to the dialect.
-  dov::CZovevFIX msg(dov::CZovevFIX::kOrder);
-  if (dov::ParseZovevText(msg, text) != 0) {
+  dov::ZovevOrder record;
+  if (dov::ParseZovevOrder(text, record) != 0) {
     ErrBox("Cannot parse from CMS.  Order discarded.");
     return false;
   }
+  if (!modification) {
+    // A new order's message is written straight from the record, as its
+    // load into the message and the message's format would write it; what
+    // that way cannot write the same is loaded and formatted below.
+    std::string quote[5];
+    std::vector<dov::CDovFix::FieldValue> after;
+    if (child && security) {
+      quote[0] = dov::FormatPriceText(security->bid);
+      quote[1] = dov::FormatPriceText(security->ask);
+      quote[2] = fmt::sprintf("%lld", static_cast<long long>(security->bidSize));
+      quote[3] = fmt::sprintf("%lld", static_cast<long long>(security->askSize));
+      quote[4] = fmt::sprintf("%lld", static_cast<long long>(security->totalVolume));
+      after = {{quote_tag::kBidPx, quote[0]},
+               {quote_tag::kOfferPx, quote[1]},
+               {quote_tag::kBidSize, quote[2]},
+               {quote_tag::kOfferSize, quote[3]},
+               {quote_tag::kTotalVolume, quote[4]}};
+    }
+    if (stingy)
+      after.push_back({dov::tag::kTag10072, "1"});
+    after.push_back({dov::tag::kMsgType, "D"});
+    after.push_back({dov::tag::kText, "Pending"});
+    static constexpr int kRemoved[] = {dov::tag::kBranch, dov::tag::kSequence};
+    dov::CZovevFIX direct(dov::CZovevFIX::kOrder);
+    std::vector<dov::CDovFix::FieldValue> fields;
+    std::string formatted;
+    if (direct.FormatOrderFromRecord(record, after, kRemoved, formatted, fields) > 0) {
+      if (capacities) {
+        MessageCapacities written;
+        for (const auto &field : fields) {
+          if (field.tag == dov::tag::kRule80A)
+            written.order = field.value;
+          else if (field.tag == dov::tag::kChangedRule80A)
+            written.change = field.value;
+        }
+        *capacities = std::move(written);
+      }
+      message = std::move(formatted);
+      type = 'X';
+      return true;
+    }
+  }
+  dov::CZovevFIX msg(dov::CZovevFIX::kOrder);
+  msg.LoadFromZovevOrder(record);
   if (child && security)
     addChildQuote(msg);
   if (stingy)

@@ -907,6 +907,151 @@ TEST_F(TransmissionTest, NewOrdersReachTheRouterByteForByte) {
   }
 }
 
+// Every kind of request the order bar and the senders build reaches the
+// router as the text round trip makes it: each leg's bytes at the link are
+// those of the leg's order text read into the dialect and written again
+// (FormatMessageToRouter given the text alone), whatever way the sender took.
+TEST_F(TransmissionTest, EveryRequestKindReachesTheRouterAsItsTextReadBack) {
+  SecurityFacts &call = host->securities.Add("IBM_CALL_17JAN27_150", SecurityFactsKind::kOption);
+  call.bid = 2.30;
+  call.ask = 2.40;
+  host->securities.Add("IBM_PUT_17JAN27_150", SecurityFactsKind::kOption).ask = 1.10;
+  host->securities.Add("MSFT").ask = 300;
+  host->securities.Add("AAPL").ask = 10.45;
+  host->nasdaq.insert("AAPL");
+  host->optionCustomers.insert("ACCT1");
+  SecurityFacts &vod = host->securities.Add("VOD-L");
+  vod.currency = "GBP";
+  vod.isin = "GB00BH4HKS39";
+  vod.ask = 10.6;
+  host->securities.securities["IBM"].roundLot = 100;
+  host->destinations["Spray-2"] = "NYSE;ARCA";
+  host->securities.Add("BRK B").ask = 10.5;
+  auto option = [](NewOrderRequest &r, bool isCall) {
+    r.SetSymbol("IBM");
+    r.SetMaturity(17, 1, 2027);
+    r.SetStrike(150);
+    if (isCall)
+      r.SetCall(1);
+    else
+      r.SetPut(1);
+    r.SetPriceText("2.35");
+  };
+  const struct {
+    const char *what;
+    std::function<void(NewOrderRequest &)> change;
+    const char *route = "NYSE";
+  } cases[] = {
+      {"limit day buy", [](NewOrderRequest &) {}},
+      {"limit of many places", [](NewOrderRequest &r) { r.SetPriceText("10.123456"); }},
+      {"market", [](NewOrderRequest &r) { r.SetPriceText("MKT"); }},
+      {"market on close", [](NewOrderRequest &r) { r.SetPriceText("MKT CLO"); }},
+      {"limit on close", [](NewOrderRequest &r) { r.SetPriceText("10.5 CLO"); }},
+      {"stop", [](NewOrderRequest &r) { r.SetPriceText("10 STP"); }},
+      {"stop limit", [](NewOrderRequest &r) { r.SetPriceText("10 STP 9.95"); }},
+      {"market or better", [](NewOrderRequest &r) { r.SetPriceText("10.5 OB"); }},
+      {"good till cancelled", [](NewOrderRequest &r) { r.SetTimeInForce("GTC"); }},
+      {"good till cancelled sale", [](NewOrderRequest &r) { r.SetTimeInForce("GTC"), r.SetSideText("SL"); }},
+      {"at the open", [](NewOrderRequest &r) { r.SetTimeInForce("OPG"); }},
+      {"immediate or cancel", [](NewOrderRequest &r) { r.SetTimeInForce("OC"); }},
+      {"fill or kill", [](NewOrderRequest &r) { r.SetTimeInForce("FOK"); }},
+      {"sale", [](NewOrderRequest &r) { r.SetSideText("SL"); }},
+      {"short sale", [](NewOrderRequest &r) { r.SetSideText("SSHRT"); }},
+      {"short sale exempt", [](NewOrderRequest &r) { r.SetSideText("SSHRT EXEMPT"); }},
+      {"short sale with its locate",
+       [](NewOrderRequest &r) {
+         r.SetSideText("SSHRT");
+         r.SetLocate("SELFLOC");
+       }},
+      {"instructions and items",
+       [](NewOrderRequest &r) {
+         r.SetSymbol("MSFT");
+         r.SetQuantity(1500);
+         r.SetAllOrNone(1);
+         r.SetNotHeld(1);
+         r.SetDoNotIncrease(1);
+         r.SetTryToStop(1);
+         r.SetCashSettlement(1);
+         r.SetSellerDays(5);
+         r.SetCapacity('P');
+         r.SetTrader("TR1");
+         r.SetBasketID("BK");
+         r.SetMinQuantity("500");
+         r.SetCmta(123);
+         r.SetMark3(1);
+         r.SetPrimaryExchange("N");
+         r.SetBoothID("77");
+         r.SetRoutingID("RT1");
+         r.SetExecBroker("GUX");
+         r.SetBoothMessage("CALL THE BOOTH");
+       }},
+      {"without a trader", [](NewOrderRequest &r) { r.SetTrader(""); }},
+      {"another customer, no station", [](NewOrderRequest &r) { r.SetCustomer("CUST9"), r.SetStation(""); }},
+      {"a list order", [](NewOrderRequest &r) { r.SetOrderTextField16("LST7"); }},
+      {"a child order with the quote", [](NewOrderRequest &r) { r.SetChildOrderText("VWAP-1"); }},
+      {"an OTC stock to the improvement queue", [](NewOrderRequest &r) { r.SetSymbol("AAPL"); }, ""},
+      // Their texts are written again with the items they lack.
+      {"another branch's order", [](NewOrderRequest &r) { r.SetBranch("XYZ"); }},
+      {"a foreign listing with its currency and ISIN", [](NewOrderRequest &r) { r.SetSymbol("VOD-L"); }, "AWY"},
+      {"call to open",
+       [&](NewOrderRequest &r) {
+         option(r, true);
+         r.SetOpenClose('O');
+         r.SetFlag(kReqCustomer, 1);
+       }},
+      {"put to close, covered, market",
+       [&](NewOrderRequest &r) {
+         option(r, false);
+         r.SetSideText("SL");
+         r.SetPriceText("MKT");
+         r.SetOpenClose('C');
+         r.SetCovered(1);
+         r.SetFlag(kReqFirm, 1);
+       }},
+      {"an option without open or close", [&](NewOrderRequest &r) { option(r, true); }},
+      {"multi-route legs", [](NewOrderRequest &r) { r.SetQuantity(1050); }, "NYSE;DATK;ARCA"},
+      {"spray legs", [](NewOrderRequest &r) { r.SetQuantity(700); }, "Spray-2"},
+      {"a symbol the text splits", [](NewOrderRequest &r) { r.SetSymbol("BRK B"); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    host->router.sent.clear();
+    host->boxes.clear();
+    NewOrderRequest request = StockRequest();
+    c.change(request);
+    const NewOrderRequest given = request;
+    const bool sent = transmission->SendNewOrder(
+        &request, {.route = c.route, .rateLimitFlag = 0, .creditCheck = true, .limitCheck = true});
+    const auto orders = host->router.Orders();
+    ASSERT_TRUE(sent) << (host->boxes.empty() ? std::string() : host->boxes.back().text);
+    ASSERT_FALSE(orders.empty());
+    for (const auto &order : orders) {
+      // The leg's request as the sender wrote it, and its text read back.
+      NewOrderRequest leg = given;
+      leg.SetQuantity(std::stoi(ParseSent(order.body)->GetFieldText(dov::tag::kOrderQty)));
+      leg.SetRoute(order.destination.substr(0, 11));
+      std::string text = leg.ToText(host->station);
+      if (!given.GetOrderTextField16().empty()) {
+        dov::CZovevFIX list(dov::CZovevFIX::kOrder);
+        ASSERT_EQ(dov::ParseZovevText(list, text), 0);
+        list.RemoveField(dov::tag::kBranch);
+        list.RemoveField(dov::tag::kSequence);
+        list.SetField(dov::tag::kMsgType, "E");
+        list.SetField(dov::tag::kListID, given.GetOrderTextField16());
+        ASSERT_GT(list.Format(text, false), 0);
+      }
+      std::string reference;
+      char type = 0;
+      const std::string key = leg.GetSecurityKey(nullptr);
+      ASSERT_TRUE(transmission->FormatMessageToRouter(text, given.GetBranch(), key, order.destination,
+                                                      host->securities.Find(key), false, reference, type, nullptr,
+                                                      false));
+      EXPECT_EQ(order.body, reference);
+      EXPECT_EQ(order.type, type);
+    }
+  }
+}
+
 TEST_F(TransmissionTest, ListOrderLeavesAsAListMessage) {
   NewOrderRequest request = StockRequest();
   request.SetOrderTextField16("LST7");

@@ -62,30 +62,36 @@ std::string NormalizePriceText(const std::string &input, bool allowNegative, boo
     return {};
   if (!allowNegative && Has(text, "-"))
     return {};
-  if (Has(text, "MKT")) {
+  // Every word looked for below is of letters: a typed number, the usual
+  // price, is looked through for none of them.
+  bool letters = false;
+  for (char c : text)
+    letters = letters || std::isalpha(static_cast<unsigned char>(c));
+  const auto HasWord = [letters](const std::string &in, const char *word) { return letters && Has(in, word); };
+  if (HasWord(text, "MKT")) {
     if (text[0] != 'M')
       return {};
     if (text.size() == 3)
       return "MKT";
-    if (Has(text, "CLO"))
+    if (HasWord(text, "CLO"))
       return "MKT CLO";
-    if (Has(text, "OB"))
+    if (HasWord(text, "OB"))
       return "MKT OB";
-    if (Has(text, "WOW"))
+    if (HasWord(text, "WOW"))
       return "MKT WOW";
     return {};
   }
-  if (Has(text, "CAB") && text[0] == 'C')
+  if (HasWord(text, "CAB") && text[0] == 'C')
     return "CAB";
-  if (Has(text, "SPREAD") && text[0] == 'S')
+  if (HasWord(text, "SPREAD") && text[0] == 'S')
     return "SPREAD";
-  if (Has(text, "EXCZ") && text[0] == 'E')
+  if (HasWord(text, "EXCZ") && text[0] == 'E')
     return "EXCZ";
-  if (Has(text, "WOW") && text[0] == 'W')
+  if (HasWord(text, "WOW") && text[0] == 'W')
     return "WOW";
-  if (Has(text, "BAS") && text[0] != 'B')
+  if (HasWord(text, "BAS") && text[0] != 'B')
     return {};
-  if (Has(text, "CLO") && text[0] == 'C')
+  if (HasWord(text, "CLO") && text[0] == 'C')
     return "CLO";
   const std::string head = text.substr(0, text.find(' '));
   const auto point = head.find('.');
@@ -106,7 +112,7 @@ std::string NormalizePriceText(const std::string &input, bool allowNegative, boo
   // A price too small for its decimals shows as 0, which is no price.
   if (!allowNegative && !(dov::ParsePriceText(out.c_str()) > 0))
     return {};
-  if (Has(text, "STP")) {
+  if (HasWord(text, "STP")) {
     out += " STP";
     const auto stp = text.find("STP");
     const auto blank = text.find(' ', stp);
@@ -117,17 +123,17 @@ std::string NormalizePriceText(const std::string &input, bool allowNegative, boo
         if (!(second > 0) || !std::isfinite(second))
           return {};
         out += " " + Decimals(second, false);
-        if (Has(text.substr(start), "LMT"))
+        if (HasWord(text.substr(start), "LMT"))
           out += " LMT";
       }
     }
-  } else if (Has(text, "CLO")) {
+  } else if (HasWord(text, "CLO")) {
     out += " CLO";
-  } else if (Has(text, "OB")) {
+  } else if (HasWord(text, "OB")) {
     out += " OB";
-  } else if (Has(text, "WOW")) {
+  } else if (HasWord(text, "WOW")) {
     out += " WOW";
-  } else if (Has(text, "BAS")) {
+  } else if (HasWord(text, "BAS")) {
     out += " BAS";
   }
   return out;
