@@ -221,15 +221,7 @@ int olvPlainGroupRow::Compare(olvItem &other, int column) {
   const std::string &b = static_cast<olvPlainGroupRow &>(other).m_key;
   if (a == b)
     return 0;
-  // Case-blind, a shorter text first where one starts the other.
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-    if (ca != cb)
-      return ca < cb ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  return olvCompareNoCase(a, b);
 }
 
 int olvPlainGroupRow::GetImage() {

@@ -83,17 +83,6 @@ constexpr ColumnInfo kColumns[olvColumn::kViewColumnCount] = {
 
 int Sign(int64_t a, int64_t b) { return a == b ? 0 : (a < b ? -1 : 1); }
 
-int CompareNoCase(const std::string &a, const std::string &b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-    if (ca != cb)
-      return ca < cb ? -1 : 1;
-  }
-  return Sign(static_cast<int64_t>(a.size()), static_cast<int64_t>(b.size()));
-}
-
 // Up to three numbers separated by sep; how many were read.
 int ReadNumbers(const std::string &text, char sep, int out[3]) {
   int count = 0;
@@ -124,6 +113,17 @@ int FullYear(int year) {
 }
 
 } // namespace
+
+int olvCompareNoCase(const std::string &a, const std::string &b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+    if (ca != cb)
+      return ca < cb ? -1 : 1;
+  }
+  return Sign(static_cast<int64_t>(a.size()), static_cast<int64_t>(b.size()));
+}
 
 olvCellType GetColumnCellType(int column) {
   if (column >= 0 && column < olvColumn::kViewColumnCount)
@@ -804,7 +804,7 @@ int olvItem::Compare(olvItem &other, int column) {
     // texts alike are alike in any case.
     if (a == b)
       return 0;
-    return CompareNoCase(a, b);
+    return olvCompareNoCase(a, b);
   }
   }
   return 0;

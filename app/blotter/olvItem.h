@@ -249,6 +249,10 @@ private:
   int m_ownRule = 0;
 };
 
+// Two texts in case-blind order, a shorter text first where one starts the
+// other: how the rows' text cells compare.
+int olvCompareNoCase(const std::string &a, const std::string &b);
+
 class olvItem {
 public:
   // A new row: display line -3, tabs open, state open, layout pending.
