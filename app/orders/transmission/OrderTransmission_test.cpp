@@ -34,6 +34,17 @@ NewOrderRequest StockRequest(const std::string &symbol = "IBM", int32_t quantity
   return request;
 }
 
+// The IBM January 2027 150 call or put, as the byte tables' option orders name it.
+void IbmOption(NewOrderRequest &r, bool isCall) {
+  r.SetSymbol("IBM");
+  r.SetMaturity(17, 1, 2027);
+  r.SetStrike(150);
+  if (isCall)
+    r.SetCall(1);
+  else
+    r.SetPut(1);
+}
+
 class TransmissionTest : public ::testing::Test {
 protected:
   TransmissionTest() { Reset(TransmissionSettings{}); }
@@ -55,6 +66,20 @@ public:
     checks.emplace(*host, *host, *host, *host, *commands, *commands, limits);
     host->checkSteps = checks->SendSteps();
     transmission.emplace(RolesOf(*host), settings);
+  }
+
+  // The securities and the option customer the byte tables' orders name.
+  void AddByteTableSecurities() {
+    SecurityFacts &call = host->securities.Add("IBM_CALL_17JAN27_150", SecurityFactsKind::kOption);
+    call.bid = 2.30;
+    call.ask = 2.40;
+    host->securities.Add("IBM_PUT_17JAN27_150", SecurityFactsKind::kOption).ask = 1.10;
+    host->securities.Add("MSFT").ask = 300;
+    host->optionCustomers.insert("ACCT1");
+    SecurityFacts &vod = host->securities.Add("VOD-L");
+    vod.currency = "GBP";
+    vod.isin = "GB00BH4HKS39";
+    vod.ask = 10.6;
   }
 
   // A scratch station: the settings the send path writes back stay there.
@@ -759,25 +784,8 @@ TEST_F(TransmissionTest, NewOrderCarriesTheSendersStationWhenItNamesNone) {
 // ClOrdID's day code and the TransactTime are the day's and are left out of
 // the comparison.
 TEST_F(TransmissionTest, NewOrdersReachTheRouterByteForByte) {
-  SecurityFacts &call = host->securities.Add("IBM_CALL_17JAN27_150", SecurityFactsKind::kOption);
-  call.bid = 2.30;
-  call.ask = 2.40;
-  host->securities.Add("IBM_PUT_17JAN27_150", SecurityFactsKind::kOption).ask = 1.10;
-  host->securities.Add("MSFT").ask = 300;
-  host->optionCustomers.insert("ACCT1");
-  SecurityFacts &vod = host->securities.Add("VOD-L");
-  vod.currency = "GBP";
-  vod.isin = "GB00BH4HKS39";
-  vod.ask = 10.6;
-  auto option = [](NewOrderRequest &r, bool isCall) {
-    r.SetSymbol("IBM");
-    r.SetMaturity(17, 1, 2027);
-    r.SetStrike(150);
-    if (isCall)
-      r.SetCall(1);
-    else
-      r.SetPut(1);
-  };
+  AddByteTableSecurities();
+  const auto option = IbmOption;
   const struct {
     const char *what;
     std::function<void(NewOrderRequest &)> change;
@@ -912,29 +920,14 @@ TEST_F(TransmissionTest, NewOrdersReachTheRouterByteForByte) {
 // those of the leg's order text read into the dialect and written again
 // (FormatMessageToRouter given the text alone), whatever way the sender took.
 TEST_F(TransmissionTest, EveryRequestKindReachesTheRouterAsItsTextReadBack) {
-  SecurityFacts &call = host->securities.Add("IBM_CALL_17JAN27_150", SecurityFactsKind::kOption);
-  call.bid = 2.30;
-  call.ask = 2.40;
-  host->securities.Add("IBM_PUT_17JAN27_150", SecurityFactsKind::kOption).ask = 1.10;
-  host->securities.Add("MSFT").ask = 300;
+  AddByteTableSecurities();
   host->securities.Add("AAPL").ask = 10.45;
   host->nasdaq.insert("AAPL");
-  host->optionCustomers.insert("ACCT1");
-  SecurityFacts &vod = host->securities.Add("VOD-L");
-  vod.currency = "GBP";
-  vod.isin = "GB00BH4HKS39";
-  vod.ask = 10.6;
   host->securities.securities["IBM"].roundLot = 100;
   host->destinations["Spray-2"] = "NYSE;ARCA";
   host->securities.Add("BRK B").ask = 10.5;
   auto option = [](NewOrderRequest &r, bool isCall) {
-    r.SetSymbol("IBM");
-    r.SetMaturity(17, 1, 2027);
-    r.SetStrike(150);
-    if (isCall)
-      r.SetCall(1);
-    else
-      r.SetPut(1);
+    IbmOption(r, isCall);
     r.SetPriceText("2.35");
   };
   const struct {
