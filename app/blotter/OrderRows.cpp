@@ -303,7 +303,8 @@ int64_t olvBust::GetTime(int) { return m_link ? BustRowTime(*m_link, m_index) : 
 
 std::unique_ptr<olvItem> olvOrderRowFactory::MakeStandAloneOrder(olvItemManager &manager, olvItem *parent,
                                                                  DotOrder &order) {
-  return std::make_unique<olvStandAloneOrder>(manager, parent, &order, m_context, m_host);
+  return std::unique_ptr<olvItem>(new (manager.RowMemory())
+                                      olvStandAloneOrder(manager, parent, &order, m_context, m_host));
 }
 
 std::unique_ptr<olvItem> olvOrderRowFactory::MakeMasterOrder(olvItemManager &manager, olvItem *parent, DotOrder *order,
@@ -312,8 +313,8 @@ std::unique_ptr<olvItem> olvOrderRowFactory::MakeMasterOrder(olvItemManager &man
   MasterOrder *masterOrder = order ? order->GetMasterOrder() : nullptr;
   if (!masterOrder && m_host)
     masterOrder = m_host->FindMasterOrder(name, symbol, sideText);
-  auto row =
-      std::make_unique<olvMasterOrder>(manager, parent, masterOrder, order, m_context, m_host, name, symbol, sideText);
+  std::unique_ptr<olvMasterOrder> row(new (manager.RowMemory()) olvMasterOrder(
+      manager, parent, masterOrder, order, m_context, m_host, name, symbol, sideText));
   row->SetExpanded(m_context.autoExpandMasterOrders);
   return row;
 }
@@ -333,7 +334,8 @@ void olvOrderRowFactory::AttachMasterOrder(olvItem &masterItem, DotOrder &order)
 
 std::unique_ptr<olvItem> olvOrderRowFactory::MakeSlaveOrder(olvItemManager &manager, olvItem &masterItem,
                                                             DotOrder &order) {
-  return std::make_unique<olvSlaveOrder>(manager, &masterItem, order, order.GetSlaveOrder(), m_context, m_host);
+  return std::unique_ptr<olvItem>(
+      new (manager.RowMemory()) olvSlaveOrder(manager, &masterItem, order, order.GetSlaveOrder(), m_context, m_host));
 }
 
 std::unique_ptr<olvItem> olvOrderRowFactory::MakeExecution(olvItemManager &manager, olvItem &parent, int kind,

@@ -24,7 +24,7 @@ struct ParentOrderFigures;
 
 // What every order row shares: the order link, the cell context the
 // factory keeps and the host.
-class olvOrderRow : public olvParentItem {
+class olvOrderRow : public olvParentItem, public PooledRow {
 public:
   olvOrderRow(olvItemManager &manager, olvItem *parent, DotOrder *order, const OrderCellContext &context,
               OrderRowHost *host);

@@ -294,6 +294,32 @@ TEST_F(OrderRowsTest, ParentOrderRowFromItsParentOrder) {
   EXPECT_EQ(row->GetBackColor(), kColorPendingParentChange);
 }
 
+// Order rows, as fill rows, take their memory from the registry's pool, so
+// that a day's rows lie together in the order they were filed: a removed
+// row's slots are taken again by the next rows of their sizes.
+TEST_F(OrderRowsTest, OrderRowsComeFromTheRegistrysPoolAndGiveTheirSlotsBack) {
+  olvItemManager &manager = Manager();
+  DotOrderImpl &own = m_orders.Make({.quantity = 1000});
+  MasterOrder parent("PAR1-7", "XYZ", "SL");
+  parent.SetOrder(&own);
+  m_host.parents["PAR1-7"] = &parent;
+  ASSERT_NE(manager.AddMasterOrderByName("PAR1-7", "XYZ", "SL", &manager.GetRoot()), nullptr);
+  DotOrderImpl &order = m_orders.Make({.quantity = 300, .executed = 100});
+  TestOrders::AddFill(order, 100);
+  olvItem *row = manager.AddOrder(order);
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(row->GetChildCount(), 1);
+  const RowPool &pool = manager.RowMemory();
+  EXPECT_EQ(pool.SlotsMade(), 3u);
+  EXPECT_EQ(pool.SlotsFree(), 0u);
+
+  manager.RemoveOlvItem(*row);
+  EXPECT_EQ(pool.SlotsFree(), 2u);
+  ASSERT_NE(manager.AddOrder(m_orders.Make({.quantity = 200})), nullptr);
+  EXPECT_EQ(pool.SlotsMade(), 3u);
+  EXPECT_EQ(pool.SlotsFree(), 1u);
+}
+
 TEST_F(OrderRowsTest, ParentRowsStartExpandedWithTheSetting) {
   OrderCellContext context;
   context.autoExpandMasterOrders = true;

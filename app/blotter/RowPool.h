@@ -1,9 +1,11 @@
 #pragma once
-// Memory for the rows a registry makes by the thousand (an execution or a
-// bust row for every fill): slots of a few fixed sizes carved from large
-// blocks, a freed slot taken again by the next row of its size, and every
-// block released with the pool. The registry owns one and outlives every row
-// it made from it. One thread only, as the registry.
+// Memory for the rows a registry makes by the thousand (an order row for
+// every order, an execution or a bust row for every fill): slots of a few
+// fixed sizes carved from large blocks, so that a day's rows lie together
+// in the order they were filed and a walk over them reads memory in turn;
+// a freed slot is taken again by the next row of its size, and every block
+// is released with the pool. The registry owns one and outlives every row it
+// made from it. One thread only, as the registry.
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -30,7 +32,7 @@ public:
 
 private:
   static constexpr std::size_t kGrain = 16;
-  static constexpr std::size_t kClasses = 24; // slots up to 384 bytes
+  static constexpr std::size_t kClasses = 28; // slots up to 448 bytes
   static constexpr std::size_t kBlockBytes = 64 * 1024;
   struct FreeSlot {
     FreeSlot *next;

@@ -251,13 +251,15 @@ int olvPlainGroupRow::GetImage() {
 
 std::unique_ptr<olvItem> olvBasicItemFactory::MakeStandAloneOrder(olvItemManager &manager, olvItem *parent,
                                                                   DotOrder &order) {
-  return std::make_unique<olvPlainOrderRow>(manager, parent, &order, kOlvStandAloneOrder);
+  return std::unique_ptr<olvItem>(new (manager.RowMemory())
+                                      olvPlainOrderRow(manager, parent, &order, kOlvStandAloneOrder));
 }
 
 std::unique_ptr<olvItem> olvBasicItemFactory::MakeMasterOrder(olvItemManager &manager, olvItem *parent, DotOrder *order,
                                                               const std::string &name, const std::string &symbol,
                                                               const std::string &sideText) {
-  return std::make_unique<olvPlainOrderRow>(manager, parent, order, kOlvMasterOrder, name, symbol, sideText);
+  return std::unique_ptr<olvItem>(
+      new (manager.RowMemory()) olvPlainOrderRow(manager, parent, order, kOlvMasterOrder, name, symbol, sideText));
 }
 
 void olvBasicItemFactory::AttachMasterOrder(olvItem &masterItem, DotOrder &order) {
@@ -267,7 +269,8 @@ void olvBasicItemFactory::AttachMasterOrder(olvItem &masterItem, DotOrder &order
 
 std::unique_ptr<olvItem> olvBasicItemFactory::MakeSlaveOrder(olvItemManager &manager, olvItem &masterItem,
                                                              DotOrder &order) {
-  return std::make_unique<olvPlainOrderRow>(manager, &masterItem, &order, kOlvSlaveOrder);
+  return std::unique_ptr<olvItem>(new (manager.RowMemory())
+                                      olvPlainOrderRow(manager, &masterItem, &order, kOlvSlaveOrder));
 }
 
 std::unique_ptr<olvItem> olvBasicItemFactory::MakeExecution(olvItemManager &manager, olvItem &parent, int kind,

@@ -14,7 +14,7 @@
 
 namespace qel {
 
-class olvPlainOrderRow : public olvParentItem {
+class olvPlainOrderRow : public olvParentItem, public PooledRow {
 public:
   // kind: 2 stand-alone, 3 parent order (order may be null: made by name),
   // 4 child order.

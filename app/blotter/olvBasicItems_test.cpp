@@ -37,6 +37,31 @@ TEST(OlvBasicItemsTest, ExecutionRowNumbersAreTheNumbersOfTheirTexts) {
   }
 }
 
+// Plain order rows take their memory from the registry's pool, as the fill
+// rows do: a removed row's slots are taken again by the next rows of their
+// sizes.
+TEST(OlvBasicItemsTest, OrderRowsComeFromTheRegistrysPoolAndGiveTheirSlotsBack) {
+  TestOrders orders;
+  FakeBlotterDocument document;
+  olvBasicItemFactory factory;
+  olvItemManager manager(&document, nullptr, factory, BlotterSettings{});
+  ASSERT_NE(manager.AddMasterOrderByName("PAR1-7", "XYZ", "SL", &manager.GetRoot()), nullptr);
+  DotOrder &order = orders.Make({.quantity = 300, .executed = 100});
+  TestOrders::AddFill(order, 100);
+  olvItem *row = manager.AddOrder(order);
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(row->GetChildCount(), 1);
+  const RowPool &pool = manager.RowMemory();
+  EXPECT_EQ(pool.SlotsMade(), 3u);
+  EXPECT_EQ(pool.SlotsFree(), 0u);
+
+  manager.RemoveOlvItem(*row);
+  EXPECT_EQ(pool.SlotsFree(), 2u);
+  ASSERT_NE(manager.AddOrder(orders.Make({.quantity = 200})), nullptr);
+  EXPECT_EQ(pool.SlotsMade(), 3u);
+  EXPECT_EQ(pool.SlotsFree(), 1u);
+}
+
 // Two plain execution or bust rows compare as the base comparison of their
 // cells says, on every column (the kind answers without making the texts
 // where they read alike: one price, one entry time), and so do they with
