@@ -303,7 +303,7 @@ void CBarDoc::State::BuildModules(std::vector<std::unique_ptr<DocumentModule>> a
   m_positionFile = &m_modules->Add(std::make_unique<PositionFileModule>());
   m_script = &m_modules->Add(std::make_unique<ScriptModule>(defaultToLocated));
   // The day's executions for the back office, chosen by the blotter's tab.
-  m_modules->Add(std::make_unique<ExecutionExportModule>());
+  m_executionExport = &m_modules->Add(std::make_unique<ExecutionExportModule>());
   // The customer P/L windows' opener, their recent list and the P/L menu.
   m_modules->Add(std::make_unique<CustomerPLCommands>());
   // The spreadsheet server reads the securities, orders, positions and

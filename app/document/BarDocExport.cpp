@@ -1,12 +1,11 @@
 // The document's exports: one-line forwarders to the export modules.
-#include "app/blotter/ExecutionExports.h"
-#include "app/document/BarDoc.h"
-#include "app/document/DocumentModules.h"
+#include "app/document/BarDocState.h"
+#include "app/document/commands/ExecutionExportModule.h"
 
 namespace qel {
 
 void BarDocServices::SaveExecutions() {
-  if (auto *exports = Doc().Modules().Find<ExecutionExports>())
+  if (ExecutionExportModule *exports = Doc().m_state->m_executionExport)
     exports->SaveExecutions();
 }
 

@@ -99,6 +99,7 @@ class PairsModule;
 class AllocationsModule;
 class ParentOrdersModule;
 class PositionFileModule;
+class ExecutionExportModule;
 class ScriptModule;
 class SupportCommands;
 class StrategiesModule;
@@ -310,6 +311,7 @@ public:
   PairsModule *m_pairs = nullptr;                         // in m_modules
   AllocationsModule *m_allocations = nullptr;             // in m_modules
   PositionFileModule *m_positionFile = nullptr;           // in m_modules
+  ExecutionExportModule *m_executionExport = nullptr;     // in m_modules
   ScriptModule *m_script = nullptr;                       // in m_modules
   SupportCommands *m_support = nullptr;                   // in m_modules
 };
