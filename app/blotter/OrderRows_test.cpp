@@ -13,6 +13,7 @@
 #include "app/blotter/olvItemManager.h"
 #include "app/blotter/testing/FakeBlotter.h"
 #include "app/blotter/testing/FakeOrderRowHost.h"
+#include "app/blotter/testing/PooledOrderRows.h"
 #include "app/blotter/testing/TestOrders.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
@@ -306,18 +307,7 @@ TEST_F(OrderRowsTest, OrderRowsComeFromTheRegistrysPoolAndGiveTheirSlotsBack) {
   ASSERT_NE(manager.AddMasterOrderByName("PAR1-7", "XYZ", "SL", &manager.GetRoot()), nullptr);
   DotOrderImpl &order = m_orders.Make({.quantity = 300, .executed = 100});
   TestOrders::AddFill(order, 100);
-  olvItem *row = manager.AddOrder(order);
-  ASSERT_NE(row, nullptr);
-  ASSERT_EQ(row->GetChildCount(), 1);
-  const RowPool &pool = manager.RowMemory();
-  EXPECT_EQ(pool.SlotsMade(), 3u);
-  EXPECT_EQ(pool.SlotsFree(), 0u);
-
-  manager.RemoveOlvItem(*row);
-  EXPECT_EQ(pool.SlotsFree(), 2u);
-  ASSERT_NE(manager.AddOrder(m_orders.Make({.quantity = 200})), nullptr);
-  EXPECT_EQ(pool.SlotsMade(), 3u);
-  EXPECT_EQ(pool.SlotsFree(), 1u);
+  ExpectOrderRowsReusePoolSlots(manager, order, m_orders.Make({.quantity = 200}));
 }
 
 TEST_F(OrderRowsTest, ParentRowsStartExpandedWithTheSetting) {

@@ -10,6 +10,7 @@
 
 #include "app/blotter/olvItemManager.h"
 #include "app/blotter/testing/FakeBlotter.h"
+#include "app/blotter/testing/PooledOrderRows.h"
 #include "app/blotter/testing/TestOrders.h"
 
 namespace qel {
@@ -48,18 +49,7 @@ TEST(OlvBasicItemsTest, OrderRowsComeFromTheRegistrysPoolAndGiveTheirSlotsBack) 
   ASSERT_NE(manager.AddMasterOrderByName("PAR1-7", "XYZ", "SL", &manager.GetRoot()), nullptr);
   DotOrder &order = orders.Make({.quantity = 300, .executed = 100});
   TestOrders::AddFill(order, 100);
-  olvItem *row = manager.AddOrder(order);
-  ASSERT_NE(row, nullptr);
-  ASSERT_EQ(row->GetChildCount(), 1);
-  const RowPool &pool = manager.RowMemory();
-  EXPECT_EQ(pool.SlotsMade(), 3u);
-  EXPECT_EQ(pool.SlotsFree(), 0u);
-
-  manager.RemoveOlvItem(*row);
-  EXPECT_EQ(pool.SlotsFree(), 2u);
-  ASSERT_NE(manager.AddOrder(orders.Make({.quantity = 200})), nullptr);
-  EXPECT_EQ(pool.SlotsMade(), 3u);
-  EXPECT_EQ(pool.SlotsFree(), 1u);
+  ExpectOrderRowsReusePoolSlots(manager, order, orders.Make({.quantity = 200}));
 }
 
 // Two plain execution or bust rows compare as the base comparison of their

@@ -6,6 +6,7 @@
 #include "libdov/dialect/AdminFix.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/ReportFix.h"
+#include "libdov/dialect/Tags.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/dialect/ZovevOrder.h"
 #include "libdov/dialect/testing/DialectTables.h"
@@ -129,6 +130,8 @@ TEST_F(OneParseTest, EveryKindReadsTheCopyOfAParseAsTheText) {
 }
 
 TEST_F(OneParseTest, ManyCopiesOfOneParseAreAllAlike) {
+  // One of the long message's own tags, which no record names.
+  constexpr int32_t kLongMessageTag = 20050;
   // A long message keeps its values on the heap, and the other kinds' steps
   // after the parse write into their own copies only.
   std::string text = R"(<DOVFIX 11="a15-AB-7" 35="8" 150="1" 39="1" 32="100" 31="25")";
@@ -143,10 +146,10 @@ TEST_F(OneParseTest, ManyCopiesOfOneParseAreAllAlike) {
   ASSERT_GT(report.ParseFrom(parsed), 100);
   ASSERT_GT(admin.ParseFrom(parsed), 100);
   ASSERT_GT(order.ParseOrderFrom(parsed), 100);
-  report.SetField(31, "26");
-  order.RemoveField(20050);
-  EXPECT_STREQ(admin.GetField(20050), "value of tag 20050");
-  EXPECT_STREQ(parsed.GetField(31), "25");
+  report.SetField(tag::kLastPx, "26");
+  order.RemoveField(kLongMessageTag);
+  EXPECT_STREQ(admin.GetField(kLongMessageTag), "value of tag 20050");
+  EXPECT_STREQ(parsed.GetField(tag::kLastPx), "25");
   CDovFix own;
   own.Parse(text, false);
   CDovFix copied;
@@ -158,27 +161,27 @@ TEST_F(OneParseTest, OnlyAMessageAsItsParseLeftItIsCopiedAndOnlyIntoANewOne) {
   const std::string text = RouterMessages()[2];
   CDovFix changed;
   changed.Parse(text, false);
-  changed.SetField(32, "200");
+  changed.SetField(tag::kLastShares, "200");
   CReportFIX report;
   EXPECT_EQ(report.ParseFrom(changed), 0);
-  EXPECT_EQ(report.GetField(32), nullptr);
+  EXPECT_EQ(report.GetField(tag::kLastShares), nullptr);
 
   CDovFix parsed;
   parsed.Parse(text, false);
   CDovFix used;
-  used.SetField(58, "kept");
+  used.SetField(tag::kText, "kept");
   EXPECT_EQ(used.CopyParse(parsed), 0);
-  EXPECT_STREQ(used.GetField(58), "kept");
-  EXPECT_EQ(used.GetField(32), nullptr);
+  EXPECT_STREQ(used.GetField(tag::kText), "kept");
+  EXPECT_EQ(used.GetField(tag::kLastShares), nullptr);
 
   // Reading a message leaves it as its parse left it.
   CDovFix read;
   read.Parse(text, false);
-  EXPECT_EQ(read.GetFieldInt(32), 100);
-  EXPECT_STREQ(read.GetFieldText(52), "");
+  EXPECT_EQ(read.GetFieldInt(tag::kLastShares), 100);
+  EXPECT_STREQ(read.GetFieldText(tag::kSendingTime), "");
   CDovFix copy;
   EXPECT_GT(copy.CopyParse(read), 0);
-  EXPECT_STREQ(copy.GetField(32), "100");
+  EXPECT_STREQ(copy.GetField(tag::kLastShares), "100");
 }
 
 // What the order record reader leaves: the record, its answer and the
@@ -250,13 +253,13 @@ std::vector<Filled> EveryOrderRecord(bool walk) {
   record.replacedSequence = 11;
   CZovevFIX built;
   built.LoadFromZovevOrder(record);
-  built.SetField(10006, "25.50 LMT");
+  built.SetField(tag::kPriceText, "25.50 LMT");
   filled.push_back(FillFrom(built, false));
   CZovevFIX uncovered;
-  uncovered.SetField(55, "STORED");
-  uncovered.SetField(10001, "RT2");
+  uncovered.SetField(tag::kSymbol, "STORED");
+  uncovered.SetField(tag::kRouting2, "RT2");
   uncovered.ParseOrder(RouterMessages()[0], false);
-  uncovered.RemoveField(55);
+  uncovered.RemoveField(tag::kSymbol);
   filled.push_back(FillFrom(uncovered, false));
   dialect_testing::UseFieldTables(true);
   return filled;
@@ -295,8 +298,8 @@ TEST_F(OneParseTest, AFieldTableAnswersAsTheMessageAndWalksAgainAfterAChange) {
   EXPECT_FALSE(table.Price(44).ok());
   EXPECT_DOUBLE_EQ(*table.Price(99), 24.5);
   EXPECT_EQ(*table.MaturityDay(205), 16);
-  message.SetField(38, "700");
-  message.RemoveField(55);
+  message.SetField(tag::kOrderQty, "700");
+  message.RemoveField(tag::kSymbol);
   table.Walk();
   EXPECT_EQ(*table.Quantity(38), 700);
   EXPECT_STREQ(table.Text(55), "");
@@ -362,7 +365,7 @@ std::vector<std::string> EveryReportRecord(bool walk, std::vector<ZovevReport> &
   source.contras[0] = {"GS", 100, "MS", 200};
   CReportFIX built;
   built.LoadFromReport(source);
-  built.SetField(10006, "25.50 LMT");
+  built.SetField(tag::kPriceText, "25.50 LMT");
   fill(built, {});
   dialect_testing::UseFieldTables(true);
   return after;

@@ -45,7 +45,8 @@ public:
     OrderMessages *messages = nullptr;
   };
   MainBlotterStation(plat::WindowServices &services, Roles roles) : m_services(services), m_roles(roles) {}
-  // The window the dialogs belong to (0 until the main window exists).
+  // The window the dialogs belong to: the main window, which the blotter's
+  // window area hands over as it connects (0 before: no dialog opens then).
   void SetOwner(plat::WindowId owner) { m_owner = owner; }
   // The main window whose command handlers and tab bar take what the view
   // passes on (null: nothing).
