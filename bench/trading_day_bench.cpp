@@ -36,13 +36,16 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/document/BarDoc.h"
@@ -214,15 +217,17 @@ private:
   std::string m_wrong;
 };
 
-// A scratch station: its own working folder (settings, log, journal) and
-// registry hives; the working folder and the facts are put back at the end.
+// A scratch station: a working folder of its own (settings, log, journal),
+// made with a name no other run is given so that two runs at once never share
+// one, and registry hives in it; the working folder and the facts are put
+// back at the end.
 class ScratchStation {
 public:
-  ScratchStation()
-      : m_folder(std::filesystem::temp_directory_path() / "qel_trading_day_bench"),
-        m_before(std::filesystem::current_path()) {
-    std::filesystem::remove_all(m_folder);
-    std::filesystem::create_directories(m_folder);
+  ScratchStation() : m_before(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qel_trading_day_bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+      throw std::filesystem::filesystem_error("mkdtemp", pattern, std::error_code(errno, std::generic_category()));
+    m_folder = pattern;
     std::filesystem::current_path(m_folder);
     m_facts = std::make_unique<plat::ScopedProcessFacts>(
         plat::ProcessFactsOverride{.module_file_name = (m_folder / "qel").string(),
@@ -238,9 +243,16 @@ public:
   ~ScratchStation() {
     dov::SetBugOutTraceLevel(0);
     m_facts.reset();
-    // The folder stays until the next run: its log tells what a failed
-    // day did.
-    std::filesystem::current_path(m_before);
+    std::error_code ignored;
+    std::filesystem::current_path(m_before, ignored);
+    // A failed day's folder stays: its log tells what the day did.
+    if (!m_keep)
+      std::filesystem::remove_all(m_folder, ignored);
+  }
+  // Keeps the folder after the run; returns its path for the error text.
+  std::string Keep() {
+    m_keep = true;
+    return m_folder.string();
   }
   ScratchStation(const ScratchStation &) = delete;
   ScratchStation &operator=(const ScratchStation &) = delete;
@@ -249,6 +261,7 @@ private:
   std::filesystem::path m_folder;
   std::filesystem::path m_before;
   std::unique_ptr<plat::ScopedProcessFacts> m_facts;
+  bool m_keep = false;
 };
 
 // The whole day; Run returns "" when it ended as planned, else what was
@@ -337,10 +350,14 @@ public:
       return "the document's start-up failed";
     m_doc->Router().StartTimers();
     // The credit-limit server is taken as up: a session that says
-    // connected, made again whenever the document reconnects it.
+    // connected and knows the desk's accounts, made again whenever the
+    // document reconnects it. A server that knew none would leave every
+    // account waiting to register, asked again on each order.
     auto live = [] {
       auto session = std::make_unique<qel::FakeCreditLimitSession>();
       session->connected = true;
+      for (int a = 0; a < kAccounts; ++a)
+        session->known[Account(a)] = std::string();
       return std::unique_ptr<qel::CreditLimitSession>(std::move(session));
     };
     m_doc->Credit().SetFactory(live);
@@ -562,6 +579,7 @@ void BM_TradingDay(benchmark::State &state) {
     day.reset();
     state.ResumeTiming();
     if (!wrong.empty()) {
+      wrong += " (the day's folder, kept: " + station.Keep() + ")";
       state.SkipWithError(wrong.c_str());
       break;
     }
