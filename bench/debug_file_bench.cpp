@@ -14,6 +14,7 @@
 #include "app/foundation/DocAccess.h"
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/OrderDesk.h"
+#include "bench/RunFolder.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/DateLetters.h"
 #include "libdov/text/NewYorkTime.h"
@@ -71,12 +72,18 @@ std::string MakeCapture() {
 
 void BM_InitFromDebugFile(benchmark::State &state) {
   dov::SetBugOutTraceLevel(0);
-  const std::string path = (std::filesystem::temp_directory_path() / "qel_debug_file_bench.dbg").string();
+  const qel::RunFolder folder("qel_debug_file_bench");
+  const std::string path = (folder.Path() / "capture.dbg").string();
   {
     const std::string capture = MakeCapture();
     std::FILE *out = std::fopen(path.c_str(), "wb");
-    std::fwrite(capture.data(), 1, capture.size(), out);
-    std::fclose(out);
+    const bool written = out && std::fwrite(capture.data(), 1, capture.size(), out) == capture.size();
+    if (out)
+      std::fclose(out);
+    if (!written) {
+      state.SkipWithError("the capture could not be written");
+      return;
+    }
   }
   for (auto _ : state) {
     state.PauseTiming();
@@ -94,7 +101,6 @@ void BM_InitFromDebugFile(benchmark::State &state) {
     qel::SetActiveDocumentSource({});
     state.ResumeTiming();
   }
-  std::filesystem::remove(path);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kRecords);
 }
 BENCHMARK(BM_InitFromDebugFile)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -12,6 +12,7 @@
 #include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "app/marketdata/windows/IntegratedQuoteWatch.h"
 #include "app/marketdata/windows/IntegratedQuoteWatchViews.h"
+#include "bench/RunFolder.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/loop/ManualLoop.h"
 #include "platform/ui/testing/FakeSurface.h"
@@ -41,11 +42,7 @@ private:
 
 void BM_IntegratedWatchPriceNotices(benchmark::State &state) {
   // The settings file of the watch lives in a scratch working folder.
-  const std::filesystem::path before = std::filesystem::current_path();
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "integrated_quote_watch_bench";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  std::filesystem::current_path(folder);
+  const qel::RunFolder folder("integrated_quote_watch_bench");
   {
     std::string symbols;
     for (int i = 0; i < kIntegratedBenchRows; ++i)
@@ -93,7 +90,6 @@ void BM_IntegratedWatchPriceNotices(benchmark::State &state) {
     open.CloseAll();
     plat::ClearLoop(&loop);
   }
-  std::filesystem::current_path(before);
 }
 BENCHMARK(BM_IntegratedWatchPriceNotices)->Unit(benchmark::kMillisecond);
 
