@@ -7,6 +7,7 @@
 // are never filed.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -71,7 +72,28 @@ private:
   };
 
   static std::string_view NameOfRow(const Row &row) { return std::string_view(std::invoke(NameOf, row)); }
-  static size_t Hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+  // Names are short (an order key is at most 35 characters): eight bytes a
+  // multiply, the last few one by one, each step folded so that every byte
+  // reaches the high bits Home takes.
+  static size_t Hash(std::string_view name) {
+    uint64_t hash = 0x9E3779B97F4A7C15ull ^ name.size();
+    const char *at = name.data();
+    size_t left = name.size();
+    for (; left >= 8; at += 8, left -= 8) {
+      uint64_t word;
+      std::memcpy(&word, at, 8);
+      hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
+      hash ^= hash >> 31;
+    }
+    if (left > 0) {
+      uint64_t word = 0;
+      for (size_t i = 0; i < left; ++i)
+        word |= static_cast<uint64_t>(static_cast<unsigned char>(at[i])) << (8 * i);
+      hash = (hash ^ word) * 0x94D049BB133111EBull;
+      hash ^= hash >> 29;
+    }
+    return static_cast<size_t>(hash);
+  }
   // The hash's high bits after a Fibonacci multiply pick the slot.
   size_t Home(size_t hash) const {
     return static_cast<size_t>((static_cast<uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >> m_shift);

@@ -54,6 +54,30 @@ TEST(RowNameMapTest, FindsInsertsAndErasesAsAMapOfNamesDoes) {
   EXPECT_EQ(map.Size(), 5u);
 }
 
+// Names of every length up to past an order key's, and names alike but for
+// one byte at any place (the last bytes of a name are hashed apart from its
+// whole words), are each found as themselves.
+TEST(RowNameMapTest, NamesOfEveryLengthAndNamesOneByteApartAreTold) {
+  std::vector<Named> rows;
+  for (size_t length = 0; length <= 40; ++length)
+    rows.push_back({std::string(length, 'Y')});
+  const std::string base = "Y1F-ABCDEFG-2147483647";
+  for (size_t at = 0; at < base.size(); ++at) {
+    for (char c : {'\0', 'Z', '\xFF'}) {
+      std::string name = base;
+      name[at] = c;
+      rows.push_back({name});
+    }
+  }
+  NameMap map;
+  for (Named &row : rows)
+    EXPECT_TRUE(map.Insert(&row)) << row.name;
+  EXPECT_EQ(map.Size(), rows.size());
+  for (Named &row : rows)
+    EXPECT_EQ(map.Find(row.name), &row) << row.name;
+  EXPECT_EQ(map.Find(base), nullptr);
+}
+
 // Inserts and erases over names that collide often, through the table's
 // growth and runs of slots that wrap round its end, checked step by step
 // against std::unordered_map of the names.
