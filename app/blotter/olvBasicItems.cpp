@@ -15,13 +15,19 @@
 
 namespace qel {
 
-olvPlainOrderRow::olvPlainOrderRow(olvItemManager &manager, olvItem *parent, DotOrder *order, int kind,
-                                   std::string name, std::string symbol, std::string side)
-    : olvParentItem(manager, parent), m_kind(kind), m_name(std::move(name)), m_symbol(std::move(symbol)),
-      m_side(std::move(side)) {
+olvPlainOrderRow::olvPlainOrderRow(olvItemManager &manager, olvItem *parent, DotOrder *order, int kind)
+    : olvParentItem(manager, parent), m_kind(kind) {
   m_link.order = order;
   if (kind == kOlvMasterOrder)
     SetExpanded(true);
+}
+
+olvPlainOrderRow::olvPlainOrderRow(olvItemManager &manager, olvItem *parent, DotOrder *order, int kind,
+                                   std::string name, std::string symbol, std::string side)
+    : olvPlainOrderRow(manager, parent, order, kind) {
+  m_name = std::move(name);
+  m_symbol = std::move(symbol);
+  m_side = std::move(side);
 }
 
 void olvPlainOrderRow::LinkOrder(DotOrder &order) {

@@ -18,8 +18,11 @@ class olvPlainOrderRow : public olvParentItem, public PooledRow {
 public:
   // kind: 2 stand-alone, 3 parent order (order may be null: made by name),
   // 4 child order.
-  olvPlainOrderRow(olvItemManager &manager, olvItem *parent, DotOrder *order, int kind, std::string name = {},
-                   std::string symbol = {}, std::string side = {});
+  olvPlainOrderRow(olvItemManager &manager, olvItem *parent, DotOrder *order, int kind);
+  // A parent order's row made by name, its symbol and side, before (or
+  // without) its order.
+  olvPlainOrderRow(olvItemManager &manager, olvItem *parent, DotOrder *order, int kind, std::string name,
+                   std::string symbol, std::string side);
   std::string GetText(int column) override;
   // The order's own numbers, without going through their texts.
   int32_t GetInt(int column) override;

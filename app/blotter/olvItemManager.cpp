@@ -353,10 +353,7 @@ std::string olvItemManager::GetExtraFieldTag(int index) const {
 
 // --- Lookups
 
-olvItem *olvItemManager::FindItemByKey(const std::string &key) const {
-  auto it = m_ItemsByKey.find(key);
-  return it == m_ItemsByKey.end() ? nullptr : it->second;
-}
+olvItem *olvItemManager::FindItemByKey(const std::string &key) const { return m_ItemsByKey.Find(key); }
 
 olvItem *olvItemManager::FindItemByOrder(const DotOrder *order) const {
   return m_ItemsByOrder.Find(const_cast<DotOrder *>(order));
@@ -548,9 +545,12 @@ olvItem *olvItemManager::RegisterItem(std::unique_ptr<olvItem> owned) {
   const int kind = item->GetKind();
   const bool execution = kind == kOlvExecution || kind == kOlvBust;
   if (!execution) {
-    std::string key = item->GetText(olvColumn::kOrderName);
-    if (!key.empty() && m_ItemsByKey.emplace(key, item).second)
+    // Filed under its name cell, unless another row holds that name.
+    if (std::string key = item->GetText(olvColumn::kOrderName); !key.empty()) {
       item->SetFiledKey(std::move(key));
+      if (!m_ItemsByKey.Insert(item))
+        item->SetFiledKey({});
+    }
     if (DotOrder *order = item->GetOrder()) {
       if (m_ItemsByOrder.Insert(order, item))
         item->GetFiling().order = order;
@@ -688,15 +688,8 @@ void olvItemManager::CollectSubtree(olvItem *item, std::vector<olvItem *> &out) 
 void olvItemManager::RemoveOlvItem(const std::string &key) {
   QEL_ASSERT(OnOwnerThread(), return );
   BugOutLog(2, kManagerSource, __LINE__, "olvItemManager::RemoveOlvItem(%s)", key.c_str());
-  auto found = m_ItemsByKey.find(key);
-  if (found == m_ItemsByKey.end())
-    return;
-  olvItem *item = found->second;
-  if (!item) {
-    m_ItemsByKey.erase(found);
-    return;
-  }
-  RemoveItem(item);
+  if (olvItem *item = m_ItemsByKey.Find(key))
+    RemoveItem(item);
 }
 
 void olvItemManager::RemoveOlvItem(olvItem &item) {
@@ -781,9 +774,8 @@ void olvItemManager::RemoveItem(olvItem *item) {
     if (row->GetSerial() < m_ItemsBySerial.size())
       m_ItemsBySerial[row->GetSerial()] = nullptr;
     // A row is under a key only as the key it was filed by.
-    if (const std::string &key = row->GetFiledKey(); !key.empty())
-      if (auto found = m_ItemsByKey.find(key); found != m_ItemsByKey.end() && found->second == row)
-        m_ItemsByKey.erase(found);
+    if (!row->GetFiledKey().empty())
+      m_ItemsByKey.Erase(row);
     // Every order filed under the row, its own or one a parent-order row
     // took on, lets go of it, and its group keys go.
     UnfileRow(row);

@@ -19,6 +19,7 @@
 
 #include "app/blotter/BlotterPorts.h"
 #include "app/blotter/PointerMap.h"
+#include "app/blotter/RowNameMap.h"
 #include "app/blotter/RowPool.h"
 #include "app/blotter/olvItem.h"
 #include "platform/core/Sync.h"
@@ -269,8 +270,9 @@ private:
     std::vector<std::pair<int, std::string>> kindKeys;
   };
   std::unordered_map<const olvItem *, MoreFiling> m_moreFilings;
-  // Looked up by whole key only, never walked in order: hashed.
-  std::unordered_map<std::string, olvItem *> m_ItemsByKey;
+  // Looked up by whole key only, never walked in order: hashed, the key
+  // being the row's filed key.
+  RowNameMap<olvItem, &olvItem::GetFiledKey> m_ItemsByKey;
   PointerMap<DotOrder *, olvItem *> m_ItemsByOrder;
   // By creation number; null for the root and for rows removed.
   std::vector<olvItem *> m_ItemsBySerial;

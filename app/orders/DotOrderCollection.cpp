@@ -252,6 +252,7 @@ DotOrder *DotOrderCollectionImpl::AddNewOrder(const char *branch, int32_t sequen
   record->orderYear = static_cast<int16_t>(date / 10000);
   record->orderMonth = static_cast<int16_t>(date % 10000 / 100);
   record->orderDay = static_cast<int16_t>(date % 100);
+  record->RemakeOrderKey();
   if (timeInForce)
     OrderData::SetFixedText(record->timeInForce, timeInForce, order_width::kTimeInForce);
   return AddOrder(std::move(record));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -214,6 +215,86 @@ TEST_F(DotOrderCollectionTest, AddsOrdersFromMessagesAndCopies) {
   DotOrder *from_dialect = m_orders.AddOrderFromDovFix(message, &header);
   EXPECT_EQ(from_dialect->GetSymbol(), "IBM");
   EXPECT_EQ(from_dialect->GetQuantity(), 100);
+}
+
+// Every way the collection makes an order keeps with it the key its fields
+// make, and files and finds it under that key.
+TEST_F(DotOrderCollectionTest, EveryBuilderKeepsTheKeyTheOrdersFieldsMake) {
+  const auto text_order = [](const char *branch, int32_t sequence, long date) {
+    dov::ZovevOrder text;
+    text.branch = branch;
+    text.sequence = sequence;
+    text.date = date;
+    text.side = "BUY";
+    text.quantity = 100;
+    text.symbol = "IBM";
+    text.tif = "DAY";
+    return text;
+  };
+  const auto report = [](const char *branch, int32_t sequence) {
+    dov::ZovevReport r;
+    r.branch = branch;
+    r.sequence = sequence;
+    r.date = 240115;
+    r.side = "SLD";
+    r.symbol = "IBM";
+    r.lastShares = 100;
+    return r;
+  };
+  const auto dialect = [this](dov::ZovevOrder text, bool header_date) -> DotOrder * {
+    dov::CZovevFIX message;
+    if (message.LoadFromZovevOrder(text) != 0)
+      return nullptr;
+    dov::RouterMessageHeader header;
+    header.queue_name = "BOOK";
+    header.year = 24;
+    header.month = 2;
+    header.day = 3;
+    return m_orders.AddOrderFromDovFix(message, header_date ? &header : nullptr);
+  };
+  struct Case {
+    const char *kind;
+    std::function<DotOrder *()> make;
+    const char *key;
+  };
+  const Case cases[] = {
+      {"new order", [&] { return m_orders.AddNewOrder("ABC", 12, 240115, "DAY", nullptr); }, "Y1F-ABC-12"},
+      {"new order without a sequence", [&] { return m_orders.AddNewOrder("ABC", 0, 240115, "DAY", nullptr); },
+       "Y1F-ABC-!SEQ!"},
+      {"new order, a branch past its width and a ten-digit sequence",
+       [&] { return m_orders.AddNewOrder("ABCDEFGHIJ", 2147483647, 20240115, "DAY", nullptr); },
+       "Y1F-ABCDEFG-2147483647"},
+      {"text order",
+       [&] {
+         dov::ZovevOrder text = text_order("ABC", 5, 240115);
+         return m_orders.AddOrderFromZovevOrder(text, nullptr);
+       },
+       "Y1F-ABC-5"},
+      {"text order without a sequence",
+       [&] {
+         dov::ZovevOrder text = text_order("XY", 0, 240115);
+         return m_orders.AddOrderFromZovevOrder(text, nullptr);
+       },
+       "Y1F-XY-!SEQ!"},
+      {"report of an unknown order", [&] { return m_orders.AddOrderFromReport(report("ABC", 6), nullptr); },
+       "Y1F-ABC-6"},
+      {"dialect order", [&] { return dialect(text_order("ABC", 7, 240115), false); }, "Y1F-ABC-7"},
+      {"dialect order dated by its header", [&] { return dialect(text_order("ABC", 8, 0), true); }, "Y23-ABC-8"},
+      {"copy",
+       [&] { return m_orders.AddOrderCopy(*m_orders.AddNewOrder("CP", 9, 240115, "DAY", nullptr)->GetOrderData()); },
+       "Y1F-CP-9"},
+  };
+  for (const Case &c : cases) {
+    DotOrder *order = c.make();
+    ASSERT_NE(order, nullptr) << c.kind;
+    const OrderData &record = *order->GetOrderData();
+    const std::string *kept = record.KeptOrderKey();
+    ASSERT_NE(kept, nullptr) << c.kind;
+    EXPECT_EQ(*kept, FormatOrderKey(record)) << c.kind;
+    EXPECT_EQ(*kept, c.key) << c.kind;
+    EXPECT_EQ(order->GetOrderKey(), c.key) << c.kind;
+    EXPECT_NE(m_orders.FindOrderByKey(c.key), nullptr) << c.kind;
+  }
 }
 
 TEST_F(DotOrderCollectionTest, AnOrderWithAnAccountIsHandedToThePositions) {

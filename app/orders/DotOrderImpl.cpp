@@ -85,14 +85,23 @@ int32_t DotOrderImpl::GetDateNumber() {
 }
 
 int32_t DotOrderImpl::GetYear() { return m_record->orderYear; }
-void DotOrderImpl::SetYear(int32_t year) { m_record->orderYear = static_cast<int16_t>(year); }
+void DotOrderImpl::SetYear(int32_t year) {
+  m_record->orderYear = static_cast<int16_t>(year);
+  m_record->RemakeOrderKey();
+}
 int32_t DotOrderImpl::GetFullYear() {
   return m_record->orderYear < 2000 ? m_record->orderYear + 2000 : m_record->orderYear;
 }
 int32_t DotOrderImpl::GetMonth() { return m_record->orderMonth; }
-void DotOrderImpl::SetMonth(int32_t month) { m_record->orderMonth = static_cast<int16_t>(month); }
+void DotOrderImpl::SetMonth(int32_t month) {
+  m_record->orderMonth = static_cast<int16_t>(month);
+  m_record->RemakeOrderKey();
+}
 int32_t DotOrderImpl::GetDay() { return m_record->orderDay; }
-void DotOrderImpl::SetDay(int32_t day) { m_record->orderDay = static_cast<int16_t>(day); }
+void DotOrderImpl::SetDay(int32_t day) {
+  m_record->orderDay = static_cast<int16_t>(day);
+  m_record->RemakeOrderKey();
+}
 std::string DotOrderImpl::GetBranch() { return m_record->branch; }
 int32_t DotOrderImpl::GetSequence() { return m_record->sequence; }
 std::string DotOrderImpl::GetSide() { return m_record->sideWord; }
@@ -133,7 +142,11 @@ int32_t DotOrderImpl::LeavesOf() const {
 
 // --- Identity
 
-std::string DotOrderImpl::GetOrderKey() { return FormatOrderKey(*m_record); }
+std::string DotOrderImpl::GetOrderKey() {
+  if (const std::string *kept = m_record->KeptOrderKey())
+    return *kept;
+  return FormatOrderKey(*m_record);
+}
 std::string DotOrderImpl::GetBranchSequenceKey() { return FormatBranchSequenceKey(*m_record); }
 
 const std::string &DotOrderImpl::GetOptionExpiryText() { return m_record->seriesText; }
@@ -163,8 +176,14 @@ int64_t DotOrderImpl::GetAuxStamp() { return m_record->lastMessageTime; }
 void DotOrderImpl::SetAuxStamp(int64_t fileTime) { m_record->lastMessageTime = fileTime; }
 int64_t DotOrderImpl::GetEntryFileTime() { return m_record->answerTime; }
 void DotOrderImpl::SetEntryFileTime(int64_t fileTime) { m_record->answerTime = fileTime; }
-void DotOrderImpl::SetBranch(const char *branch) { SetFixed(m_record->branch, branch, order_width::kBranch); }
-void DotOrderImpl::SetSequence(int32_t sequence) { m_record->sequence = sequence; }
+void DotOrderImpl::SetBranch(const char *branch) {
+  SetFixed(m_record->branch, branch, order_width::kBranch);
+  m_record->RemakeOrderKey();
+}
+void DotOrderImpl::SetSequence(int32_t sequence) {
+  m_record->sequence = sequence;
+  m_record->RemakeOrderKey();
+}
 
 // --- Side
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
@@ -58,6 +60,71 @@ TEST_F(DotOrderTest, OrderKeyUsesTheKeyTextsOfTheCollections) {
   t.order.SetBranch("ABC");
   t.order.SetSequence(7);
   EXPECT_EQ(t.order.GetBranchSequenceKey(), "ABC-7");
+}
+
+// The key kept with the order is the key its fields make after every change
+// of them: through the setters, after a direct write of a field (the key is
+// then made anew until it is made again), in a copy of the record.
+TEST_F(DotOrderTest, TheKeptKeyFollowsEveryChangeOfItsFields) {
+  TestOrder t;
+  const auto expect_kept = [&](const std::string &step) {
+    const std::string *kept = t.record->KeptOrderKey();
+    ASSERT_NE(kept, nullptr) << step;
+    EXPECT_EQ(*kept, FormatOrderKey(*t.record)) << step;
+    EXPECT_EQ(t.order.GetOrderKey(), FormatOrderKey(*t.record)) << step;
+  };
+  EXPECT_EQ(t.record->KeptOrderKey(), nullptr) << "a record made by no builder has no key yet";
+  EXPECT_EQ(t.order.GetOrderKey(), "A00--!SEQ!");
+  const std::pair<const char *, std::function<void()>> steps[] = {
+      {"year", [&] { t.order.SetYear(26); }},
+      {"month", [&] { t.order.SetMonth(12); }},
+      {"day", [&] { t.order.SetDay(14); }},
+      {"branch", [&] { t.order.SetBranch("AB"); }},
+      {"sequence", [&] { t.order.SetSequence(7); }},
+      {"four-digit year", [&] { t.order.SetYear(2026); }},
+      {"a longer branch, cut to its width", [&] { t.order.SetBranch("ABCDEFGHIJ"); }},
+      {"a ten-digit sequence (past a short string)", [&] { t.order.SetSequence(2147483647); }},
+      {"no sequence", [&] { t.order.SetSequence(0); }},
+      {"a negative sequence", [&] { t.order.SetSequence(-3); }},
+      {"a year past the alphabet", [&] { t.order.SetYear(2051); }},
+      {"an empty branch", [&] { t.order.SetBranch(""); }},
+      {"a branch with a dash", [&] { t.order.SetBranch("A-1"); }},
+      {"the sequence the branch's dash stood before", [&] { t.order.SetSequence(1); }},
+      {"the same branch again", [&] { t.order.SetBranch("A-1"); }},
+  };
+  for (const auto &[step, change] : steps) {
+    change();
+    expect_kept(step);
+  }
+  EXPECT_EQ(t.order.GetOrderKey(), "0CE-A-1-1");
+
+  // A field written past the order's setters: the kept key is not taken,
+  // the key is made from the fields, as before.
+  const std::pair<const char *, std::function<void()>> writes[] = {
+      {"branch", [&] { t.record->branch = "A"; }},
+      {"sequence", [&] { t.record->sequence = 11; }},
+      {"year", [&] { t.record->orderYear = 24; }},
+      {"month", [&] { t.record->orderMonth = 1; }},
+      {"day", [&] { t.record->orderDay = 15; }},
+      // 40 characters: the key is cut to 35 (the lookup buffer's size).
+      {"a branch past the key's length", [&] { t.record->branch = std::string(40, 'B'); }},
+  };
+  for (const auto &[field, write] : writes) {
+    t.record->RemakeOrderKey();
+    write();
+    EXPECT_EQ(t.record->KeptOrderKey(), nullptr) << field;
+    EXPECT_EQ(t.order.GetOrderKey(), FormatOrderKey(*t.record)) << field;
+    t.record->RemakeOrderKey();
+    expect_kept(field);
+  }
+  EXPECT_EQ(t.order.GetOrderKey(), "Y1F-" + std::string(31, 'B'));
+
+  const OrderData copy(*t.record);
+  ASSERT_NE(copy.KeptOrderKey(), nullptr);
+  EXPECT_EQ(*copy.KeptOrderKey(), FormatOrderKey(copy));
+  OrderData made;
+  made.RemakeOrderKey();
+  EXPECT_TRUE(made == OrderData()) << "the kept key takes no part in the record's equality";
 }
 
 TEST_F(DotOrderTest, DatesAndNumericId) {

@@ -324,6 +324,7 @@ void ReadOrderRecord(OrderData &d, dov::ZovevOrder &r) {
   d.tryToScale = (r.flags & dov::kOrdTts) != 0;
   d.notHeld = (r.flags & dov::kOrdNh) != 0;
   d.flag3 = r.flag3 != 0;
+  d.RemakeOrderKey();
 }
 
 bool ListsTag(const dov::CDovFix &message, int32_t tag) {
@@ -480,7 +481,7 @@ OrderData::OrderData(const OrderData &s)
       discretionOffset(s.discretionOffset), maxFloor(s.maxFloor),
       fills(s.fills ? std::make_unique<OrderFillList>(*s.fills) : std::make_unique<OrderFillList>()),
       routerMessages(CopyRouterMessageRefs(s.routerMessages)), answerTime(s.answerTime),
-      lastMessageTime(s.lastMessageTime) {}
+      lastMessageTime(s.lastMessageTime), m_keptKey(s.m_keptKey) {}
 
 OrderData::~OrderData() = default;
 
@@ -602,6 +603,17 @@ void OrderData::AddAllocationEntry(const std::string &entryAccount, int32_t entr
 
 void OrderData::DetachAllocation() { allocation.reset(); }
 
+void OrderData::RemakeOrderKey() {
+  const long date = static_cast<long>(orderYear) * 10000 + orderMonth * 100 + orderDay;
+  dov::OrderKeyBuffer buffer;
+  m_keptKey.text.assign(dov::FormatOrderKey(date, branch.c_str(), sequence, buffer));
+  m_keptKey.branch = branch;
+  m_keptKey.sequence = sequence;
+  m_keptKey.year = orderYear;
+  m_keptKey.month = orderMonth;
+  m_keptKey.day = orderDay;
+}
+
 // --- Builders
 
 std::unique_ptr<OrderData> OrderData::FromNewOrder(const char *messageText) {
@@ -687,6 +699,7 @@ std::unique_ptr<OrderData> OnDataReport(const dov::ZovevReport &p, const char *m
     ReadOptionFields(*d, static_cast<int8_t>(p.maturityDay), p.maturityMonth, p.maturityYear, p.strike, put, call,
                      (p.flags & dov::kRptOpen) != 0);
   }
+  d->RemakeOrderKey();
   return d;
 }
 

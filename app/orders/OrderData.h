@@ -126,6 +126,16 @@ public:
                           const std::string &text1, const std::string &text2, const std::string &text3);
   void DetachAllocation();
 
+  // The order key (FormatOrderKey below) kept with the record, so that rows
+  // and look-ups take it instead of making it again. Whoever changes the
+  // date, branch or sequence makes it again: the builders and the order's
+  // setters do.
+  void RemakeOrderKey();
+  // The kept key while the date, branch and sequence are the ones it was
+  // made of; null before the first RemakeOrderKey and after a change of one
+  // of them that did not make it again (the caller formats the key then).
+  const std::string *KeptOrderKey() const;
+
   // Copies at most width characters of text (null gives empty).
   static void SetFixedText(std::string &field, const char *text, size_t width);
   static void SetFixedText(std::string &field, const std::string &text, size_t width);
@@ -249,7 +259,29 @@ public:
   std::unique_ptr<OrderAllocationList> allocation;
   int64_t answerTime = 0;      // file time of the router message whose order message was applied
   int64_t lastMessageTime = 0; // file time of the last router message applied
+
+private:
+  // The kept key and the fields it was made of. It follows from the fields,
+  // so it takes no part in the record's equality.
+  struct KeptKey {
+    std::string text; // empty until made: no key is empty
+    std::string branch;
+    int32_t sequence = 0;
+    int16_t year = 0;
+    int16_t month = 0;
+    int16_t day = 0;
+    friend bool operator==(const KeptKey &, const KeptKey &) { return true; }
+  };
+  KeptKey m_keptKey;
 };
+
+inline const std::string *OrderData::KeptOrderKey() const {
+  const KeptKey &kept = m_keptKey;
+  if (kept.text.empty() || kept.sequence != sequence || kept.year != orderYear || kept.month != orderMonth ||
+      kept.day != orderDay || kept.branch != branch)
+    return nullptr;
+  return &kept.text;
+}
 
 // Every field by name, for test failure messages.
 void PrintTo(const OrderData &record, std::ostream *out);

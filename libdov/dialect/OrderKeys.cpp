@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "libdov/text/NewYorkTime.h"
 #include "platform/core/Clock.h"
@@ -15,6 +13,9 @@ namespace {
 
 constexpr int kAlphabetSize = sizeof(kOrderKeyDateAlphabet) - 1;
 constexpr size_t kKeyLimit = 35;
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
 
 char CodeAt(long position) { return position >= 0 && position < kAlphabetSize ? kOrderKeyDateAlphabet[position] : '0'; }
 
@@ -40,27 +41,46 @@ std::string_view FormatOrderKey(long date, const char *branch, long sequence, Or
   long position = FullYear(date) - 1990;
   if (position < 0 || position > 60)
     position = -1;
-  char key[3 + 1 + kKeyLimit + 1 + 24];
-  size_t n = 0;
-  key[n++] = CodeAt(position);
-  key[n++] = CodeAt(date % 10000 / 100);
-  key[n++] = CodeAt(date % 100);
-  key[n++] = '-';
-  // Only the first characters of a long branch can reach the key.
-  const size_t branch_length = branch ? strnlen(branch, kKeyLimit) : 0;
-  if (branch_length > 0)
-    std::memcpy(key + n, branch, branch_length);
-  n += branch_length;
-  key[n++] = '-';
-  if (sequence >= 1) {
-    n = static_cast<size_t>(std::to_chars(key + n, key + sizeof key, sequence).ptr - key);
-  } else {
-    std::memcpy(key + n, "!SEQ!", 5);
-    n += 5;
+  // Written in place: what passes the limit is cut.
+  char *key = buffer.data();
+  key[0] = CodeAt(position);
+  key[1] = CodeAt(date % 10000 / 100);
+  key[2] = CodeAt(date % 100);
+  key[3] = '-';
+  size_t n = 4;
+  if (branch) {
+    while (n < kKeyLimit && *branch != '\0')
+      key[n++] = *branch++;
   }
-  n = std::min(n, kKeyLimit);
-  std::memcpy(buffer.data(), key, n);
-  return {buffer.data(), n};
+  if (n == kKeyLimit)
+    return {key, n};
+  key[n++] = '-';
+  char digits[24];
+  const char *tail = "!SEQ!";
+  size_t tail_length = 5;
+  if (sequence >= 1) {
+    // Two digits a division, from the last.
+    char *first = digits + sizeof digits;
+    auto rest = static_cast<unsigned long>(sequence);
+    for (; rest >= 100; rest /= 100) {
+      first -= 2;
+      first[0] = kDigitPairs[rest % 100 * 2];
+      first[1] = kDigitPairs[rest % 100 * 2 + 1];
+    }
+    if (rest >= 10) {
+      first -= 2;
+      first[0] = kDigitPairs[rest * 2];
+      first[1] = kDigitPairs[rest * 2 + 1];
+    } else {
+      *--first = static_cast<char>('0' + rest);
+    }
+    tail = first;
+    tail_length = static_cast<size_t>(digits + sizeof digits - first);
+  }
+  tail_length = std::min(tail_length, kKeyLimit - n);
+  for (size_t i = 0; i < tail_length; ++i)
+    key[n + i] = tail[i];
+  return {key, n + tail_length};
 }
 
 std::string FormatOrderKey(long date, const char *branch, long sequence) {

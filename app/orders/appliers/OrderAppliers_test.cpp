@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 
 #include "app/orders/DotOrderCollection.h"
@@ -1296,6 +1298,82 @@ TEST_F(OrderAppliersTest, TheLastChildsFillShowsTheParentFullyExecuted) {
       child->SetSlaveOrder(nullptr);
     parentOrder->SetMasterOrder(nullptr);
   }
+}
+
+// Every kind of order the appliers make or change keeps with it the key its
+// fields make, after every message: the collection files and finds orders
+// under that key, and the blotter names their rows with it.
+TEST_F(TextAppliersTest, TheKeptOrderKeyIsTheKeyOfTheOrdersFieldsAfterEveryMessage) {
+  GroupAccounts groups;
+  groups.spreadMessage = [](std::string_view, const dov::RouterMessageHeader &) { return 0; };
+  appliers.SetGroupAccounts(groups);
+  const std::string spread =
+      R"(<Spread MTy="XR" Cus="ACC1">)" +
+      ("<Legs>" + Fix({{35, "D"}, {11, Id(20)}}) + Fix({{35, "D"}, {11, Id(21)}, {54, "2"}}) + "</Legs>") + "</Spread>";
+  const std::string cross =
+      R"(<Cross MTy="XR" Cus="ACC1">)" +
+      ("<Legs>" + Fix({{35, "D"}, {11, Id(30)}}) + Fix({{35, "D"}, {11, Id(31)}, {54, "2"}}) + "</Legs>") + "</Cross>";
+  const std::pair<const char *, std::function<void()>> steps[] = {
+      {"new order",
+       [&] {
+         Apply({{35, "D"}});
+       }},
+      {"acknowledgement",
+       [&] {
+         Apply({{35, "8"}, {150, "0"}, {39, "0"}});
+       }},
+      {"fill", [&] { Fill(100, "20", "E1"); }},
+      {"replace under a new key",
+       [&] {
+         Apply({{35, "G"}, {11, Id(2)}, {41, Id(1)}, {44, "21"}});
+       }},
+      {"replace acknowledged",
+       [&] {
+         Apply({{35, "8"}, {150, "5"}, {39, "5"}, {11, Id(2)}, {41, Id(1)}});
+       }},
+      {"list leg",
+       [&] {
+         Apply({{35, "D"}, {11, Id(3)}, {66, "LIST1"}});
+       }},
+      {"basket leg",
+       [&] {
+         Apply({{35, "D"}, {11, Id(4)}, {115, "ACC1.X.BK1"}});
+       }},
+      {"spread legs", [&] { appliers.OnSpreadOrCrossMessage(true, spread, Header(30)); }},
+      {"cross legs", [&] { appliers.OnSpreadOrCrossMessage(false, cross, Header(30)); }},
+      {"order without ClOrdID",
+       [&] {
+         Apply({{35, "D"}, {11, ""}});
+       }},
+      {"fill of an order the station does not hold",
+       [&] {
+         Fill(100, "10", "E9", {{11, Id(40)}});
+       }},
+      {"a ten-digit sequence",
+       [&] {
+         Apply({{35, "D"}, {11, Id(2147483647)}});
+       }},
+      {"text order", [&] { Text('O', kOrder); }},
+      {"text acknowledgement", [&] { Text('K', kAck); }},
+      {"text out of an order the station does not hold",
+       [&] { Text('A', "NYSE RTR 17 A 121426 1002\nAB 9\nBUY 200 IBM 25.5\nUR OUT\nDAY\n"); }},
+  };
+  for (const auto &[step, apply] : steps) {
+    apply();
+    for (int32_t i = 0; i < orders.GetOrderCount(); ++i) {
+      DotOrder *order = orders.GetOrderAt(i);
+      const OrderData &record = *order->GetOrderData();
+      const std::string *kept = record.KeptOrderKey();
+      ASSERT_NE(kept, nullptr) << step << ": order " << i;
+      EXPECT_EQ(*kept, FormatOrderKey(record)) << step << ": order " << i;
+      EXPECT_EQ(order->GetOrderKey(), *kept) << step << ": order " << i;
+      EXPECT_NE(orders.FindOrderByKey(kept->c_str()), nullptr) << step << ": order " << i;
+    }
+  }
+  EXPECT_GE(orders.GetOrderCount(), 12);
+  DotOrder *wide = orders.FindOrderByDateKey(261214, "AB", 2147483647);
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(wide->GetOrderKey().size(), 17u) << "past a short string's room";
 }
 
 } // namespace
