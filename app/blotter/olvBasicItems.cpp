@@ -20,6 +20,7 @@ olvPlainOrderRow::olvPlainOrderRow(olvItemManager &manager, olvItem *parent, Dot
     : olvParentItem(manager, parent), m_kind(kind), m_name(std::move(name)), m_symbol(std::move(symbol)),
       m_side(std::move(side)) {
   m_link.order = order;
+  ShowsOrdersOwnAccount();
   if (kind == kOlvMasterOrder)
     SetExpanded(true);
 }
@@ -121,7 +122,9 @@ int32_t olvPlainOrderRow::GetInt(int column) {
 }
 
 olvPlainExecutionRow::olvPlainExecutionRow(olvItemManager &manager, olvItem &parent, int kind, int32_t index)
-    : olvItem(manager, &parent), m_kind(kind), m_index(index), m_link(parent.GetOrderLink()) {}
+    : olvItem(manager, &parent), m_kind(kind), m_index(index), m_link(parent.GetOrderLink()) {
+  ShowsOrdersOwnAccount();
+}
 
 std::string olvPlainExecutionRow::GetText(int column) {
   DotOrder *order = m_link ? m_link->order : nullptr;

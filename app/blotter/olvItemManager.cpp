@@ -824,27 +824,32 @@ void olvItemManager::RemoveItem(olvItem *item) {
 // Every order update re-checks its row: the answer is kept with the account
 // cell and the lists' version it was given for, and asked again only when
 // one of them moved. The order rows compare their order's account with the
-// kept one in place, without making the cell's text. A new execution row
-// takes its order row's answer when the account is the same.
+// kept one in place, without making the cell's text. An execution row whose
+// cell is its order row's is that row's answer; another row takes its
+// parent's kept answer when its account is the one that answer was for.
 bool olvItemManager::IsAccountHidden(olvItem &item) {
   if (!m_document)
     return true;
+  // An execution's cell is its order row's: that row's verdict is asked
+  // (and kept there), none is copied to the execution.
+  if (item.AccountCellIsParents())
+    return IsAccountHidden(*item.GetParent());
   const uint64_t version = m_document->AccountListsVersion();
   if (const std::optional<bool> kept = item.KeptAccountVerdict(version))
     return *kept;
   // A parent's verdict stands for the row when it was given for the account
   // the row's cell reads now, under these lists.
-  if (const olvItem *parent = item.GetParent()) {
+  if (const olvItem *parent = item.GetParent(); parent && version != 0 && parent->KeptVerdictVersion() == version) {
     const std::string &theirs = parent->KeptVerdictAccount();
-    if (const std::optional<bool> parents = parent->KeptAccountVerdict(theirs, version);
-        parents && item.AccountCellIs(theirs)) {
-      item.KeepAccountVerdict(theirs, version, *parents);
-      return *parents;
+    if (item.AccountCellIs(theirs)) {
+      const bool hidden = parent->KeptVerdictHidden();
+      item.KeepAccountVerdict(theirs, version, hidden);
+      return hidden;
     }
   }
-  std::string account = item.GetText(olvColumn::kAcct);
+  const std::string account = item.GetText(olvColumn::kAcct);
   const bool hidden = !m_document->IsMyCustomer(account) && !m_document->IsMyAllocationAccount(account);
-  item.KeepAccountVerdict(std::move(account), version, hidden);
+  item.KeepAccountVerdict(account, version, hidden);
   return hidden;
 }
 
