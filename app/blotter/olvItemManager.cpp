@@ -9,6 +9,7 @@
 #include <exception>
 #include <mutex>
 #include <span>
+#include <strings.h>
 
 #include "app/foundation/GroupKey.h"
 #include "app/foundation/TextUtil.h"
@@ -843,14 +844,55 @@ bool olvItemManager::IsAccountHidden(olvItem &item) {
     const std::string &theirs = parent->KeptVerdictAccount();
     if (item.AccountCellIs(theirs)) {
       const bool hidden = parent->KeptVerdictHidden();
-      item.KeepAccountVerdict(theirs, version, hidden);
+      KeepAccountVerdict(item, theirs, version, hidden);
       return hidden;
     }
   }
   const std::string account = item.GetText(olvColumn::kAcct);
   const bool hidden = !m_document->IsMyCustomer(account) && !m_document->IsMyAllocationAccount(account);
-  item.KeepAccountVerdict(account, version, hidden);
+  KeepAccountVerdict(item, account, version, hidden);
   return hidden;
+}
+
+void olvItemManager::KeepAccountVerdict(olvItem &item, const std::string &account, uint64_t version, bool hidden) {
+  // A row's first verdict has no execution marked by it yet: they ask it as
+  // they are marked. Without a version every verdict is a first and a last.
+  const bool moved = version == 0 || (item.KeptVerdictVersion() != 0 && item.KeptVerdictHidden() != hidden);
+  item.KeepAccountVerdict(account, version, hidden);
+  if (moved)
+    ExecutionsTakeVerdict(item, hidden);
+}
+
+void olvItemManager::ExecutionsTakeVerdict(olvItem &item, bool hidden) {
+  // The executions read the row's account cell: their marks follow a
+  // verdict that moved (they were given the old one when they were made).
+  bool changed = false;
+  for (int i = 0, count = item.GetChildCount(); i < count; ++i)
+    if (olvItem *child = item.GetChild(i); child && child->AccountCellIsParents() && child->IsForeign() != hidden) {
+      child->SetForeign(hidden);
+      changed = true;
+    }
+  if (changed)
+    RelayoutAfterChange(&item);
+}
+
+void olvItemManager::RecheckAccountRows(const std::string &account) {
+  QEL_ASSERT(OnOwnerThread(), return );
+  const bool all = account == "ALL";
+  // The lists hold accounts in capitals and are asked case-blind.
+  auto named = [&account](const std::string &text) {
+    return text.size() == account.size() && strcasecmp(text.c_str(), account.c_str()) == 0;
+  };
+  // Copied first: a re-check may lay rows out again.
+  std::vector<olvItem *> rows;
+  for (const auto &owned : GetAllItems()) {
+    DotOrder *order = owned ? owned->GetOrder() : nullptr;
+    if (order && order->GetBlotterItem() == owned.get() &&
+        (all || named(order->GetAccount()) || named(owned->GetText(olvColumn::kAcct))))
+      rows.push_back(owned.get());
+  }
+  for (olvItem *row : rows)
+    RecheckAccountFilter(row);
 }
 
 void olvItemManager::MarkAccount(olvItem *item) { item->SetForeign(IsAccountHidden(*item)); }

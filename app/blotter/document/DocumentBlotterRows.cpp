@@ -157,18 +157,8 @@ void DocumentBlotterRows::SetAutoMoves(bool toDone, bool toCancel) {
 }
 
 void DocumentBlotterRows::RecheckAccountRows(const std::string &account) {
-  if (!m_manager)
-    return;
-  const bool all = account == "ALL";
-  // Copied first: a re-check may lay rows out again.
-  std::vector<olvItem *> rows;
-  for (const auto &owned : m_manager->GetAllItems()) {
-    DotOrder *order = owned->GetOrder();
-    if (order && order->GetBlotterItem() == owned.get() && (all || order->GetAccount() == account))
-      rows.push_back(owned.get());
-  }
-  for (olvItem *row : rows)
-    m_manager->RecheckAccountFilter(row);
+  if (m_manager)
+    m_manager->RecheckAccountRows(account);
 }
 
 void DocumentBlotterRows::Build() {
