@@ -266,7 +266,9 @@ void DocumentBlotterRows::AddOrder(DotOrder &order) {
   }
 }
 
-bool DocumentBlotterRows::GroupKnownNow(DotOrder &order) {
+bool DocumentBlotterRows::GroupKnownNow(DotOrder &order, const OrderGroupFacts &facts) {
+  if (!facts.namesAGroup)
+    return false;
   // Ids that sort before "NA" are basket ids, the others list ids.
   if (order.HasListID()) {
     const std::string listId = order.GetListID();
@@ -303,11 +305,12 @@ bool DocumentBlotterRows::GroupKnownNow(DotOrder &order) {
   return !order.GetOrderListID().empty() && !m_groupModel.FindGroup(kOlvOrderList, order).empty();
 }
 
-bool DocumentBlotterRows::RefileUnderGroup(olvItem &item, DotOrder &order) {
+bool DocumentBlotterRows::RefileUnderGroup(olvItem &item, DotOrder &order, const OrderGroupFacts &facts) {
   // The groups hear of an order before the rows do, so its group is there
   // when its row is made; should a group come only later (made outside the
   // fan-out), the row left at the top moves under it once it is there.
-  if (item.GetParent() != &m_manager->GetRoot() || item.GetKind() != kOlvStandAloneOrder || !GroupKnownNow(order))
+  if (item.GetParent() != &m_manager->GetRoot() || item.GetKind() != kOlvStandAloneOrder ||
+      !GroupKnownNow(order, facts))
     return false;
   m_manager->RemoveOlvItem(item);
   m_manager->AddOrder(order);
@@ -347,7 +350,7 @@ void DocumentBlotterRows::AddConditionalOrder(ConditionalOrder &order) {
   }
 }
 
-void DocumentBlotterRows::OnOrderUpdate(DotOrder &order) {
+void DocumentBlotterRows::OnOrderUpdate(DotOrder &order, const OrderGroupFacts &facts) {
   Settle();
   if (!m_manager)
     return;
@@ -355,7 +358,7 @@ void DocumentBlotterRows::OnOrderUpdate(DotOrder &order) {
     if (m_routeGroups)
       m_routeGroups->FileOrder(order);
     olvItem *item = m_manager->FindItemByOrder(&order);
-    if (item && RefileUnderGroup(*item, order))
+    if (item && RefileUnderGroup(*item, order, facts))
       item = m_manager->FindItemByOrder(&order);
     if (item && RefileAsParent(*item, order))
       item = m_manager->FindItemByOrder(&order);
