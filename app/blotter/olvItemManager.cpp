@@ -908,7 +908,9 @@ void olvItemManager::RelayoutAfterChange(olvItem *item) {
 
 void olvItemManager::RefilterItem(olvItem *item) {
   QEL_ASSERT(OnOwnerThread(), return );
-  if (!item || !IsLive())
+  // Without a column filter a row passes: one not marked has nothing to
+  // change, live or not (every order update asks).
+  if (!item || (!m_bAnyColumnFilter && !item->IsFilteredOut()) || !IsLive())
     return;
   const bool filtered = IsFilteredOut(*item, -1);
   if (filtered == item->IsFilteredOut())
