@@ -16,6 +16,7 @@
 #include "app/blotter/testing/FakeOrderRowHost.h"
 #include "app/blotter/testing/PooledOrderRows.h"
 #include "app/blotter/testing/TestOrders.h"
+#include "app/foundation/TextUtil.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderFills.h"
@@ -375,6 +376,56 @@ TEST_F(OrderRowsTest, AccountMarksFollowTheListsAndTheOrdersThroughADay) {
               << step.what << ", order " << order->GetSequence() << ", fill " << i;
         }
       }
+    }
+  }
+}
+
+// The rows of an account the lists changed for are found as the lists are
+// asked: case-blind, and by the account cell (an order's one allocation
+// entry) as well as the order's account; "ALL" finds every row, another
+// account none of them.
+TEST_F(OrderRowsTest, TheRowsOfAnAccountTheListsChangedForAreFoundAsTheListsAreAsked) {
+  struct CaseBlindDocument : FakeBlotterDocument {
+    bool IsMyCustomer(const std::string &account) override {
+      return FakeBlotterDocument::IsMyCustomer(UpperCopy(account));
+    }
+  } document;
+  document.allAccountsMine = false;
+  document.steadyLists = true;
+  olvItemManager manager(&document, &m_view, m_factory, BlotterSettings{});
+  DotOrderImpl &lower = m_orders.Make({.sequence = 1, .account = "b200"});
+  DotOrderImpl &allocated = m_orders.Make({.sequence = 2, .account = "X100"});
+  allocated.SetAllocation(&m_allocation);
+  allocated.AddAllocationEntry("C300", 100, 1050.0, nullptr, "", "", "");
+  DotOrderImpl &other = m_orders.Make({.sequence = 3, .account = "D400"});
+  for (DotOrderImpl *order : {&lower, &allocated, &other}) {
+    TestOrders::AddFill(*order, 10);
+    manager.AddOrder(*order);
+    ASSERT_TRUE(manager.FindItemByOrder(order)->IsForeign());
+  }
+  struct Step {
+    const char *granted; // to the customers; "ALL": every account
+    const char *told;    // the account the rows hear of
+    bool lower, allocated, other;
+  };
+  const Step steps[] = {
+      {"E500", "E500", true, true, true},   {"B200", "B200", false, true, true}, {"C300", "c300", false, false, true},
+      {"D400", "F600", false, false, true}, {"ALL", "ALL", false, false, false},
+  };
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.told);
+    if (std::string(step.granted) == "ALL")
+      document.allAccountsMine = true;
+    else
+      document.customers.insert(step.granted);
+    ++document.listsVersion;
+    manager.RecheckAccountRows(step.told);
+    const std::pair<DotOrderImpl *, bool> rows[] = {
+        {&lower, step.lower}, {&allocated, step.allocated}, {&other, step.other}};
+    for (const auto &[order, hidden] : rows) {
+      olvItem *row = manager.FindItemByOrder(order);
+      EXPECT_EQ(row->IsForeign(), hidden) << order->GetSequence();
+      EXPECT_EQ(row->GetChild(0)->IsForeign(), hidden) << order->GetSequence() << ", its fill";
     }
   }
 }
