@@ -20,6 +20,7 @@
 #include "app/marketdata/QuoteProcessorsModule.h"
 #include "app/marketdata/feeds/QuoteProcessor.h"
 #include "app/marketdata/securities/Securities.h"
+#include "app/orders/OrderUpdateFanOut.h"
 #include "app/orders/conditional/COTrailingStop.h"
 #include "app/orders/conditional/ConditionalOrderHost.h"
 #include "app/orders/conditional/ConditionalOrderManager.h"
@@ -218,7 +219,7 @@ TEST_F(ConditionalOrdersStopsTest, EachStopHasABlotterRowAndItsOrderHangsUnderIt
   const std::string id = m_manager->FindOrder(stop)->GetId();
   DotOrder &sent =
       m_sentOrders.Make({.side = "SL", .quantity = 200, .symbol = "IBM", .groupId = id, .station = "STA1"});
-  rows->OnOrderUpdate(sent);
+  rows->OnOrderUpdate(sent, GroupFactsOf(sent));
   ASSERT_NE(sent.GetBlotterItem(), nullptr);
   EXPECT_EQ(sent.GetBlotterItem()->GetParent(), row);
   EXPECT_EQ(row->GetChildCount(), 1);

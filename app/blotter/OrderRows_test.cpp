@@ -10,11 +10,13 @@
 
 #include "app/blotter/cells/ExecutionCells.h"
 #include "app/blotter/cells/OrderRowCells.h"
+#include "app/blotter/olvBasicItems.h"
 #include "app/blotter/olvItemManager.h"
 #include "app/blotter/testing/FakeBlotter.h"
 #include "app/blotter/testing/FakeOrderRowHost.h"
 #include "app/blotter/testing/PooledOrderRows.h"
 #include "app/blotter/testing/TestOrders.h"
+#include "app/foundation/TextUtil.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderFills.h"
@@ -239,6 +241,193 @@ TEST_F(OrderRowsTest, AccountVerdictsFollowTheAccountCellAndTheLists) {
   manager.RecheckAccountFilter(fill);
   EXPECT_TRUE(row->IsForeign());
   EXPECT_TRUE(fill->IsForeign());
+}
+
+// A day of orders and fills while the trader's accounts change, through the
+// order rows and through the plain kinds: after every step each order and
+// execution row is hidden exactly when its account cell names none of the
+// trader's accounts, as a check of every row from scratch finds, and the
+// laid-out lines are those of the rows that are not hidden.
+TEST_F(OrderRowsTest, AccountMarksFollowTheListsAndTheOrdersThroughADay) {
+  olvBasicItemFactory plain;
+  for (olvItemFactory *factory : {static_cast<olvItemFactory *>(&m_factory), static_cast<olvItemFactory *>(&plain)}) {
+    SCOPED_TRACE(factory == &plain ? "plain rows" : "order rows");
+    FakeBlotterDocument document;
+    document.allAccountsMine = false;
+    document.customers = {"A100"};
+    document.steadyLists = true;
+    TestOrders made;
+    olvItemManager manager(&document, &m_view, *factory, BlotterSettings{});
+    const char *accounts[] = {"A100", "B200", "C300", "A100", "D400", "B200"};
+    std::vector<DotOrderImpl *> orders;
+    for (int i = 0; i < 6; ++i) {
+      orders.push_back(&made.Make({.sequence = i + 1, .quantity = 900, .account = accounts[i]}));
+      TestOrders::AddFill(*orders.back(), 10);
+      manager.AddOrder(*orders.back());
+      manager.FindItemByOrder(orders.back())->SetExpanded(true);
+    }
+    // As the fan-out tells the rows of an applied change.
+    auto update = [&](DotOrderImpl &order) {
+      olvItem *row = manager.FindItemByOrder(&order);
+      {
+        olvItemManager::HeldLock lock(manager);
+        row->Refresh();
+      }
+      manager.RefilterItem(row);
+      manager.RecheckAccountFilter(row);
+    };
+    auto fill = [&](int which, uint8_t flags = 0) {
+      TestOrders::AddFill(*orders[static_cast<size_t>(which)], 20, flags);
+      update(*orders[static_cast<size_t>(which)]);
+    };
+    auto replace = [&](int which, const char *account) {
+      orders[static_cast<size_t>(which)]->SetAccount(account);
+      update(*orders[static_cast<size_t>(which)]);
+    };
+    // As the lists' owner tells the rows of a change for an account.
+    auto listsChanged = [&](const char *account) {
+      ++document.listsVersion;
+      manager.RecheckAccountRows(account);
+    };
+    auto mine = [&](const std::string &account) {
+      return document.allAccountsMine || document.customers.count(account) != 0 ||
+             document.allocationAccounts.count(account) != 0;
+    };
+    FakeAllocation allocation{"ALX"};
+    struct Step {
+      const char *what;
+      std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"filed", [] {}},
+        {"a foreign order fills", [&] { fill(1); }},
+        {"an order of a customer fills", [&] { fill(0); }},
+        {"a customer added",
+         [&] {
+           document.customers.insert("B200");
+           listsChanged("B200");
+         }},
+        {"the customer's other order fills and a fill is busted",
+         [&] {
+           fill(5);
+           fill(1, kFillBusted);
+         }},
+        {"a replace moves an order to a foreign account", [&] { replace(0, "E500"); }},
+        {"a replace moves a foreign order to a customer's account", [&] { replace(2, "B200"); }},
+        {"a replace moves an order to a foreign account as it fills",
+         [&] {
+           orders[3]->SetAccount("F600");
+           fill(3);
+         }},
+        {"an allocation account added",
+         [&] {
+           document.allocationAccounts.insert("E500");
+           listsChanged("E500");
+         }},
+        {"the customer removed",
+         [&] {
+           document.customers.erase("B200");
+           listsChanged("B200");
+         }},
+        {"every account the trader's",
+         [&] {
+           document.allAccountsMine = true;
+           listsChanged("ALL");
+         }},
+        {"a foreign order fills while every account is the trader's", [&] { fill(4); }},
+        {"no longer every account",
+         [&] {
+           document.allAccountsMine = false;
+           listsChanged("ALL");
+         }},
+        {"the allocation account removed",
+         [&] {
+           document.allocationAccounts.erase("E500");
+           listsChanged("E500");
+         }},
+        {"one allocation entry names a customer",
+         [&] {
+           orders[4]->SetAllocation(&allocation);
+           orders[4]->AddAllocationEntry("A100", 100, 1050.0, nullptr, "", "", "");
+           update(*orders[4]);
+         }},
+        {"the customer added again while its orders fill",
+         [&] {
+           document.customers.insert("B200");
+           fill(5);
+           listsChanged("B200");
+         }},
+    };
+    for (const Step &step : steps) {
+      step.change();
+      m_clock.AdvanceMs(1000);
+      manager.OnTimer();
+      for (DotOrderImpl *order : orders) {
+        olvItem *row = manager.FindItemByOrder(order);
+        ASSERT_NE(row, nullptr) << step.what;
+        const bool hidden = !mine(row->GetText(olvColumn::kAcct));
+        EXPECT_EQ(row->IsForeign(), hidden) << step.what << ", order " << order->GetSequence();
+        EXPECT_EQ(row->GetDisplayLine() >= 0, !hidden) << step.what << ", order " << order->GetSequence();
+        for (int i = 0; i < row->GetChildCount(); ++i) {
+          olvItem *child = row->GetChild(i);
+          EXPECT_EQ(child->IsForeign(), !mine(child->GetText(olvColumn::kAcct)))
+              << step.what << ", order " << order->GetSequence() << ", fill " << i;
+          EXPECT_EQ(child->GetDisplayLine() >= 0, !hidden)
+              << step.what << ", order " << order->GetSequence() << ", fill " << i;
+        }
+      }
+    }
+  }
+}
+
+// The rows of an account the lists changed for are found as the lists are
+// asked: case-blind, and by the account cell (an order's one allocation
+// entry) as well as the order's account; "ALL" finds every row, another
+// account none of them.
+TEST_F(OrderRowsTest, TheRowsOfAnAccountTheListsChangedForAreFoundAsTheListsAreAsked) {
+  struct CaseBlindDocument : FakeBlotterDocument {
+    bool IsMyCustomer(const std::string &account) override {
+      return FakeBlotterDocument::IsMyCustomer(UpperCopy(account));
+    }
+  } document;
+  document.allAccountsMine = false;
+  document.steadyLists = true;
+  olvItemManager manager(&document, &m_view, m_factory, BlotterSettings{});
+  DotOrderImpl &lower = m_orders.Make({.sequence = 1, .account = "b200"});
+  DotOrderImpl &allocated = m_orders.Make({.sequence = 2, .account = "X100"});
+  allocated.SetAllocation(&m_allocation);
+  allocated.AddAllocationEntry("C300", 100, 1050.0, nullptr, "", "", "");
+  DotOrderImpl &other = m_orders.Make({.sequence = 3, .account = "D400"});
+  for (DotOrderImpl *order : {&lower, &allocated, &other}) {
+    TestOrders::AddFill(*order, 10);
+    manager.AddOrder(*order);
+    ASSERT_TRUE(manager.FindItemByOrder(order)->IsForeign());
+  }
+  struct Step {
+    const char *granted; // to the customers; "ALL": every account
+    const char *told;    // the account the rows hear of
+    bool lower, allocated, other;
+  };
+  const Step steps[] = {
+      {"E500", "E500", true, true, true},   {"B200", "B200", false, true, true}, {"C300", "c300", false, false, true},
+      {"D400", "F600", false, false, true}, {"ALL", "ALL", false, false, false},
+  };
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.told);
+    if (std::string(step.granted) == "ALL")
+      document.allAccountsMine = true;
+    else
+      document.customers.insert(step.granted);
+    ++document.listsVersion;
+    manager.RecheckAccountRows(step.told);
+    const std::pair<DotOrderImpl *, bool> rows[] = {
+        {&lower, step.lower}, {&allocated, step.allocated}, {&other, step.other}};
+    for (const auto &[order, hidden] : rows) {
+      olvItem *row = manager.FindItemByOrder(order);
+      EXPECT_EQ(row->IsForeign(), hidden) << order->GetSequence();
+      EXPECT_EQ(row->GetChild(0)->IsForeign(), hidden) << order->GetSequence() << ", its fill";
+    }
+  }
 }
 
 TEST_F(OrderRowsTest, DescriptionsOfOrderRows) {

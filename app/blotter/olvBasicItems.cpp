@@ -18,6 +18,7 @@ namespace qel {
 olvPlainOrderRow::olvPlainOrderRow(olvItemManager &manager, olvItem *parent, DotOrder *order, int kind)
     : olvParentItem(manager, parent), m_kind(kind) {
   m_link.order = order;
+  ShowsOrdersOwnAccount();
   if (kind == kOlvMasterOrder)
     SetExpanded(true);
 }
@@ -127,7 +128,9 @@ int32_t olvPlainOrderRow::GetInt(int column) {
 }
 
 olvPlainExecutionRow::olvPlainExecutionRow(olvItemManager &manager, olvItem &parent, int kind, int32_t index)
-    : olvItem(manager, &parent), m_kind(kind), m_index(index), m_link(parent.GetOrderLink()) {}
+    : olvItem(manager, &parent), m_kind(kind), m_index(index), m_link(parent.GetOrderLink()) {
+  ShowsOrdersOwnAccount();
+}
 
 std::string olvPlainExecutionRow::GetText(int column) {
   DotOrder *order = m_link ? m_link->order : nullptr;

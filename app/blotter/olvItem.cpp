@@ -1097,10 +1097,13 @@ std::string olvItem::GetDescription() {
 }
 
 bool olvItem::AccountCellIs(const std::string &account) {
-  if (!m_showsOrdersAccount)
+  if (m_accountCell == AccountCell::kOwnText)
     return GetText(olvColumn::kAcct) == account;
   olvOrderLink *link = GetOrderLink();
-  return link && link->order ? AccountCellText(*link->order) == account : account.empty();
+  if (!link || !link->order)
+    return account.empty();
+  return (m_accountCell == AccountCell::kOrdersCell ? AccountCellText(*link->order) : link->order->GetAccount()) ==
+         account;
 }
 
 } // namespace qel

@@ -270,6 +270,15 @@ public:
   // order's account (the order and execution rows) compare it in place of
   // making the cell's text.
   bool AccountCellIs(const std::string &account);
+  // Whether the account cell is always its parent's: both read the account
+  // of one order, the same way, through one order link (an execution under
+  // its order's row), so the parent's account verdict is the row's.
+  bool AccountCellIsParents() {
+    if (m_accountCell == AccountCell::kOwnText || !m_parent || m_parent->m_accountCell != m_accountCell)
+      return false;
+    olvOrderLink *link = GetOrderLink();
+    return link && link == m_parent->GetOrderLink();
+  }
   virtual int GetChildCount() const { return 0; }
   virtual olvItem *GetChild(int /*index*/) const { return nullptr; }
   virtual void AddChild(olvItem * /*item*/) {}
@@ -387,10 +396,15 @@ public:
       return std::nullopt;
     return m_accountVerdict.hidden;
   }
-  // The account the last verdict was given for ("" for none).
+  // The account the last verdict was given for ("" for none), the lists'
+  // version it was given under (0: none) and the verdict.
   const std::string &KeptVerdictAccount() const { return m_accountVerdict.account; }
-  void KeepAccountVerdict(std::string account, uint64_t listsVersion, bool hidden) {
-    m_accountVerdict = {std::move(account), listsVersion, hidden};
+  uint64_t KeptVerdictVersion() const { return m_accountVerdict.listsVersion; }
+  bool KeptVerdictHidden() const { return m_accountVerdict.hidden; }
+  void KeepAccountVerdict(const std::string &account, uint64_t listsVersion, bool hidden) {
+    m_accountVerdict.account = account;
+    m_accountVerdict.listsVersion = listsVersion;
+    m_accountVerdict.hidden = hidden;
   }
   void SetExpanded(bool on) { Set(kExpanded, on); }
   void SetTicketed(bool on) { Set(kTicketed, on); }
@@ -442,7 +456,9 @@ public:
 
 protected:
   // The order and execution rows: the account cell is the order's account.
-  void ShowsOrdersAccount() { m_showsOrdersAccount = true; }
+  void ShowsOrdersAccount() { m_accountCell = AccountCell::kOrdersCell; }
+  // The plain kinds: the account cell is the order's own account field.
+  void ShowsOrdersOwnAccount() { m_accountCell = AccountCell::kOrdersAccount; }
   // Said by a kind, when it is made, whose UpdateState gives one state for
   // good and whose UpdateTab takes the parent's tab.
   void MarkFollowsParent() { m_followsParent = true; }
@@ -505,7 +521,11 @@ private:
     bool hidden = false;
   };
   AccountVerdict m_accountVerdict;
-  bool m_showsOrdersAccount = false;
+  // What the account cell reads: the kind's own text, the order's account
+  // cell (its one allocation entry's account, else its account), or the
+  // order's account field.
+  enum class AccountCell : uint8_t { kOwnText, kOrdersCell, kOrdersAccount };
+  AccountCell m_accountCell = AccountCell::kOwnText;
   bool m_followsParent = false;
   const olvItemCollection *m_ownChildren = nullptr;
   // The tab every child (all of them following this row) was last given;

@@ -9,6 +9,7 @@
 #include <exception>
 #include <mutex>
 #include <span>
+#include <strings.h>
 
 #include "app/foundation/GroupKey.h"
 #include "app/foundation/TextUtil.h"
@@ -816,28 +817,74 @@ void olvItemManager::RemoveItem(olvItem *item) {
 // Every order update re-checks its row: the answer is kept with the account
 // cell and the lists' version it was given for, and asked again only when
 // one of them moved. The order rows compare their order's account with the
-// kept one in place, without making the cell's text. A new execution row
-// takes its order row's answer when the account is the same.
+// kept one in place, without making the cell's text. An execution row whose
+// cell is its order row's is that row's answer; another row takes its
+// parent's kept answer when its account is the one that answer was for.
 bool olvItemManager::IsAccountHidden(olvItem &item) {
   if (!m_document)
     return true;
+  // An execution's cell is its order row's: that row's verdict is asked
+  // (and kept there), none is copied to the execution.
+  if (item.AccountCellIsParents())
+    return IsAccountHidden(*item.GetParent());
   const uint64_t version = m_document->AccountListsVersion();
   if (const std::optional<bool> kept = item.KeptAccountVerdict(version))
     return *kept;
   // A parent's verdict stands for the row when it was given for the account
   // the row's cell reads now, under these lists.
-  if (const olvItem *parent = item.GetParent()) {
+  if (const olvItem *parent = item.GetParent(); parent && version != 0 && parent->KeptVerdictVersion() == version) {
     const std::string &theirs = parent->KeptVerdictAccount();
-    if (const std::optional<bool> parents = parent->KeptAccountVerdict(theirs, version);
-        parents && item.AccountCellIs(theirs)) {
-      item.KeepAccountVerdict(theirs, version, *parents);
-      return *parents;
+    if (item.AccountCellIs(theirs)) {
+      const bool hidden = parent->KeptVerdictHidden();
+      KeepAccountVerdict(item, theirs, version, hidden);
+      return hidden;
     }
   }
-  std::string account = item.GetText(olvColumn::kAcct);
+  const std::string account = item.GetText(olvColumn::kAcct);
   const bool hidden = !m_document->IsMyCustomer(account) && !m_document->IsMyAllocationAccount(account);
-  item.KeepAccountVerdict(std::move(account), version, hidden);
+  KeepAccountVerdict(item, account, version, hidden);
   return hidden;
+}
+
+void olvItemManager::KeepAccountVerdict(olvItem &item, const std::string &account, uint64_t version, bool hidden) {
+  // A row's first verdict has no execution marked by it yet: they ask it as
+  // they are marked. Without a version every verdict is a first and a last.
+  const bool moved = version == 0 || (item.KeptVerdictVersion() != 0 && item.KeptVerdictHidden() != hidden);
+  item.KeepAccountVerdict(account, version, hidden);
+  if (moved)
+    ExecutionsTakeVerdict(item, hidden);
+}
+
+void olvItemManager::ExecutionsTakeVerdict(olvItem &item, bool hidden) {
+  // The executions read the row's account cell: their marks follow a
+  // verdict that moved (they were given the old one when they were made).
+  bool changed = false;
+  for (int i = 0, count = item.GetChildCount(); i < count; ++i)
+    if (olvItem *child = item.GetChild(i); child && child->AccountCellIsParents() && child->IsForeign() != hidden) {
+      child->SetForeign(hidden);
+      changed = true;
+    }
+  if (changed)
+    RelayoutAfterChange(&item);
+}
+
+void olvItemManager::RecheckAccountRows(const std::string &account) {
+  QEL_ASSERT(OnOwnerThread(), return );
+  const bool all = account == "ALL";
+  // The lists hold accounts in capitals and are asked case-blind.
+  auto named = [&account](const std::string &text) {
+    return text.size() == account.size() && strcasecmp(text.c_str(), account.c_str()) == 0;
+  };
+  // Copied first: a re-check may lay rows out again.
+  std::vector<olvItem *> rows;
+  for (const auto &owned : GetAllItems()) {
+    DotOrder *order = owned ? owned->GetOrder() : nullptr;
+    if (order && order->GetBlotterItem() == owned.get() &&
+        (all || named(order->GetAccount()) || named(owned->GetText(olvColumn::kAcct))))
+      rows.push_back(owned.get());
+  }
+  for (olvItem *row : rows)
+    RecheckAccountFilter(row);
 }
 
 void olvItemManager::MarkAccount(olvItem *item) { item->SetForeign(IsAccountHidden(*item)); }
@@ -853,7 +900,9 @@ void olvItemManager::RelayoutAfterChange(olvItem *item) {
 
 void olvItemManager::RefilterItem(olvItem *item) {
   QEL_ASSERT(OnOwnerThread(), return );
-  if (!item || !IsLive())
+  // Without a column filter a row passes: one not marked has nothing to
+  // change, live or not (every order update asks).
+  if (!item || (!m_bAnyColumnFilter && !item->IsFilteredOut()) || !IsLive())
     return;
   const bool filtered = IsFilteredOut(*item, -1);
   if (filtered == item->IsFilteredOut())

@@ -104,6 +104,9 @@ public:
   const std::vector<olvFilterTerm> *GetColumnFilter(int column) const;
   void RefilterItem(olvItem *item);
   void RecheckAccountFilter(olvItem *item);
+  // The lists changed for an account ("ALL": every account): the rows of
+  // the orders whose account or account cell it is are checked again.
+  void RecheckAccountRows(const std::string &account);
   bool IsFilteredOut(olvItem &item, int column);
   void SetRow(int32_t row, olvItem *item);
   int32_t ContinueDisplayLines(olvItem *item, int32_t line);
@@ -210,6 +213,9 @@ private:
   void AddToParent(olvItem *parent, olvItem *item);
   void MarkAccount(olvItem *item);
   bool IsAccountHidden(olvItem &item);
+  // Keeps the row's verdict; when it moved, the row's executions take it.
+  void KeepAccountVerdict(olvItem &item, const std::string &account, uint64_t version, bool hidden);
+  void ExecutionsTakeVerdict(olvItem &item, bool hidden);
   void RelayoutAfterChange(olvItem *item);
   void LayOutNewTopLevelItem(olvItem *item);
   bool ShiftRowsForNewRow(olvItem *item, int32_t line);

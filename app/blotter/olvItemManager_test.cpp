@@ -775,6 +775,38 @@ TEST_F(OlvItemManagerTest, RefilterAndAccountChecksAfterAnOrderChanged) {
   EXPECT_NO_FATAL_FAILURE(manager.RecheckAccountFilter(nullptr));
 }
 
+// An order update re-tests its row against the column filter: with a filter
+// in force the mark follows it, without one a marked row is cleared, and a
+// row without the mark and without a filter is left alone; during start-up
+// nothing is re-tested.
+TEST_F(OlvItemManagerTest, AnUpdatedRowsColumnFilterMarkFollowsTheFilterInForce) {
+  struct Case {
+    const char *filter; // on the symbol column; "" none
+    bool marked;        // the row's mark before the update
+    bool startUp;
+    bool marks; // the mark after it
+  };
+  const Case cases[] = {
+      {"IBM", false, false, false}, {"IBM", true, false, false}, {"MSFT", false, false, true},
+      {"MSFT", true, false, true},  {"", false, false, false},   {"", true, false, false},
+      {"MSFT", false, true, false}, {"", true, true, true},      {"IBM", true, true, true},
+  };
+  int sequence = 1;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.filter) + (c.marked ? " marked" : "") + (c.startUp ? " start-up" : ""));
+    olvItemManager &manager = Manager();
+    DotOrder &order = m_orders.Make({.sequence = sequence++, .symbol = "IBM"});
+    olvItem *row = manager.AddOrder(order);
+    manager.SetColumnFilter(c.filter, olvColumn::kSymbol);
+    Tick();
+    row->SetFilteredOut(c.marked);
+    m_document.startUpMode = c.startUp;
+    manager.RefilterItem(row);
+    EXPECT_EQ(row->IsFilteredOut(), c.marks);
+    m_document.startUpMode = false;
+  }
+}
+
 // Every order update re-checks its row's account: the answer is kept while
 // the account cell and the document's account lists stand, and asked again
 // when either moves.

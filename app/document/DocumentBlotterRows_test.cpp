@@ -128,7 +128,7 @@ TEST_F(DocumentBlotterRowsTest, TeardownLetsGoOfTheOrders) {
   EXPECT_EQ(m_rows->Manager(), nullptr);
   // Late calls find nothing to do.
   m_rows->AddOrder(order);
-  m_rows->OnOrderUpdate(order);
+  m_rows->OnOrderUpdate(order, GroupFactsOf(order));
   EXPECT_EQ(order.GetBlotterItem(), nullptr);
 }
 

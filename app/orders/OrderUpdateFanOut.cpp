@@ -11,6 +11,10 @@ namespace qel {
 
 bool IsBasketId(const std::string &basketOrListId) { return basketOrListId < "NA"; }
 
+OrderGroupFacts GroupFactsOf(DotOrder &order) {
+  return {.namesAGroup = order.HasListID() || !order.GetExtraItemG().empty() || !order.GetOrderListID().empty()};
+}
+
 void OrderUpdateFanOut::NotifyOrderUpdate(DotOrder *order, const dov::ZovevAdmin *admin,
                                           const dov::ZovevReport *report) {
   if (!order)
@@ -18,16 +22,21 @@ void OrderUpdateFanOut::NotifyOrderUpdate(DotOrder *order, const dov::ZovevAdmin
   BindMasterSlave(*order);
   if (order->GetSlaveOrder() || order->GetMasterOrder())
     UpdateParentBookkeeping(*order);
-  TellGroup(*order, admin, report);
-  if (!order->GetListId().empty())
+  // What names the order's groups is read once, for the groups and the rows:
+  // an order that names none reaches no group follower below, so nothing
+  // changes it before its row hears of it.
+  OrderGroupFacts facts{.namesAGroup = TellGroup(*order, admin, report)};
+  if (!order->GetOrderListID().empty()) {
+    facts.namesAGroup = true;
     if (OrderListFollower *lists = m_slots.OrderLists())
       lists->FindOrCreateForOrder(*order);
+  }
   if (order->IsExtraItemGF())
     if (PingRouteFollower *pingRoutes = m_slots.PingRoutes())
       pingRoutes->UpdatePingRouteOrder(*order, admin, report);
   // Last, so the row shows what the groups made of the change.
   if (BlotterOrderFollower *blotter = m_slots.Blotter())
-    blotter->OnOrderUpdate(*order);
+    blotter->OnOrderUpdate(*order, facts);
 }
 
 void OrderUpdateFanOut::BindMasterSlave(DotOrder &order) {
@@ -66,7 +75,7 @@ void OrderUpdateFanOut::UpdateParentBookkeeping(DotOrder &order) {
   }
 }
 
-void OrderUpdateFanOut::TellGroup(DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) {
+bool OrderUpdateFanOut::TellGroup(DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) {
   // The id is the order's list id (HasListID asks without making it).
   if (order.HasListID()) {
     const std::string id = BasketOrListIdOf(order);
@@ -76,7 +85,7 @@ void OrderUpdateFanOut::TellGroup(DotOrder &order, const dov::ZovevAdmin *admin,
     } else if (LiztCollectionPort *lists = m_slots.Lists()) {
       lists->FindOrLoadForOrder(order);
     }
-    return;
+    return true;
   }
   const std::string &group = order.GetExtraItemG();
   switch (group.empty() ? '\0' : group[0]) {
@@ -103,6 +112,7 @@ void OrderUpdateFanOut::TellGroup(DotOrder &order, const dov::ZovevAdmin *admin,
   default:
     break;
   }
+  return !group.empty();
 }
 
 } // namespace qel

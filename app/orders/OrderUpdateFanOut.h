@@ -29,7 +29,8 @@ public:
 
 private:
   void UpdateParentBookkeeping(DotOrder &order);
-  void TellGroup(DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report);
+  // Whether the order has a basket or list id or a group letter.
+  bool TellGroup(DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report);
 
   OrderUpdateSlots m_slots;
 };
@@ -37,5 +38,9 @@ private:
 // Basket ids are handed out from "AA" and list ids from "NA", so one that
 // sorts below "NA" names a basket.
 bool IsBasketId(const std::string &basketOrListId);
+
+// Whether the order names a group (its basket or list id, group letter or
+// order-list id), asked in full.
+OrderGroupFacts GroupFactsOf(DotOrder &order);
 
 } // namespace qel

@@ -133,6 +133,61 @@ protected:
   OrderUpdateFanOut fanOut;
 };
 
+// The rows hear what names the order's groups from the fan-out, which read
+// it as it told the groups: for every kind of group, and for none, that is
+// what a full reading of the order gives as the rows hear of it (no follower
+// the fan-out told changed the order meanwhile).
+TEST_F(DocumentFanOutTest, TheRowsHearWhetherTheOrderNamesAGroupAsAFullReadingGivesIt) {
+  struct RecordingRows : BlotterOrderFollower {
+    void AddOrder(DotOrder &) override {}
+    void OnOrderUpdate(DotOrder &order, const OrderGroupFacts &facts) override {
+      heard.push_back(facts.namesAGroup);
+      full.push_back(GroupFactsOf(order).namesAGroup);
+    }
+    std::vector<bool> heard, full;
+  } rows;
+  fanOut.Slots().SetBlotter(&rows);
+  const struct {
+    const char *account;
+    const char *clearingCode;
+    const char *group;
+    const char *orderList;
+    bool namesAGroup;
+  } cases[] = {
+      {"A100", "", "", "", false},
+      {"A.B", "", "", "", false},
+      {"A.B.", "", "", "", false},
+      {"A.B..C", "", "", "", false},
+      {"A.B.NA1", "", "", "", true},
+      {"A.B.AC", "", "", "", true},
+      {"A100", "MZ", "", "", true},
+      {"A100", "", "AAB1", "", true},
+      {"A100", "", "BSP1", "", true},
+      {"A100", "", "CCR1", "", true},
+      {"A100", "", "DHB1", "", true},
+      {"A100", "", "EEX1", "", true},
+      {"A100", "", "FPG1", "", true},
+      {"A100", "", "KSP1", "", true},
+      {"A100", "", "ZZZ", "", true},
+      {"A100", "", "", "OL1", true},
+      {"A.B.NA1", "MZ", "AAB1", "OL1", true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.account) + " / " + c.clearingCode + " / " + c.group + " / " + c.orderList);
+    FanOutOrder o;
+    o.order.SetAccount(c.account);
+    o.order.SetClearingCode(c.clearingCode);
+    o.order.SetExtraItemG(c.group);
+    o.order.SetListId(c.orderList);
+    rows.heard.clear();
+    rows.full.clear();
+    fanOut.NotifyOrderUpdate(&o.order, nullptr, nullptr);
+    ASSERT_EQ(rows.heard.size(), 1u);
+    EXPECT_EQ(rows.heard[0], c.namesAGroup);
+    EXPECT_EQ(rows.full[0], c.namesAGroup);
+  }
+}
+
 TEST_F(DocumentFanOutTest, NullOrderTellsNobody) {
   fanOut.NotifyOrderUpdate(nullptr, nullptr, nullptr);
   EXPECT_TRUE(log.empty());

@@ -109,13 +109,21 @@ public:
   virtual int32_t GetOpenQuantity(MasterOrder &parent) = 0;
 };
 
+// What the fan-out found of an order's groups as it told them of a change.
+struct OrderGroupFacts {
+  // The order names a group: a basket or list id, a group letter or an
+  // order-list id. When it names none, no group holds it.
+  bool namesAGroup = true;
+};
+
 // The blotter's rows: every new order of the day and every applied change
 // of an order.
 class BlotterOrderFollower {
 public:
   virtual ~BlotterOrderFollower() = default;
   virtual void AddOrder(DotOrder &order) = 0;
-  virtual void OnOrderUpdate(DotOrder &order) = 0;
+  // facts: what the fan-out found of the order's groups, as the order stands.
+  virtual void OnOrderUpdate(DotOrder &order, const OrderGroupFacts &facts) = 0;
 };
 
 // The registry the group modules fill (pointers not owned; null empties a

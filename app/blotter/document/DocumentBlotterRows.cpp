@@ -157,18 +157,8 @@ void DocumentBlotterRows::SetAutoMoves(bool toDone, bool toCancel) {
 }
 
 void DocumentBlotterRows::RecheckAccountRows(const std::string &account) {
-  if (!m_manager)
-    return;
-  const bool all = account == "ALL";
-  // Copied first: a re-check may lay rows out again.
-  std::vector<olvItem *> rows;
-  for (const auto &owned : m_manager->GetAllItems()) {
-    DotOrder *order = owned->GetOrder();
-    if (order && order->GetBlotterItem() == owned.get() && (all || order->GetAccount() == account))
-      rows.push_back(owned.get());
-  }
-  for (olvItem *row : rows)
-    m_manager->RecheckAccountFilter(row);
+  if (m_manager)
+    m_manager->RecheckAccountRows(account);
 }
 
 void DocumentBlotterRows::Build() {
@@ -276,7 +266,9 @@ void DocumentBlotterRows::AddOrder(DotOrder &order) {
   }
 }
 
-bool DocumentBlotterRows::GroupKnownNow(DotOrder &order) {
+bool DocumentBlotterRows::GroupKnownNow(DotOrder &order, const OrderGroupFacts &facts) {
+  if (!facts.namesAGroup)
+    return false;
   // Ids that sort before "NA" are basket ids, the others list ids.
   if (order.HasListID()) {
     const std::string listId = order.GetListID();
@@ -313,11 +305,12 @@ bool DocumentBlotterRows::GroupKnownNow(DotOrder &order) {
   return !order.GetOrderListID().empty() && !m_groupModel.FindGroup(kOlvOrderList, order).empty();
 }
 
-bool DocumentBlotterRows::RefileUnderGroup(olvItem &item, DotOrder &order) {
+bool DocumentBlotterRows::RefileUnderGroup(olvItem &item, DotOrder &order, const OrderGroupFacts &facts) {
   // The groups hear of an order before the rows do, so its group is there
   // when its row is made; should a group come only later (made outside the
   // fan-out), the row left at the top moves under it once it is there.
-  if (item.GetParent() != &m_manager->GetRoot() || item.GetKind() != kOlvStandAloneOrder || !GroupKnownNow(order))
+  if (item.GetParent() != &m_manager->GetRoot() || item.GetKind() != kOlvStandAloneOrder ||
+      !GroupKnownNow(order, facts))
     return false;
   m_manager->RemoveOlvItem(item);
   m_manager->AddOrder(order);
@@ -357,7 +350,7 @@ void DocumentBlotterRows::AddConditionalOrder(ConditionalOrder &order) {
   }
 }
 
-void DocumentBlotterRows::OnOrderUpdate(DotOrder &order) {
+void DocumentBlotterRows::OnOrderUpdate(DotOrder &order, const OrderGroupFacts &facts) {
   Settle();
   if (!m_manager)
     return;
@@ -365,7 +358,7 @@ void DocumentBlotterRows::OnOrderUpdate(DotOrder &order) {
     if (m_routeGroups)
       m_routeGroups->FileOrder(order);
     olvItem *item = m_manager->FindItemByOrder(&order);
-    if (item && RefileUnderGroup(*item, order))
+    if (item && RefileUnderGroup(*item, order, facts))
       item = m_manager->FindItemByOrder(&order);
     if (item && RefileAsParent(*item, order))
       item = m_manager->FindItemByOrder(&order);

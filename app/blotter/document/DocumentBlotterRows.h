@@ -104,7 +104,7 @@ public:
   void AddOrder(DotOrder &order) override;
   // Refreshes the order's row (made when it has none) and tests it again
   // against the column filters and the account filter.
-  void OnOrderUpdate(DotOrder &order) override;
+  void OnOrderUpdate(DotOrder &order, const OrderGroupFacts &facts) override;
 
   // --- ConditionalOrderBlotter: a row per conditional order from the moment
   // the manager keeps it (rows of the document's own factory only).
@@ -149,10 +149,10 @@ private:
   // What the rows' parts read of the modules.
   void Bind(const BlotterRowSources &sources);
   // Whether the group the order names has a model object by now.
-  bool GroupKnownNow(DotOrder &order);
+  bool GroupKnownNow(DotOrder &order, const OrderGroupFacts &facts);
   // Moves a top-level order row under its group once the group is known;
   // true when the row was filed again.
-  bool RefileUnderGroup(olvItem &item, DotOrder &order);
+  bool RefileUnderGroup(olvItem &item, DotOrder &order, const OrderGroupFacts &facts);
   // Turns an order row into a parent-order row once its order is a parent
   // order; true when the row was filed again.
   bool RefileAsParent(olvItem &item, DotOrder &order);

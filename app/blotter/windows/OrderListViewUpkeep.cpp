@@ -76,18 +76,8 @@ bool COrderListView::RefreshGroupItem(const std::string *basket, const std::stri
 }
 
 void COrderListView::OnCustomerAdded(const std::string &account) {
-  if (m_parts.m_pItemManager) {
-    const bool all = account == "ALL";
-    // Copied first: a re-check may lay rows out again.
-    std::vector<olvItem *> rows;
-    for (const auto &owned : m_parts.m_pItemManager->GetAllItems()) {
-      DotOrder *order = owned->GetOrder();
-      if (order && order->GetBlotterItem() == owned.get() && (all || order->GetAccount() == account))
-        rows.push_back(owned.get());
-    }
-    for (olvItem *row : rows)
-      m_parts.m_pItemManager->RecheckAccountFilter(row);
-  }
+  if (m_parts.m_pItemManager)
+    m_parts.m_pItemManager->RecheckAccountRows(account);
   m_parts.m_host.PostToReporter(nullptr, account);
 }
 

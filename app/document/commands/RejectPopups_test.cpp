@@ -215,7 +215,7 @@ TEST(RejectPopupsDocumentTest, AddedHooksRunBesideTheDocumentsOwn) {
   ASSERT_NE(fanOut, nullptr);
   struct Slots : BlotterOrderFollower, BasketCollectionPort {
     void AddOrder(DotOrder &) override { log.push_back("blotter add"); }
-    void OnOrderUpdate(DotOrder &) override { log.push_back("blotter update"); }
+    void OnOrderUpdate(DotOrder &, const OrderGroupFacts &) override { log.push_back("blotter update"); }
     bool HasBasketID(const std::string &, const std::string &, const std::string &) const override { return false; }
     void FindOrLoadForOrder(DotOrder &) override { log.push_back("basket"); }
     std::vector<std::string> log;

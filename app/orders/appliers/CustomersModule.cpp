@@ -163,6 +163,11 @@ void CustomersModule::OnAccountGranted(const std::string &account) {
     m_display->ShowAccountReports(account);
 }
 
+void CustomersModule::OnAccountWithdrawn(const std::string &account) {
+  if (!account.empty() && m_accountRows)
+    m_accountRows->RecheckAccountRows(account);
+}
+
 void CustomersModule::OnDefaultAccount(const std::string &account) {
   DocumentSettings &s = m_station->Settings();
   if (!s.defaultCustomer.empty())

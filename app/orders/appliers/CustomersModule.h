@@ -59,6 +59,7 @@ public:
   void OnCustomerListsChanged() override;
   void OnDefaultAccount(const std::string &account) override;
   void OnAccountGranted(const std::string &account) override;
+  void OnAccountWithdrawn(const std::string &account) override;
   bool IsHouseDeskBranch() override;
 
 private:

@@ -178,6 +178,8 @@ void OrderAppliers::OnTraderCustomerListMessage(std::string_view line) {
     else if (lists)
       lists->AddCustomerChoice(account, true);
     changed();
+    if (lists && !account.empty())
+      lists->OnAccountWithdrawn(account);
     return;
   }
   if (customer[0] == '$') {

@@ -78,6 +78,9 @@ public:
   // The trader was given the account ("ALL", "ALLALLOC" and an allocation
   // account included): the blotter tests the rows of its orders again.
   virtual void OnAccountGranted(const std::string &account) = 0;
+  // The trader lost the account ("ALL" included): the blotter tests the rows
+  // of its orders again.
+  virtual void OnAccountWithdrawn(const std::string &account) = 0;
   // The first listed account became the default (the companion accounts
   // take it where they are empty).
   virtual void OnDefaultAccount(const std::string &account) = 0;

@@ -867,11 +867,13 @@ public:
   void AddCustomerToWindows(const std::string &account) override { calls.push_back("windows " + account); }
   void OnCustomerListsChanged() override { ++refreshes; }
   void OnAccountGranted(const std::string &account) override { granted.push_back(account); }
+  void OnAccountWithdrawn(const std::string &account) override { withdrawn.push_back(account); }
   void OnDefaultAccount(const std::string &account) override { calls.push_back("default " + account); }
   bool IsHouseDeskBranch() override { return houseDesk; }
 
   std::vector<std::string> calls;
   std::vector<std::string> granted;
+  std::vector<std::string> withdrawn;
   int refreshes = 0;
   bool houseDesk = false;
 };
@@ -900,6 +902,36 @@ TEST_F(OrderAppliersTest, TraderCustomerListTellsChoicesWindowsAndListsOnce) {
   lists.houseDesk = true;
   appliers.OnLocalCustomersMessage(R"(<LCL_Custs><C Acct="D1"/><C Acct=""/></LCL_Custs>)");
   EXPECT_EQ(lists.calls, std::vector<std::string>{"lists! D1"}) << "house desks list every account named";
+}
+
+// A withdrawn account has the blotter test the rows of its orders again, as
+// a granted one does: they would otherwise stay shown until their next
+// update. The lists' version moves first, so no kept verdict answers.
+TEST_F(OrderAppliersTest, AWithdrawnAccountHasTheBlotterTestItsRowsAgain) {
+  RecordingCustomerLists lists;
+  appliers.SetCustomerListHooks(&lists);
+  struct Case {
+    const char *line;
+    const char *withdrawn; // null: none
+    bool versionMoves;
+  };
+  const Case cases[] = {
+      {"TC_LCL_MSG AB TR1 ACC1", nullptr, true}, {"TC_LCL_MSG AB TR1 $ALC", nullptr, true},
+      {"TC_LCL_MSG AB TR1 !acc1", "ACC1", true}, {"TC_LCL_MSG AB TR1 !ALC", "ALC", true},
+      {"TC_LCL_MSG AB TR1 ALL", nullptr, true},  {"TC_LCL_MSG AB TR1 !ALL", "ALL", true},
+      {"TC_LCL_MSG AB TR1 !", nullptr, true},    {"TC_LCL_MSG AB TR9 !ACC2", nullptr, false},
+  };
+  for (const Case &c : cases) {
+    const uint64_t before = appliers.AccountListsVersion();
+    lists.withdrawn.clear();
+    appliers.OnTraderCustomerListMessage(c.line);
+    EXPECT_EQ(lists.withdrawn, c.withdrawn ? std::vector<std::string>{c.withdrawn} : std::vector<std::string>{})
+        << c.line;
+    EXPECT_EQ(appliers.AccountListsVersion() != before, c.versionMoves) << c.line;
+  }
+  EXPECT_EQ(lists.granted, (std::vector<std::string>{"ACC1", "ALC", "ALL"}));
+  EXPECT_TRUE(appliers.CustomerSet().empty());
+  EXPECT_FALSE(appliers.AllCustomers());
 }
 
 class FamilyWithChildren : public FakeParentFamily {
