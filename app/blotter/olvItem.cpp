@@ -714,11 +714,12 @@ int olvItem::AddExecutionRows() {
   for (int32_t index = std::max(link->lastExecution + 1, 0); index < count; ++index) {
     if (order->IsFillFlagB(index))
       continue;
-    const std::string verb = order->GetFillStatusText(index);
+    // The verb's first letter tells the row's kind, without its text.
+    const char letter = order->GetFillStatusLetter(index);
     int kind = 0;
-    if (!verb.empty() && (verb[0] == 'B' || verb[0] == 'S' || verb[0] == 'Z'))
+    if (letter == 'B' || letter == 'S' || letter == 'Z')
       kind = kOlvExecution;
-    else if (!verb.empty() && verb[0] == 'X')
+    else if (letter == 'X')
       kind = kOlvBust;
     if (kind == 0)
       continue;
