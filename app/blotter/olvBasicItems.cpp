@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <typeinfo>
 
 #include "app/blotter/olvItemManager.h"
@@ -132,7 +133,7 @@ std::string olvPlainExecutionRow::GetText(int column) {
     return order->GetFillTimeText(m_index);
   case olvColumn::kInstr:
   case olvColumn::kSide:
-    return order->GetFillStatusText(m_index);
+    return std::string(order->GetFillStatusView(m_index));
   case olvColumn::kQuan:
   case olvColumn::kExQuan:
     return std::to_string(order->GetFillQuantity(m_index));
@@ -146,6 +147,16 @@ std::string olvPlainExecutionRow::GetText(int column) {
   default:
     return {};
   }
+}
+
+std::string_view olvPlainExecutionRow::FillVerb() const {
+  DotOrder *order = m_link ? m_link->order : nullptr;
+  return order ? order->GetFillStatusView(m_index) : std::string_view();
+}
+
+int32_t olvPlainExecutionRow::FillQuantity() const {
+  DotOrder *order = m_link ? m_link->order : nullptr;
+  return order ? order->GetFillQuantity(m_index) : 0;
 }
 
 int32_t olvPlainExecutionRow::GetInt(int column) {
@@ -178,12 +189,21 @@ int olvPlainExecutionRow::Compare(olvItem &other, int column) {
         return 0;
     }
     return olvItem::Compare(other, column);
-  // The cells GetText or GetInt gives of each fill.
+  // The fill's verb, compared where it lies (as the base compares the two
+  // texts: alike, or in case-blind order).
   case olvColumn::kInstr:
-  case olvColumn::kSide:
+  case olvColumn::kSide: {
+    const std::string_view a = FillVerb();
+    const std::string_view b = row.FillVerb();
+    return a == b ? 0 : olvCompareNoCase(a, b);
+  }
+  // The fill's quantity, the number GetInt gives.
   case olvColumn::kQuan:
-  case olvColumn::kExQuan:
-    return olvItem::Compare(other, column);
+  case olvColumn::kExQuan: {
+    const int32_t a = FillQuantity();
+    const int32_t b = row.FillQuantity();
+    return a == b ? 0 : (a < b ? -1 : 1);
+  }
   // The order's own cells: alike for two fills of one order.
   case olvColumn::kSymbol:
   case olvColumn::kAcct:

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/blotter/BlotterPorts.h"
 #include "app/blotter/RowPool.h"
@@ -53,9 +54,9 @@ public:
   // The base's answers, without making the texts where two rows of this
   // kind read alike: the cells this kind leaves empty, the order's own
   // cells of two fills of one order, their time (the order's entry time)
-  // and their price when it is one number. Every fill filed under its
-  // order row is compared with the one before it on every sort key, where
-  // they tie.
+  // and their price when it is one number; the verbs compared in place and
+  // the quantities as numbers. Every fill filed under its order row is
+  // compared with the one before it on every sort key, where they tie.
   int Compare(olvItem &other, int column) override;
   int GetKind() const override { return m_kind; }
   olvOrderLink *GetOrderLink() override { return m_link; }
@@ -63,6 +64,10 @@ public:
   bool IsStruckOut() override { return m_kind == kOlvBust; }
 
 private:
+  // The fill's verb in place ("" without an order) and its quantity (0).
+  std::string_view FillVerb() const;
+  int32_t FillQuantity() const;
+
   int m_kind;
   int32_t m_index;
   olvOrderLink *m_link;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "app/blotter/cells/olvOrderLink.h"
 #include "app/blotter/olvItemManager.h"
@@ -114,7 +115,7 @@ int FullYear(int year) {
 
 } // namespace
 
-int olvCompareNoCase(const std::string &a, const std::string &b) {
+int olvCompareNoCase(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
     const int ca = std::tolower(static_cast<unsigned char>(a[i]));

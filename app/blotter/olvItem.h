@@ -32,6 +32,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/blotter/cells/olvOrderLink.h"
@@ -251,7 +252,7 @@ private:
 
 // Two texts in case-blind order, a shorter text first where one starts the
 // other: how the rows' text cells compare.
-int olvCompareNoCase(const std::string &a, const std::string &b);
+int olvCompareNoCase(std::string_view a, std::string_view b);
 
 class olvItem {
 public:
