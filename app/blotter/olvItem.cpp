@@ -341,7 +341,7 @@ void olvItemCollection::Add(olvItem *item) {
     return;
   // A group row's cells may sum its children.
   m_owner.DropKeptValues();
-  m_owner.ForgetChildrenTab();
+  m_owner.ChildCame(*item);
   if (!item->FollowsParent())
     ++m_ownRule;
   if (Count() == 0) {
@@ -701,6 +701,15 @@ void olvItem::UpdateTab() {
       m_tab = current;
   }
   m_childrenTab = follow ? m_tab : 0;
+}
+
+void olvItem::KeepChildrenTabFor(olvItem &child) {
+  if (child.FollowsParent() && child.GetParent() == this) {
+    child.UpdateTab();
+    if (child.GetTab() == m_childrenTab)
+      return;
+  }
+  m_childrenTab = 0;
 }
 
 int olvItem::AddExecutionRows() {

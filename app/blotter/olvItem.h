@@ -327,6 +327,15 @@ public:
   // A child came or went: the tab the children were last given no longer
   // stands for all of them.
   void ForgetChildrenTab() { m_childrenTab = 0; }
+  // A child came: a child that follows this row (a fill's row) takes this
+  // row's tab at once, and the tab the children were last given stands
+  // when it is that one; otherwise it is forgotten. Each new fill's row
+  // would else have the next refresh give every fill row of the order its
+  // tab again.
+  void ChildCame(olvItem &child) {
+    if (m_childrenTab != 0)
+      KeepChildrenTabFor(child);
+  }
 
   // --- What a sort or a layout read of the row, kept until the row changes.
   // Whether the row's cells (the quote cells aside, which move on their own)
@@ -486,6 +495,8 @@ private:
   // The refresh a changed child asks of its parent row.
   void RefreshAfterChild();
   void HideChildren();
+  // ChildCame with a tab kept for the children.
+  void KeepChildrenTabFor(olvItem &child);
 
   olvItemManager &m_manager;
   olvItem *m_parent;
