@@ -6,6 +6,7 @@
 // registry files and sorts by.
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,13 @@ public:
   // the quantities as numbers. Every fill filed under its order row is
   // compared with the one before it on every sort key, where they tie.
   int Compare(olvItem &other, int column) override;
+  // Two fills of one order on every key at once, from their two records:
+  // the cells they share tie, their quantities compare as numbers, their
+  // verbs tie when neither fill is of a kind of its own (next day, out,
+  // stopped, busted, corrected, from an admin message), their prices when
+  // one number; the rest as Compare answers. The second fill of an order is
+  // compared with the first on every key, where they mostly tie.
+  int CompareOnKeys(olvItem &other, std::span<const olvSortKey> keys) override;
   int GetKind() const override { return m_kind; }
   olvOrderLink *GetOrderLink() override { return m_link; }
   int GetImage() override { return m_kind == kOlvBust ? 15 : 14; }

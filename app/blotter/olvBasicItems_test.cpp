@@ -113,6 +113,82 @@ TEST(OlvBasicItemsTest, ExecutionRowsCompareAsTheirCellsDo) {
   check("no number");
 }
 
+// Two fill rows compared on every key at once answer as the base
+// comparison of their cells key by key: fills of every kind of one order
+// and of another (executions alike in every cell, quantities and prices
+// apart, a price that is no number, zeros of either sign, busts, next-day,
+// out, stopped, corrected and admin fills, an index past the fills), under
+// the keys each header click leaves.
+TEST(OlvBasicItemsTest, FillRowsCompareOnAllKeysAsOnEachKeyInTurn) {
+  TestOrders orders;
+  FakeBlotterDocument document;
+  olvBasicItemFactory factory;
+  olvItemManager manager(&document, nullptr, factory, BlotterSettings{});
+  struct Fill {
+    int quantity;
+    double price;
+    uint8_t flags;
+    double correctedPrice;
+    bool fromAdmin;
+  };
+  const Fill fills[] = {
+      {100, 10, 0, 0, false},
+      {100, 10, 0, 0, false},
+      {200, 10, 0, 0, false},
+      {100, 10.25, 0, 0, false},
+      {100, 10, kFillBusted, 0, false},
+      {100, 10, kFillNextDay, 0, false},
+      {100, 10, kFillOut, 0, false},
+      {100, 10, kFillStopped, 0, false},
+      {100, 10, 0, 9.5, false},
+      {100, 10, 0, 0, true},
+      {100, std::numeric_limits<double>::quiet_NaN(), 0, 0, false},
+      {100, std::numeric_limits<double>::quiet_NaN(), 0, 0, false},
+      {50, 0.0, 0, 0, false},
+      {50, -0.0, 0, 0, false},
+  };
+  std::vector<std::unique_ptr<olvItem>> rows;
+  std::vector<olvItem *> orderRows;
+  for (const char *side : {"SL", "buy"}) {
+    DotOrder &order = orders.Make({.side = side, .account = side});
+    for (const Fill &f : fills) {
+      TestOrders::AddFill(order, f.quantity, f.flags);
+      OrderFill &fill = *order.GetFill(order.GetFillCount() - 1);
+      fill.price = f.price;
+      fill.correctedPrice = f.correctedPrice;
+      fill.fromAdmin = f.fromAdmin;
+    }
+    olvItem *row = manager.AddOrder(order);
+    ASSERT_NE(row, nullptr);
+    orderRows.push_back(row);
+    for (int32_t index = 0; index <= order.GetFillCount(); ++index)
+      rows.push_back(
+          std::make_unique<olvPlainExecutionRow>(manager, *row, index % 5 == 4 ? kOlvBust : kOlvExecution, index));
+  }
+  // The second order has its entry time; the first shows its fills' times.
+  orderRows[1]->GetOrder()->SetEntryFileTime(134'000'000'000'000'000LL);
+  for (int column : {olvColumn::kTree, olvColumn::kQuan, olvColumn::kSide, olvColumn::kExPrice, olvColumn::kExPrice,
+                     olvColumn::kTime, olvColumn::kAcct, olvColumn::kInstr, olvColumn::kExQuan, olvColumn::kPrice}) {
+    manager.SetSortColumn(column);
+    std::vector<olvSortKey> keys;
+    for (size_t k = 0; k < 15; ++k)
+      keys.push_back({manager.GetSortColumns()[k], manager.GetSortAscending()[k]});
+    for (const auto &a : rows)
+      for (const auto &b : rows) {
+        int expected = 0;
+        for (const olvSortKey &key : keys)
+          if (const int result = a->olvItem::Compare(*b, key.column); result != 0) {
+            expected = key.ascending ? result : -result;
+            break;
+          }
+        EXPECT_EQ(a->CompareOnKeys(*b, keys), expected)
+            << "after column " << column << ": " << a->GetText(olvColumn::kSide) << " "
+            << a->GetText(olvColumn::kExPrice) << " / " << b->GetText(olvColumn::kSide) << " "
+            << b->GetText(olvColumn::kExPrice);
+      }
+  }
+}
+
 // A day of fill rows under their orders (sides of every verb form, fills
 // tying on every cell, quantities and prices apart, busts, next-day fills
 // and corrected prices, which make no row, an order of nine fills that the
