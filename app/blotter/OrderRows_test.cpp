@@ -184,6 +184,160 @@ TEST_F(OrderRowsTest, ExecutionRowsKeepTheirFillTimesAndSortAsTheFillsRead) {
   }
 }
 
+// A mixed day of fills, run in two registries of the same orders: in one
+// the order rows give every fill row its tab again on each refresh (as
+// they did when each new fill row made them forget the tab the rows were
+// last given), in the other a new fill row takes its order row's tab as it
+// is filed. Acks, partial fills, fills that tie on every cell, busts,
+// next-day fills and corrected prices (no row), cancels, replaces, user
+// moves and a tab switch: after every update every row of the two reads
+// alike (kind, each cell, state, tab, account mark, place), and so does it
+// after a re-sort by every column a fill row shows.
+TEST_F(OrderRowsTest, FillRowsTakeTheirOrderRowsTabAsTheyAreFiled) {
+  BlotterSettings settings;
+  settings.autoMoveToDone = true;
+  settings.autoMoveToCancel = true;
+  FakeBlotterView oldView;
+  // The orders outlive the registry that files them.
+  TestOrders oldOrders;
+  olvItemManager &manager = Manager(settings);
+  olvItemManager old(&m_document, &oldView, m_factory, settings);
+  constexpr int kOrders = 5;
+  std::vector<DotOrderImpl *> newSide;
+  std::vector<DotOrderImpl *> oldSide;
+  const char *sides[] = {"BUY", "SL", "sshrt", "BUY MINUS", "SL PLUS"};
+  for (int i = 0; i < kOrders; ++i) {
+    const TestOrderSpec spec{.sequence = 10 + i, .side = sides[i], .quantity = 600, .symbol = i % 2 ? "ABC" : "XYZ"};
+    newSide.push_back(&m_orders.Make(spec));
+    oldSide.push_back(&oldOrders.Make(spec));
+  }
+  enum Step { kAck, kFill, kTieFill, kBust, kNextDay, kCorrected, kCancel, kReplace, kMoveToOpen, kMoveToDone };
+  struct Update {
+    int order;
+    Step step;
+  };
+  const Update day[] = {
+      {0, kAck},        {1, kAck},       {2, kAck},        {3, kAck},     {4, kAck},        {0, kFill},
+      {0, kTieFill},    {1, kFill},      {0, kTieFill},    {2, kNextDay}, {2, kFill},       {1, kBust},
+      {3, kFill},       {3, kCorrected}, {0, kFill},       {0, kFill},    {0, kFill},       {4, kCancel},
+      {1, kReplace},    {1, kFill},      {2, kMoveToDone}, {2, kFill},    {0, kMoveToOpen}, {0, kBust},
+      {3, kFill},       {3, kFill},      {3, kFill},       {3, kFill},    {3, kFill},       {3, kTieFill},
+      {2, kMoveToOpen}, {2, kBust},      {4, kFill},       {1, kFill},    {1, kFill},       {1, kFill},
+  };
+  const auto apply = [](DotOrderImpl &order, Step step, int at) {
+    const auto addFill = [&order, at](int quantity, uint8_t flags, double corrected) {
+      auto fill = std::make_unique<OrderFill>();
+      fill->time = 93000 + at % 3;
+      fill->quantity = quantity;
+      fill->price = 10 + (at % 2) * 0.25;
+      fill->flags = flags;
+      fill->correctedPrice = corrected;
+      fill->reportNumber2 = order.GetFillCount() + 1;
+      order.AddFill(std::move(fill));
+    };
+    switch (step) {
+    case kAck:
+      order.GetOrderData()->answeredByRouter = true;
+      break;
+    case kFill:
+    case kTieFill:
+      if (step == kTieFill && order.GetFillCount() > 0) {
+        // Alike in every cell to the fill before it.
+        auto fill = std::make_unique<OrderFill>(*order.GetFill(order.GetFillCount() - 1));
+        fill->reportNumber2 = order.GetFillCount() + 1;
+        order.AddFill(std::move(fill));
+      } else {
+        addFill(100, 0, 0);
+      }
+      order.SetExecutedQuantity(order.GetExecutedQuantity() + 100);
+      break;
+    case kBust:
+      addFill(100, kFillBusted, 0);
+      order.SetExecutedQuantity(order.GetExecutedQuantity() - 100);
+      break;
+    case kNextDay:
+      addFill(50, kFillNextDay, 0);
+      break;
+    case kCorrected:
+      addFill(100, 0, 10.5);
+      break;
+    case kCancel:
+      order.SetCancelledQuantity(order.GetQuantity() - order.GetExecutedQuantity());
+      break;
+    case kReplace:
+      order.SetQuantity(400);
+      order.SetPriceText("10.25");
+      break;
+    case kMoveToOpen:
+    case kMoveToDone:
+      break;
+    }
+  };
+  std::function<void(olvItem &, olvItem &, const std::string &)> same = [&](olvItem &a, olvItem &b,
+                                                                            const std::string &when) {
+    ASSERT_EQ(a.GetKind(), b.GetKind()) << when;
+    for (int column = olvColumn::kFirstHidden; column < olvColumn::kViewColumnCount; ++column)
+      EXPECT_EQ(a.GetText(column), b.GetText(column)) << when << " column " << column;
+    EXPECT_EQ(a.GetTime(olvColumn::kTime), b.GetTime(olvColumn::kTime)) << when;
+    EXPECT_EQ(a.GetState(), b.GetState()) << when << " " << a.GetText(olvColumn::kOrderName);
+    EXPECT_EQ(a.GetTab(), b.GetTab()) << when << " " << a.GetText(olvColumn::kOrderName);
+    EXPECT_EQ(a.IsForeign(), b.IsForeign()) << when;
+    EXPECT_EQ(a.IsFilteredOut(), b.IsFilteredOut()) << when;
+    ASSERT_EQ(a.GetChildCount(), b.GetChildCount()) << when << " " << a.GetText(olvColumn::kOrderName);
+    for (int i = 0; i < a.GetChildCount(); ++i) {
+      // Every fill row holds its order row's tab.
+      if (a.GetChild(i)->FollowsParent())
+        EXPECT_EQ(a.GetChild(i)->GetTab(), a.GetTab()) << when << " child " << i;
+      same(*a.GetChild(i), *b.GetChild(i), when + " child " + std::to_string(i));
+    }
+  };
+  int at = 0;
+  for (const Update &u : day) {
+    const std::string when = "update " + std::to_string(at);
+    apply(*newSide[u.order], u.step, at);
+    apply(*oldSide[u.order], u.step, at);
+    for (auto [registry, order] : {std::pair{&manager, newSide[u.order]}, std::pair{&old, oldSide[u.order]}}) {
+      olvItem *row = registry->FindItemByOrder(order);
+      if (!row) {
+        ASSERT_NE(registry->AddOrder(*order), nullptr) << when;
+        continue;
+      }
+      if (u.step == kMoveToOpen)
+        row->SetMovedToOpen(true);
+      if (u.step == kMoveToDone)
+        row->SetMovedToDone(true);
+      // The old way: the tab the fill rows were last given is forgotten.
+      if (registry == &old)
+        row->ForgetChildrenTab();
+      row->Refresh();
+      registry->RefilterItem(row);
+      registry->RecheckAccountFilter(row);
+    }
+    if (at == 20) {
+      manager.SetViewFilter(kTabDone);
+      old.SetViewFilter(kTabDone);
+    }
+    same(manager.GetRoot(), old.GetRoot(), when);
+    ++at;
+  }
+  for (int column : {olvColumn::kTime, olvColumn::kOrderName, olvColumn::kInstr, olvColumn::kQuan, olvColumn::kExQuan,
+                     olvColumn::kExPrice, olvColumn::kPrice, olvColumn::kLvsQuan, olvColumn::kWorkingQuan,
+                     olvColumn::kAcct, olvColumn::kSymbol, olvColumn::kTime}) {
+    std::function<void(olvItem &)> sortAll = [&sortAll](olvItem &parent) {
+      parent.SortChildren();
+      for (int i = 0; i < parent.GetChildCount(); ++i)
+        sortAll(*parent.GetChild(i));
+    };
+    for (olvItemManager *registry : {&manager, &old}) {
+      registry->SetSortColumn(column);
+      registry->Sort();
+      sortAll(registry->GetRoot());
+      registry->LayOutAll();
+    }
+    same(manager.GetRoot(), old.GetRoot(), "sorted on " + std::to_string(column));
+  }
+}
+
 // A fill's new row takes its order row's kept account verdict only while
 // the order's account cell reads the account that verdict was given for; an
 // order's one allocation entry is its account cell; the lists' answer for

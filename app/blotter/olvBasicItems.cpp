@@ -7,10 +7,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <typeinfo>
 
 #include "app/blotter/olvItemManager.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/OrderFills.h"
 #include "libdov/text/NumberText.h"
 
 namespace qel {
@@ -130,6 +133,7 @@ int32_t olvPlainOrderRow::GetInt(int column) {
 olvPlainExecutionRow::olvPlainExecutionRow(olvItemManager &manager, olvItem &parent, int kind, int32_t index)
     : olvItem(manager, &parent), m_kind(kind), m_index(index), m_link(parent.GetOrderLink()) {
   ShowsOrdersOwnAccount();
+  MarkComparesOnKeys();
 }
 
 std::string olvPlainExecutionRow::GetText(int column) {
@@ -141,7 +145,7 @@ std::string olvPlainExecutionRow::GetText(int column) {
     return order->GetFillTimeText(m_index);
   case olvColumn::kInstr:
   case olvColumn::kSide:
-    return order->GetFillStatusText(m_index);
+    return std::string(order->GetFillStatusView(m_index));
   case olvColumn::kQuan:
   case olvColumn::kExQuan:
     return std::to_string(order->GetFillQuantity(m_index));
@@ -155,6 +159,16 @@ std::string olvPlainExecutionRow::GetText(int column) {
   default:
     return {};
   }
+}
+
+std::string_view olvPlainExecutionRow::FillVerb() const {
+  DotOrder *order = m_link ? m_link->order : nullptr;
+  return order ? order->GetFillStatusView(m_index) : std::string_view();
+}
+
+int32_t olvPlainExecutionRow::FillQuantity() const {
+  DotOrder *order = m_link ? m_link->order : nullptr;
+  return order ? order->GetFillQuantity(m_index) : 0;
 }
 
 int32_t olvPlainExecutionRow::GetInt(int column) {
@@ -187,12 +201,21 @@ int olvPlainExecutionRow::Compare(olvItem &other, int column) {
         return 0;
     }
     return olvItem::Compare(other, column);
-  // The cells GetText or GetInt gives of each fill.
+  // The fill's verb, compared where it lies (as the base compares the two
+  // texts: alike, or in case-blind order).
   case olvColumn::kInstr:
-  case olvColumn::kSide:
+  case olvColumn::kSide: {
+    const std::string_view a = FillVerb();
+    const std::string_view b = row.FillVerb();
+    return a == b ? 0 : olvCompareNoCase(a, b);
+  }
+  // The fill's quantity, the number GetInt gives.
   case olvColumn::kQuan:
-  case olvColumn::kExQuan:
-    return olvItem::Compare(other, column);
+  case olvColumn::kExQuan: {
+    const int32_t a = FillQuantity();
+    const int32_t b = row.FillQuantity();
+    return a == b ? 0 : (a < b ? -1 : 1);
+  }
   // The order's own cells: alike for two fills of one order.
   case olvColumn::kSymbol:
   case olvColumn::kAcct:
@@ -203,6 +226,53 @@ int olvPlainExecutionRow::Compare(olvItem &other, int column) {
   default:
     return 0;
   }
+}
+
+int olvPlainExecutionRow::CompareOnKeys(olvItem &other, std::span<const olvSortKey> keys) {
+  DotOrder *order = m_link ? m_link->order : nullptr;
+  if (!order || typeid(other) != typeid(olvPlainExecutionRow) ||
+      static_cast<olvPlainExecutionRow &>(other).m_link != m_link)
+    return olvItem::CompareOnKeys(other, keys);
+  const auto &row = static_cast<olvPlainExecutionRow &>(other);
+  const OrderFill *mine = order->GetFill(m_index);
+  const OrderFill *theirs = order->GetFill(row.m_index);
+  if (!mine || !theirs)
+    return olvItem::CompareOnKeys(other, keys);
+  // A fill of no kind of its own reads as the execution form of the
+  // order's side, as every such fill of the order does.
+  constexpr uint8_t kOwnVerb = kFillNextDay | kFillOut | kFillStopped | kFillBusted;
+  const auto sideVerb = [](const OrderFill &fill) {
+    return (fill.flags & kOwnVerb) == 0 && fill.correctedPrice == 0 && !fill.fromAdmin;
+  };
+  const bool oneVerb = sideVerb(*mine) && sideVerb(*theirs);
+  const bool onePrice =
+      !std::isnan(mine->price) && std::bit_cast<uint64_t>(mine->price) == std::bit_cast<uint64_t>(theirs->price);
+  for (const olvSortKey &key : keys) {
+    int result = 0;
+    switch (key.column) {
+    case olvColumn::kQuan:
+    case olvColumn::kExQuan:
+      result = mine->quantity == theirs->quantity ? 0 : (mine->quantity < theirs->quantity ? -1 : 1);
+      break;
+    case olvColumn::kInstr:
+    case olvColumn::kSide:
+      result = oneVerb ? 0 : Compare(other, key.column);
+      break;
+    case olvColumn::kExPrice:
+    case olvColumn::kPrice:
+      result = onePrice ? 0 : Compare(other, key.column);
+      break;
+    case olvColumn::kTime:
+      result = Compare(other, key.column);
+      break;
+    // The order's own cells, and the cells this kind leaves empty.
+    default:
+      break;
+    }
+    if (result != 0)
+      return key.ascending ? result : -result;
+  }
+  return 0;
 }
 
 double olvPlainExecutionRow::GetDouble(int column) {

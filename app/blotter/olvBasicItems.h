@@ -6,7 +6,9 @@
 // registry files and sorts by.
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "app/blotter/BlotterPorts.h"
 #include "app/blotter/RowPool.h"
@@ -56,16 +58,27 @@ public:
   // The base's answers, without making the texts where two rows of this
   // kind read alike: the cells this kind leaves empty, the order's own
   // cells of two fills of one order, their time (the order's entry time)
-  // and their price when it is one number. Every fill filed under its
-  // order row is compared with the one before it on every sort key, where
-  // they tie.
+  // and their price when it is one number; the verbs compared in place and
+  // the quantities as numbers. Every fill filed under its order row is
+  // compared with the one before it on every sort key, where they tie.
   int Compare(olvItem &other, int column) override;
+  // Two fills of one order on every key at once, from their two records:
+  // the cells they share tie, their quantities compare as numbers, their
+  // verbs tie when neither fill is of a kind of its own (next day, out,
+  // stopped, busted, corrected, from an admin message), their prices when
+  // one number; the rest as Compare answers. The second fill of an order is
+  // compared with the first on every key, where they mostly tie.
+  int CompareOnKeys(olvItem &other, std::span<const olvSortKey> keys) override;
   int GetKind() const override { return m_kind; }
   olvOrderLink *GetOrderLink() override { return m_link; }
   int GetImage() override { return m_kind == kOlvBust ? 15 : 14; }
   bool IsStruckOut() override { return m_kind == kOlvBust; }
 
 private:
+  // The fill's verb in place ("" without an order) and its quantity (0).
+  std::string_view FillVerb() const;
+  int32_t FillQuantity() const;
+
   int m_kind;
   int32_t m_index;
   olvOrderLink *m_link;

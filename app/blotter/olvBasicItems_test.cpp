@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -64,6 +65,17 @@ TEST(OlvBasicItemsTest, ExecutionRowsCompareAsTheirCellsDo) {
   DotOrder &first = orders.Make({.sequence = 1, .symbol = "ABC", .account = "A1", .executed = 700});
   DotOrder &second = orders.Make({.sequence = 2, .symbol = "abd", .account = "a1", .executed = 300});
   DotOrder &third = orders.Make({.sequence = 3, .symbol = "ABC", .account = "A1"});
+  // Verbs of other sides: an execution form in small letters, a side word
+  // of no form (read as it is), and a side word in small letters beside one
+  // in capitals.
+  DotOrder &fourth = orders.Make({.sequence = 4, .side = "sl plus", .symbol = "ABC", .account = "A1"});
+  DotOrder &fifth = orders.Make({.sequence = 5, .side = "Zeta", .symbol = "ABC", .account = "A1"});
+  DotOrder &sixth = orders.Make({.sequence = 6, .side = "SSHRT", .symbol = "ABC", .account = "A1"});
+  TestOrders::AddFill(fourth, 300);
+  TestOrders::AddFill(fourth, 200, kFillBusted);
+  TestOrders::AddFill(fifth, 300);
+  TestOrders::AddFill(fifth, 300);
+  TestOrders::AddFill(sixth, 100);
   TestOrders::AddFill(first, 300);
   TestOrders::AddFill(first, 300, kFillBusted);
   TestOrders::AddFill(first, 100);
@@ -73,14 +85,14 @@ TEST(OlvBasicItemsTest, ExecutionRowsCompareAsTheirCellsDo) {
   second.GetFill(1)->price = 9.999999;
   first.SetEntryFileTime(134'000'000'000'000'000LL);
   std::vector<olvItem *> rows;
-  for (DotOrder *order : {&first, &second, &third}) {
+  for (DotOrder *order : {&first, &second, &third, &fourth, &fifth, &sixth}) {
     olvItem *row = manager.AddOrder(*order);
     ASSERT_NE(row, nullptr);
     rows.push_back(row);
     for (int i = 0; i < row->GetChildCount(); ++i)
       rows.push_back(row->GetChild(i));
   }
-  ASSERT_EQ(rows.size(), 8u);
+  ASSERT_EQ(rows.size(), 16u);
   const auto check = [&rows](const char *when) {
     for (olvItem *a : rows)
       for (olvItem *b : rows)
@@ -99,6 +111,172 @@ TEST(OlvBasicItemsTest, ExecutionRowsCompareAsTheirCellsDo) {
   first.GetFill(1)->price = std::numeric_limits<double>::quiet_NaN();
   second.GetFill(1)->price = 0.0;
   check("no number");
+}
+
+// Two fill rows compared on every key at once answer as the base
+// comparison of their cells key by key: fills of every kind of one order
+// and of another (executions alike in every cell, quantities and prices
+// apart, a price that is no number, zeros of either sign, busts, next-day,
+// out, stopped, corrected and admin fills, an index past the fills), under
+// the keys each header click leaves.
+TEST(OlvBasicItemsTest, FillRowsCompareOnAllKeysAsOnEachKeyInTurn) {
+  TestOrders orders;
+  FakeBlotterDocument document;
+  olvBasicItemFactory factory;
+  olvItemManager manager(&document, nullptr, factory, BlotterSettings{});
+  struct Fill {
+    int quantity;
+    double price;
+    uint8_t flags;
+    double correctedPrice;
+    bool fromAdmin;
+  };
+  const Fill fills[] = {
+      {100, 10, 0, 0, false},
+      {100, 10, 0, 0, false},
+      {200, 10, 0, 0, false},
+      {100, 10.25, 0, 0, false},
+      {100, 10, kFillBusted, 0, false},
+      {100, 10, kFillNextDay, 0, false},
+      {100, 10, kFillOut, 0, false},
+      {100, 10, kFillStopped, 0, false},
+      {100, 10, 0, 9.5, false},
+      {100, 10, 0, 0, true},
+      {100, std::numeric_limits<double>::quiet_NaN(), 0, 0, false},
+      {100, std::numeric_limits<double>::quiet_NaN(), 0, 0, false},
+      {50, 0.0, 0, 0, false},
+      {50, -0.0, 0, 0, false},
+  };
+  std::vector<std::unique_ptr<olvItem>> rows;
+  std::vector<olvItem *> orderRows;
+  for (const char *side : {"SL", "buy"}) {
+    DotOrder &order = orders.Make({.side = side, .account = side});
+    for (const Fill &f : fills) {
+      TestOrders::AddFill(order, f.quantity, f.flags);
+      OrderFill &fill = *order.GetFill(order.GetFillCount() - 1);
+      fill.price = f.price;
+      fill.correctedPrice = f.correctedPrice;
+      fill.fromAdmin = f.fromAdmin;
+    }
+    olvItem *row = manager.AddOrder(order);
+    ASSERT_NE(row, nullptr);
+    orderRows.push_back(row);
+    for (int32_t index = 0; index <= order.GetFillCount(); ++index)
+      rows.push_back(
+          std::make_unique<olvPlainExecutionRow>(manager, *row, index % 5 == 4 ? kOlvBust : kOlvExecution, index));
+  }
+  // The second order has its entry time; the first shows its fills' times.
+  orderRows[1]->GetOrder()->SetEntryFileTime(134'000'000'000'000'000LL);
+  for (int column : {olvColumn::kTree, olvColumn::kQuan, olvColumn::kSide, olvColumn::kExPrice, olvColumn::kExPrice,
+                     olvColumn::kTime, olvColumn::kAcct, olvColumn::kInstr, olvColumn::kExQuan, olvColumn::kPrice}) {
+    manager.SetSortColumn(column);
+    std::vector<olvSortKey> keys;
+    for (size_t k = 0; k < 15; ++k)
+      keys.push_back({manager.GetSortColumns()[k], manager.GetSortAscending()[k]});
+    for (const auto &a : rows)
+      for (const auto &b : rows) {
+        int expected = 0;
+        for (const olvSortKey &key : keys)
+          if (const int result = a->olvItem::Compare(*b, key.column); result != 0) {
+            expected = key.ascending ? result : -result;
+            break;
+          }
+        EXPECT_EQ(a->CompareOnKeys(*b, keys), expected)
+            << "after column " << column << ": " << a->GetText(olvColumn::kSide) << " "
+            << a->GetText(olvColumn::kExPrice) << " / " << b->GetText(olvColumn::kSide) << " "
+            << b->GetText(olvColumn::kExPrice);
+      }
+  }
+}
+
+// A day of fill rows under their orders (sides of every verb form, fills
+// tying on every cell, quantities and prices apart, busts, next-day fills
+// and corrected prices, which make no row, an order of nine fills that the
+// long sort reads by its kept cells): filed, and re-sorted by every column
+// a fill row shows, each order's rows stand as the base comparison of their
+// cells puts them, the creation number parting ties.
+TEST(OlvBasicItemsTest, FillRowsStandAsTheBaseComparisonOfTheirCellsPutsThem) {
+  TestOrders orders;
+  FakeBlotterDocument document;
+  olvBasicItemFactory factory;
+  olvItemManager manager(&document, nullptr, factory, BlotterSettings{});
+  struct Fill {
+    int quantity;
+    double price;
+    uint8_t flags;
+    double correctedPrice;
+  };
+  const std::vector<Fill> fills[] = {
+      {{100, 10, 0, 0}, {100, 10, 0, 0}, {100, 10, 0, 0}},
+      {{100, 10, 0, 0}, {200, 10, 0, 0}, {50, 10.25, 0, 0}, {100, 10, kFillBusted, 0}},
+      {{300, 9.5, 0, 0}, {300, 9.5, kFillNextDay, 0}, {300, 9.5, 0, 9.75}, {300, 9.5, kFillBusted, 0}},
+      {{10, 1, 0, 0},
+       {20, 2, 0, 0},
+       {10, 1, kFillBusted, 0},
+       {30, 1, 0, 0},
+       {10, 1, 0, 0},
+       {20, 0.5, 0, 0},
+       {20, 2, kFillBusted, 0},
+       {10, 1, 0, 0},
+       {5, 1.00001, 0, 0}},
+  };
+  const char *sides[] = {"BUY", "SL", "sshrt", "bUy*MiNuS", "Zeta", "SSHRT EXEMPT"};
+  std::vector<olvItem *> orderRows;
+  for (int i = 0; i < 12; ++i) {
+    DotOrder &order = orders.Make({.sequence = 1 + i,
+                                   .side = sides[i % 6],
+                                   .quantity = 1000,
+                                   .symbol = i % 2 ? "ABC" : "abd",
+                                   .account = "A" + std::to_string(i % 3)});
+    // Half the orders have their entry time, which the time cell shows.
+    if (i % 2 == 0)
+      order.SetEntryFileTime(134'000'000'000'000'000LL + int64_t{i % 3} * 10'000'000);
+    for (const Fill &f : fills[i % 4]) {
+      TestOrders::AddFill(order, f.quantity, f.flags);
+      OrderFill &fill = *order.GetFill(order.GetFillCount() - 1);
+      fill.price = f.price;
+      fill.correctedPrice = f.correctedPrice;
+    }
+    olvItem *row = manager.AddOrder(order);
+    ASSERT_NE(row, nullptr);
+    orderRows.push_back(row);
+  }
+  const auto baseOrder = [&manager](olvItem *a, olvItem *b) {
+    for (size_t k = 0; k < 15; ++k) {
+      const int result = a->olvItem::Compare(*b, manager.GetSortColumns()[k]);
+      if (result != 0)
+        return manager.GetSortAscending()[k] ? result : -result;
+    }
+    return 0;
+  };
+  const auto check = [&](bool filed, const std::string &when) {
+    int fillRows = 0;
+    for (olvItem *row : orderRows) {
+      std::vector<olvItem *> children;
+      for (int i = 0; i < row->GetChildCount(); ++i)
+        children.push_back(row->GetChild(i));
+      fillRows += static_cast<int>(children.size());
+      // As the base comparison and the creation numbers order them: filed,
+      // a row that ties stands before the rows it ties with; sorted, after.
+      std::vector<olvItem *> expected = children;
+      std::stable_sort(expected.begin(), expected.end(), [&](olvItem *a, olvItem *b) {
+        const int order = baseOrder(a, b);
+        return order != 0 ? order < 0 : (filed ? a->GetSerial() > b->GetSerial() : a->GetSerial() < b->GetSerial());
+      });
+      EXPECT_EQ(children, expected) << when << ": " << row->GetText(olvColumn::kOrderName);
+    }
+    // Every execution and bust makes a row; next-day and corrected fills none.
+    EXPECT_EQ(fillRows, 3 * (3 + 4 + 2 + 9)) << when;
+  };
+  check(true, "filed");
+  for (int column : {olvColumn::kTime, olvColumn::kInstr, olvColumn::kSide, olvColumn::kQuan, olvColumn::kExQuan,
+                     olvColumn::kPrice, olvColumn::kExPrice, olvColumn::kSymbol, olvColumn::kAcct,
+                     olvColumn::kOrderName, olvColumn::kExQuan, olvColumn::kSide}) {
+    manager.SetSortColumn(column);
+    for (olvItem *row : orderRows)
+      row->SortChildren();
+    check(false, "sorted on " + std::to_string(column));
+  }
 }
 
 // Plain group rows compare as the base comparison of their cells says, on

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "app/blotter/cells/olvOrderLink.h"
 #include "app/blotter/olvItemManager.h"
@@ -114,7 +115,7 @@ int FullYear(int year) {
 
 } // namespace
 
-int olvCompareNoCase(const std::string &a, const std::string &b) {
+int olvCompareNoCase(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
     const int ca = std::tolower(static_cast<unsigned char>(a[i]));
@@ -340,7 +341,7 @@ void olvItemCollection::Add(olvItem *item) {
     return;
   // A group row's cells may sum its children.
   m_owner.DropKeptValues();
-  m_owner.ForgetChildrenTab();
+  m_owner.ChildCame(*item);
   if (!item->FollowsParent())
     ++m_ownRule;
   if (Count() == 0) {
@@ -702,6 +703,15 @@ void olvItem::UpdateTab() {
   m_childrenTab = follow ? m_tab : 0;
 }
 
+void olvItem::KeepChildrenTabFor(olvItem &child) {
+  if (child.FollowsParent() && child.GetParent() == this) {
+    child.UpdateTab();
+    if (child.GetTab() == m_childrenTab)
+      return;
+  }
+  m_childrenTab = 0;
+}
+
 int olvItem::AddExecutionRows() {
   olvOrderLink *link = GetOrderLink();
   DotOrder *order = link ? link->order : nullptr;
@@ -714,11 +724,12 @@ int olvItem::AddExecutionRows() {
   for (int32_t index = std::max(link->lastExecution + 1, 0); index < count; ++index) {
     if (order->IsFillFlagB(index))
       continue;
-    const std::string verb = order->GetFillStatusText(index);
+    // The verb's first letter tells the row's kind, without its text.
+    const char letter = order->GetFillStatusLetter(index);
     int kind = 0;
-    if (!verb.empty() && (verb[0] == 'B' || verb[0] == 'S' || verb[0] == 'Z'))
+    if (letter == 'B' || letter == 'S' || letter == 'Z')
       kind = kOlvExecution;
-    else if (!verb.empty() && verb[0] == 'X')
+    else if (letter == 'X')
       kind = kOlvBust;
     if (kind == 0)
       continue;

@@ -32,6 +32,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/blotter/cells/olvOrderLink.h"
@@ -185,6 +186,13 @@ struct olvSortValue {
   std::string text;
 };
 
+// A sort key as the registry compares rows by it: a column, ascending or
+// not.
+struct olvSortKey {
+  int column = 0;
+  bool ascending = true;
+};
+
 // The sorted child list of a row with children. It does not own the rows.
 class olvItemCollection {
 public:
@@ -251,7 +259,7 @@ private:
 
 // Two texts in case-blind order, a shorter text first where one starts the
 // other: how the rows' text cells compare.
-int olvCompareNoCase(const std::string &a, const std::string &b);
+int olvCompareNoCase(std::string_view a, std::string_view b);
 
 class olvItem {
 public:
@@ -312,6 +320,19 @@ public:
   // cells it reads (GetText, GetInt, GetDouble, GetTime): the registry's
   // sort of a long child list reads those cells once per row instead.
   virtual int Compare(olvItem &other, int column);
+  // The registry's comparison on its keys: Compare on each key in turn, the
+  // first that tells the rows apart (turned for a descending key), 0 when
+  // they tie on every key. A kind may answer it at once for two rows of its
+  // own that tie on most keys (and says so when it is made).
+  virtual int CompareOnKeys(olvItem &other, std::span<const olvSortKey> keys) {
+    for (const olvSortKey &key : keys)
+      if (const int result = Compare(other, key.column); result != 0)
+        return key.ascending ? result : -result;
+    return 0;
+  }
+  // The kind answers CompareOnKeys itself: other rows are compared key by
+  // key without the call.
+  bool ComparesOnKeys() const { return m_comparesOnKeys; }
   // Lays the row (and, when expanded, its children) out from line; -2 asks
   // for a re-layout of the row's branch. Returns the next free line.
   virtual int32_t SetDisplayLine(int32_t line, bool calledByParent);
@@ -335,6 +356,15 @@ public:
   // A child came or went: the tab the children were last given no longer
   // stands for all of them.
   void ForgetChildrenTab() { m_childrenTab = 0; }
+  // A child came: a child that follows this row (a fill's row) takes this
+  // row's tab at once, and the tab the children were last given stands
+  // when it is that one; otherwise it is forgotten. Each new fill's row
+  // would else have the next refresh give every fill row of the order its
+  // tab again.
+  void ChildCame(olvItem &child) {
+    if (m_childrenTab != 0)
+      KeepChildrenTabFor(child);
+  }
 
   // --- What a sort or a layout read of the row, kept until the row changes.
   // Whether the row's cells (the quote cells aside, which move on their own)
@@ -462,6 +492,8 @@ protected:
   // Said by a kind, when it is made, whose UpdateState gives one state for
   // good and whose UpdateTab takes the parent's tab.
   void MarkFollowsParent() { m_followsParent = true; }
+  // Said by a kind, when it is made, that answers CompareOnKeys itself.
+  void MarkComparesOnKeys() { m_comparesOnKeys = true; }
   // Said by a row with children, when it is made: the collection they are
   // kept in, which answers whether any child carries its own rule.
   void KeepsChildrenIn(const olvItemCollection &children) { m_ownChildren = &children; }
@@ -501,6 +533,8 @@ private:
   // The refresh a changed child asks of its parent row.
   void RefreshAfterChild();
   void HideChildren();
+  // ChildCame with a tab kept for the children.
+  void KeepChildrenTabFor(olvItem &child);
 
   olvItemManager &m_manager;
   olvItem *m_parent;
@@ -527,6 +561,7 @@ private:
   enum class AccountCell : uint8_t { kOwnText, kOrdersCell, kOrdersAccount };
   AccountCell m_accountCell = AccountCell::kOwnText;
   bool m_followsParent = false;
+  bool m_comparesOnKeys = false;
   const olvItemCollection *m_ownChildren = nullptr;
   // The tab every child (all of them following this row) was last given;
   // 0 when a child came or went since.

@@ -1185,11 +1185,10 @@ void olvItemManager::FileSerial(olvItem *item) {
 int olvItemManager::CompareItems(olvItem *a, olvItem *b) {
   if (a == b)
     return 0;
-  for (const ComparedKey &key : m_comparedKeys) {
-    const int result = a->Compare(*b, key.column);
-    if (result != 0)
-      return key.ascending ? result : -result;
-  }
+  const int result =
+      a->ComparesOnKeys() ? a->CompareOnKeys(*b, m_comparedKeys) : a->olvItem::CompareOnKeys(*b, m_comparedKeys);
+  if (result != 0)
+    return result;
   // Equal on every key: creation order, the same on every run.
   return a->GetSerial() < b->GetSerial() ? -1 : 1;
 }

@@ -252,11 +252,7 @@ private:
   std::array<bool, kSortKeyCount> m_bSortAscending{};
   std::array<int, kSortKeyCount> m_nSortColumn{};
   // The sort columns as CompareItems goes through them.
-  struct ComparedKey {
-    int column = 0;
-    bool ascending = true;
-  };
-  std::vector<ComparedKey> m_comparedKeys;
+  std::vector<olvSortKey> m_comparedKeys;
   // The local day (yyyymmdd) the rows' kept values were read on.
   int32_t m_keptValuesDay = 0;
   plat::CriticalSection m_Lock;

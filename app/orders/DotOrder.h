@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/orders/DeskBookOrder.h"
 #include "app/orders/OrderDetails.h"
@@ -351,6 +352,12 @@ public:
   // "ND", "UR OUT", "UR STPD", "X", "CORRECTED PRICE", "?" or the execution
   // form of the side ("BOT", "SLD SHRT" ...).
   virtual std::string GetFillStatusText(int32_t index) = 0;
+  // The same text in place, without a copy: it reads the order's side word
+  // and holds until the order next changes.
+  virtual std::string_view GetFillStatusView(int32_t index) = 0;
+  // Its first letter ('\0' for an empty text), which tells the kind of the
+  // fill's row.
+  virtual char GetFillStatusLetter(int32_t index) = 0;
   virtual int32_t GetFillQuantity(int32_t index) = 0;
   virtual int32_t GetFillNumberB(int32_t index) = 0;
   virtual double GetFillPrice(int32_t index) = 0;

@@ -757,7 +757,9 @@ bool DotOrderImpl::IsFillFlagA(int32_t index) {
   return fill && fill->duplicate;
 }
 
-std::string DotOrderImpl::GetFillStatusText(int32_t index) {
+std::string DotOrderImpl::GetFillStatusText(int32_t index) { return std::string(GetFillStatusView(index)); }
+
+std::string_view DotOrderImpl::GetFillStatusView(int32_t index) {
   const OrderFill *fill = FillAt(index);
   if (!fill)
     return {};
@@ -775,7 +777,7 @@ std::string DotOrderImpl::GetFillStatusText(int32_t index) {
     return "?";
   static const struct {
     const char *side;
-    const char *execution;
+    std::string_view execution;
   } kForms[] = {{"BUY", "BOT"},
                 {"SL", "SLD"},
                 {"SSHRT", "SLD SHRT"},
@@ -789,6 +791,31 @@ std::string DotOrderImpl::GetFillStatusText(int32_t index) {
     if (strcasecmp(m_record->sideWord.c_str(), row.side) == 0)
       return row.execution;
   return m_record->sideWord;
+}
+
+char DotOrderImpl::GetFillStatusLetter(int32_t index) {
+  const OrderFill *fill = FillAt(index);
+  if (!fill)
+    return '\0';
+  if (fill->flags & kFillNextDay)
+    return 'N';
+  if (fill->flags & (kFillOut | kFillStopped))
+    return 'U';
+  if (fill->flags & kFillBusted)
+    return 'X';
+  if (fill->correctedPrice != 0)
+    return 'C';
+  if (fill->fromAdmin)
+    return '?';
+  // Every execution form starts with the letter of its side word in
+  // capitals, so a side word that starts with any other letter than a
+  // small 'b' or 's' gives its own first letter, matched to a form or not.
+  const std::string &side = m_record->sideWord;
+  const char first = side.empty() ? '\0' : side[0];
+  if (first != 'b' && first != 's')
+    return first;
+  const std::string_view verb = GetFillStatusView(index);
+  return verb.empty() ? '\0' : verb[0];
 }
 
 int32_t DotOrderImpl::GetFillQuantity(int32_t index) {

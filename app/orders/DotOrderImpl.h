@@ -301,6 +301,8 @@ public:
   bool IsFillFlagB(int32_t index) override;
   bool IsFillFlagA(int32_t index) override;
   std::string GetFillStatusText(int32_t index) override;
+  std::string_view GetFillStatusView(int32_t index) override;
+  char GetFillStatusLetter(int32_t index) override;
   int32_t GetFillQuantity(int32_t index) override;
   int32_t GetFillNumberB(int32_t index) override;
   double GetFillPrice(int32_t index) override;

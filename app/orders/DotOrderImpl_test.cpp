@@ -509,6 +509,62 @@ TEST_F(DotOrderTest, FillsByIndexAndByReference) {
   EXPECT_TRUE(o.IsFillPossibleDuplicate(3));
 }
 
+// A fill's verb, as text and in place, for every kind of fill and form of
+// the side: the flags first (next day, out, stopped, busted), then a
+// corrected price, an admin fill, the execution form of a side in any case,
+// and any other side word as it is.
+TEST_F(DotOrderTest, AFillsVerbReadsInPlaceAsItsText) {
+  struct Case {
+    const char *side;
+    uint8_t flags;
+    double correctedPrice;
+    bool fromAdmin;
+    const char *verb;
+  };
+  const Case cases[] = {
+      {"BUY", 0, 0, false, "BOT"},
+      {"buy", 0, 0, false, "BOT"},
+      {"SL", 0, 0, false, "SLD"},
+      {"sshrt", 0, 0, false, "SLD SHRT"},
+      {"SSHRT EXEMPT", 0, 0, false, "SLD SHRT EXEMPT"},
+      {"SSHRT*EXEMPT", 0, 0, false, "SLD SHRT EXEMPT"},
+      {"SL PLUS", 0, 0, false, "SLD PLUS"},
+      {"Sl*Plus", 0, 0, false, "SLD PLUS"},
+      {"BUY MINUS", 0, 0, false, "BOT MINUS"},
+      {"BUY*MINUS", 0, 0, false, "BOT MINUS"},
+      {"bxx", 0, 0, false, "bxx"},
+      {"sell", 0, 0, false, "sell"},
+      {"bUy MiNuS", 0, 0, false, "BOT MINUS"},
+      {"SLX", 0, 0, false, "SLX"},
+      {"Zeta", 0, 0, false, "Zeta"},
+      {"X", 0, 0, false, "X"},
+      {"", 0, 0, false, ""},
+      {"BUY", kFillNextDay | kFillBusted, 0, false, "ND"},
+      {"BUY", kFillOut | kFillStopped, 0, false, "UR OUT"},
+      {"SL", kFillStopped, 0, false, "UR STPD"},
+      {"SL", kFillBusted, 2.5, true, "X"},
+      {"SL", kFillPossDupe, 2.5, true, "CORRECTED PRICE"},
+      {"SL", 0, -0.0, true, "?"},
+      {"BUY", 0, 0, true, "?"},
+  };
+  for (const Case &c : cases) {
+    TestOrder t;
+    DotOrderImpl &o = t.order;
+    o.SetSide(c.side);
+    auto fill = Fill(100, 10, c.flags);
+    fill->correctedPrice = c.correctedPrice;
+    fill->fromAdmin = c.fromAdmin;
+    o.AddFill(std::move(fill));
+    EXPECT_EQ(o.GetFillStatusText(0), c.verb) << c.side << " " << int{c.flags};
+    EXPECT_EQ(o.GetFillStatusView(0), c.verb) << c.side << " " << int{c.flags};
+    EXPECT_EQ(o.GetFillStatusLetter(0), c.verb[0]) << c.side << " " << int{c.flags};
+    for (int32_t bad : {-1, 1}) {
+      EXPECT_EQ(o.GetFillStatusView(bad), "") << c.side;
+      EXPECT_EQ(o.GetFillStatusLetter(bad), '\0') << c.side;
+    }
+  }
+}
+
 TEST_F(DotOrderTest, Commission) {
   TestOrder t;
   DotOrderImpl &o = t.order;

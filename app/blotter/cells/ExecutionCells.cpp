@@ -59,8 +59,7 @@ int64_t TodayAt(int32_t hour, int32_t minute, int32_t second) {
 ExecutionRowKind ExecutionRowKindOf(DotOrder &order, int32_t index) {
   if (index < 0 || index >= order.GetFillCount() || order.IsFillFlagA(index))
     return ExecutionRowKind::kNone;
-  const std::string verb = order.GetFillStatusText(index);
-  switch (verb.empty() ? '\0' : verb[0]) {
+  switch (order.GetFillStatusLetter(index)) {
   case 'B':
   case 'S':
   case 'Z':
