@@ -193,7 +193,7 @@ protected:
       return nullptr;
     qel::DotOrder *order = row->GetOrder();
     order->GetOrderData()->itemG = group;
-    m_doc->Modules().Find<qel::DocumentBlotterRows>()->OnOrderUpdate(*order);
+    m_doc->Modules().Find<qel::DocumentBlotterRows>()->OnOrderUpdate(*order, qel::OrderGroupFacts{});
     return order;
   }
 };
