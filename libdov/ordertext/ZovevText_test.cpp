@@ -6,8 +6,10 @@
 
 #include "libdov/dialect/OrderText.h"
 #include "libdov/dialect/testing/DialectTables.h"
+#include "libdov/log/BugOut.h"
 #include "libdov/ordertext/ZovevTextWords.h"
 #include "platform/core/Clock.h"
+#include "tests/testkit/StationEnv.h"
 
 namespace dov {
 namespace {
@@ -689,6 +691,28 @@ TEST(ZovevWordValueTest, ReadsLikeAtolRefusingPast32Bits) {
   for (const auto &c : cases) {
     EXPECT_EQ(zovev::Value(c.word), c.expected) << c.word;
     EXPECT_EQ(zovev::Value(c.word), dialect::LeadingLong(c.word)) << c.word;
+  }
+}
+
+// Count and sequence words of plain digits are read without the range-checked
+// reader; every word reads as that reader reads it, and what it refuses is
+// refused with its trace line.
+TEST(ZovevWordValueTest, CountAndSequenceWordsReadAsTheRangeCheckedReaders) {
+  const char *const words[] = {
+      "0",          "00",         "7",    "007",  "123456789", "999999999", "1000000000", "2147483647",
+      "2147483648", "4294967296", "+5",   "-5",   "-0",        " 5",        "5 ",         "5abc",
+      "5.5",        "1e5",        "0x10", "00x1", "",          "abc",       "1/2",        "99999999999999999999"};
+  for (const char *word : words) {
+    testkit::StationEnv env;
+    SetBugOutTraceLevel(4);
+    const auto count = ReadQuantity32(word, "count", ReadMode::kPrefix);
+    EXPECT_EQ(zovev::CountWord(word, "count"), count ? std::optional<int32_t>(*count) : std::nullopt) << word;
+    EXPECT_EQ(env.debug_lines.size(), count ? 0u : 1u) << word;
+    env.debug_lines.clear();
+    const auto sequence = ReadSequenceNumber(word, "sequence", ReadMode::kPrefix);
+    EXPECT_EQ(zovev::SequenceWord(word, "sequence"), sequence ? std::optional<int32_t>(*sequence) : std::nullopt)
+        << word;
+    EXPECT_EQ(env.debug_lines.size(), sequence ? 0u : 1u) << word;
   }
 }
 
