@@ -391,5 +391,33 @@ TEST(ZovevReadingsTest, EveryTextReadsAsItDidBefore) {
   }
 }
 
+// A report read with its header gives the header ParseZovevHeader gives and
+// the report the plain reader gives, over every cut of every text.
+TEST(ZovevReadingsTest, AReportReadWithItsHeaderReadsAsTheTwoReaders) {
+  for (const auto &[name, text] : kReadingTexts) {
+    for (size_t cut = 0; cut <= text.size(); ++cut) {
+      const std::string part = text.substr(0, cut);
+      for (bool check_header : {false, true}) {
+        ZovevReport plain;
+        const int plain_result = ParseZovevReport(part, plain, check_header);
+        ZovevHeader expected;
+        ParseZovevHeader(part, expected);
+        ZovevReport report;
+        ZovevHeader header;
+        header.destination = "OLD";
+        header.time = 99;
+        EXPECT_EQ(ParseZovevReport(part, report, check_header, header), plain_result) << part;
+        std::ostringstream plain_dump, dump, expected_header, got_header;
+        DumpReading(plain_dump, plain);
+        DumpReading(dump, report);
+        DumpReading(expected_header, expected);
+        DumpReading(got_header, header);
+        EXPECT_EQ(dump.str(), plain_dump.str()) << part;
+        EXPECT_EQ(got_header.str(), expected_header.str()) << part;
+      }
+    }
+  }
+}
+
 } // namespace
 } // namespace dov

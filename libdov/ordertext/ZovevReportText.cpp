@@ -1092,22 +1092,37 @@ int ReadReport(std::string_view text, const ZovevHeader &header, ZovevReport &re
 
 } // namespace
 
-int ParseZovevReport(std::string_view text, ZovevReport &record, bool check_header) {
-  ZovevHeader header;
+int ParseZovevReport(std::string_view text, ZovevReport &record, bool check_header, ZovevHeader &header) {
+  header = ZovevHeader();
   char kind = ParseZovevHeader(text, header);
   if (check_header && kind != 'R' && kind != 'A')
     return 1;
   return ReadReport(text, header, record);
 }
 
+int ParseZovevReport(std::string_view text, ZovevReport &record, bool check_header) {
+  ZovevHeader header;
+  return ParseZovevReport(text, record, check_header, header);
+}
+
+namespace {
+
+// A bust whose header (of kind 'A') the caller has read from the text, which
+// holds "BUSTED" within its limit.
+int ReadBust(std::string_view text, const ZovevHeader &header, ZovevAdmin &record) {
+  zovev::StartRecord(record, header);
+  record.flags = kAdmBusted;
+  return BustReader(text, record).Run();
+}
+
+} // namespace
+
 int ParseZovevBust(std::string_view text, ZovevAdmin &record) {
   ZovevHeader header;
   text = text.substr(0, std::min(text.size(), kZovevTextLimit));
   if (ParseZovevHeader(text, header) != 'A' || text.find("BUSTED") == std::string_view::npos)
     return 1;
-  zovev::StartRecord(record, header);
-  record.flags = kAdmBusted;
-  return BustReader(text, record).Run();
+  return ReadBust(text, header, record);
 }
 
 int ParseZovevAdmin(std::string_view text, ZovevAdmin &record) {
@@ -1115,8 +1130,9 @@ int ParseZovevAdmin(std::string_view text, ZovevAdmin &record) {
   ZovevHeader header;
   if (ParseZovevHeader(text, header) != 'A')
     return 1;
+  // The text is already cut to its limit and its header read.
   if (text.find("BUSTED") != std::string_view::npos)
-    return ParseZovevBust(text, record);
+    return ReadBust(text, header, record);
   size_t first_line = 1;
   size_t ack = text.find("ADMIN ACK");
   if (ack != std::string_view::npos)

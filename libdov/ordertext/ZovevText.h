@@ -118,6 +118,9 @@ int ParseZovevText(CZovevFIX &message, std::string_view text);
 // --- REPORT, BUSTED and ADMIN texts (whole texts, header included)
 // With check_header the header must be of kind 'R' or 'A'.
 int ParseZovevReport(std::string_view text, ZovevReport &record, bool check_header);
+// The same, with the header line as ParseZovevHeader reads it (whatever the
+// return), for a caller that wants its time: the header is read once.
+int ParseZovevReport(std::string_view text, ZovevReport &record, bool check_header, ZovevHeader &header);
 int ParseZovevBust(std::string_view text, ZovevAdmin &record);
 // Busts go to ParseZovevBust; an admin text that does not read as one is
 // read as a report and, when that works, carried over.
