@@ -797,18 +797,25 @@ int OrderReader::Line4A() {
 // --- Lines and words
 
 ZovevLines::ZovevLines(std::string_view text) {
-  text = text.substr(0, std::min(text.size(), kZovevTextLimit));
-  text = text.substr(0, text.find('\0'));
+  // The text up to its limit or its first NUL, split at line feeds; the
+  // count is kept in a local, so that storing a line does not reload it.
+  size_t n = std::min(text.size(), kZovevTextLimit);
+  const char *p = text.data();
+  if (n != 0)
+    if (const void *nul = std::memchr(p, '\0', n))
+      n = static_cast<size_t>(static_cast<const char *>(nul) - p);
+  m_text = p;
+  size_t count = 0;
   size_t start = 0;
-  while (start < text.size() && m_count < kZovevMaxLines) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) {
-      m_lines[m_count++] = text.substr(start);
+  while (start < n && count < kZovevMaxLines) {
+    const void *found = std::memchr(p + start, '\n', n - start);
+    const size_t end = found ? static_cast<size_t>(static_cast<const char *>(found) - p) : n;
+    m_lines[count++] = Line{static_cast<uint16_t>(start), static_cast<uint16_t>(end - start)};
+    if (!found)
       break;
-    }
-    m_lines[m_count++] = text.substr(start, end - start);
     start = end + 1;
   }
+  m_count = count;
 }
 
 namespace {
@@ -828,22 +835,27 @@ constexpr std::array<uint8_t, 256> kCharClasses = [] {
 } // namespace
 
 ZovevWords::ZovevWords(std::string_view line, size_t max_words) {
-  // A NUL ends the line as the limit does; both are met in the one pass.
+  // A NUL ends the line as the limit does; both are met in the one pass. The
+  // count is kept in a local: a word's offsets are bytes, whose stores could
+  // alias the members and would make them be read again.
   const size_t n = std::min(line.size(), kZovevLineLimit);
   const auto *p = reinterpret_cast<const unsigned char *>(line.data());
   m_line = line.data();
   max_words = std::min(max_words, kZovevMaxWords);
+  size_t count = 0;
   size_t i = 0;
-  while (m_count < max_words) {
+  while (count < max_words) {
     while (i < n && kCharClasses[p[i]] == kSeparatorChar)
       ++i;
     if (i == n || kCharClasses[p[i]] == kEndChar)
       break;
     const size_t start = i;
-    while (i < n && kCharClasses[p[i]] == kWordChar)
+    do
       ++i;
-    m_words[m_count++] = Word{static_cast<uint8_t>(start), static_cast<uint8_t>(i - start)};
+    while (i < n && kCharClasses[p[i]] == kWordChar);
+    m_words[count++] = Word{static_cast<uint8_t>(start), static_cast<uint8_t>(i - start)};
   }
+  m_count = count;
 }
 
 std::string ZovevWords::JoinFrom(size_t index, size_t max) const {

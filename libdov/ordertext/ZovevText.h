@@ -50,10 +50,20 @@ class ZovevLines {
 public:
   explicit ZovevLines(std::string_view text);
   size_t size() const { return m_count; }
-  std::string_view operator[](size_t index) const { return index < m_count ? m_lines[index] : std::string_view(); }
+  std::string_view operator[](size_t index) const {
+    return index < m_count ? std::string_view(m_text + m_lines[index].start, m_lines[index].size) : std::string_view();
+  }
 
 private:
-  std::array<std::string_view, kZovevMaxLines> m_lines;
+  // Offsets into a text of at most kZovevTextLimit characters: nothing to
+  // clear when the lines are made, every text read splits its lines.
+  struct Line {
+    uint16_t start;
+    uint16_t size;
+  };
+  static_assert(kZovevTextLimit <= UINT16_MAX);
+  const char *m_text = nullptr;
+  std::array<Line, kZovevMaxLines> m_lines;
   size_t m_count = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "libdov/dialect/OrderText.h"
 #include "libdov/dialect/testing/DialectTables.h"
@@ -42,6 +43,85 @@ TEST(ZovevSplitTest, LinesAndWordsKeepTheirLimits) {
   EXPECT_EQ(words[3], "");
   EXPECT_EQ(words.JoinFrom(1, 31), "100 IBM");
   EXPECT_EQ(words.JoinFrom(0, 5), "BUY 1");
+}
+
+// The split as it was first written (find a line feed, then the next; a
+// class test a character), against the split that keeps offsets: the same
+// lines and words over texts of every shape.
+std::vector<std::string_view> ReferenceLines(std::string_view text) {
+  text = text.substr(0, std::min(text.size(), kZovevTextLimit));
+  text = text.substr(0, text.find('\0'));
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size() && lines.size() < kZovevMaxLines) {
+    const size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::vector<std::string_view> ReferenceWords(std::string_view line, size_t max_words) {
+  line = line.substr(0, std::min(line.size(), kZovevLineLimit));
+  auto separator = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (words.size() < std::min(max_words, kZovevMaxWords)) {
+    while (i < line.size() && separator(line[i]))
+      ++i;
+    if (i == line.size() || line[i] == '\0')
+      break;
+    const size_t start = i;
+    while (i < line.size() && !separator(line[i]) && line[i] != '\0')
+      ++i;
+    words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+TEST(ZovevSplitTest, SplitsAsTheFirstSplitDid) {
+  std::vector<std::string> texts = {"", "\n", "\n\n", "A", "A\n", "\nA", "A\nB", " BUY\t100\r\nIBM \n\x01 x\x7f\xff"};
+  texts.push_back(std::string("AB\0CD\nEF", 8));
+  texts.push_back(std::string("\0", 1));
+  texts.push_back(std::string(600, 'x'));
+  texts.push_back(std::string(510, 'x') + "\nY");
+  texts.push_back(std::string(511, 'x') + "\nY");
+  texts.push_back(std::string(126, 'w') + " v");
+  texts.push_back(std::string(127, 'w') + " v");
+  std::string many;
+  for (int i = 0; i < 40; ++i)
+    many += "L" + std::to_string(i) + (i % 3 ? " a\tb\n" : "\n\n");
+  texts.push_back(many);
+  std::string words;
+  for (int i = 0; i < 40; ++i)
+    words += "w" + std::to_string(i) + (i % 2 ? " " : " \r\t ");
+  texts.push_back(words);
+  texts.push_back("NYSE RTR 3 S 122926 093000\nORDER ACK\nAB 2\nTR1\n\nSL\n500 MSFT 23\nDAY A\n\nACC2.TR1\n");
+  for (const std::string &text : texts) {
+    const ZovevLines lines(text);
+    const std::vector<std::string_view> expected = ReferenceLines(text);
+    ASSERT_EQ(lines.size(), expected.size()) << text;
+    for (size_t i = 0; i <= expected.size(); ++i) {
+      const std::string_view line = i < expected.size() ? expected[i] : std::string_view();
+      EXPECT_EQ(lines[i], line) << text;
+      if (i < expected.size())
+        EXPECT_EQ(lines[i].data(), line.data()) << text;
+      for (size_t max : {size_t{0}, size_t{1}, size_t{6}, kZovevMaxWords, size_t{40}}) {
+        const ZovevWords split(line, max);
+        const std::vector<std::string_view> expected_words = ReferenceWords(line, max);
+        ASSERT_EQ(split.size(), expected_words.size()) << line;
+        for (size_t w = 0; w < expected_words.size(); ++w) {
+          EXPECT_EQ(split[w], expected_words[w]) << line;
+          EXPECT_EQ(split[w].data(), expected_words[w].data()) << line;
+        }
+        EXPECT_EQ(split[expected_words.size()], "") << line;
+      }
+    }
+  }
 }
 
 // --- Header
