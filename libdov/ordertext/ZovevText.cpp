@@ -79,6 +79,40 @@ void LogTextLine(const char *format, std::string_view line) {
   BugOutLogRuntime(4, kSource, __LINE__, format, std::string(line).c_str());
 }
 
+// The customer line's identity and clearing items from its words, into a
+// cleared block.
+void ReadClearingWords(const ZovevWords &words, ZovevClearingBlock &block, bool option) {
+  block = ZovevClearingBlock();
+  size_t i = 0;
+  // Only a first word of firm, '.', sub-id, '.', code is the identity: a
+  // point further on belongs to a customer item ("Y-PARENT.3").
+  if (Holds(words[0], '.')) {
+    std::string_view identity = words[0];
+    size_t dot = identity.find('.');
+    block.onBehalfOfFirm = Cut(identity.substr(0, dot), 20);
+    std::string_view rest = identity.substr(dot + 1);
+    size_t dot2 = rest.find('.');
+    block.onBehalfOfSubId = Cut(rest.substr(0, dot2), 9);
+    if (dot2 != std::string_view::npos)
+      block.clearingCode = Cut(rest.substr(dot2 + 1), 3);
+    i = 1;
+  }
+  std::string_view code = words[i];
+  if (!option && code.size() == 4 && !Holds(code, '-') && !WordIs(code, "CMTA")) {
+    block.firmCode = code;
+    ++i;
+  }
+  for (; i < words.size(); ++i) {
+    if (WordIs(words[i], "CMTA") && words.Has(i + 1)) {
+      block.cmta = static_cast<int32_t>(Value(words[++i]));
+    } else if (WordIs(words[i], "M/M") && words.Has(i + 1)) {
+      block.marketMakerAccount = Cut(words[++i], 9);
+    } else if (words[i] == "3") {
+      block.flag3 = 1;
+    }
+  }
+}
+
 // --- ORDER text reader
 
 bool IsPriceWordStart(std::string_view word) {
@@ -201,7 +235,10 @@ int OrderReader::Run() {
   // An order typed or pasted by hand often starts with the line break that
   // ended the line before it; that one empty line is not the destination
   // line, and the order reads as it would without it.
-  size_t index = ZovevWords(m_lines[0]).empty() && m_lines.size() > 1 ? 1 : 0;
+  m_line = m_lines[0];
+  m_words = ZovevWords(m_line);
+  m_splitIndex = 0;
+  size_t index = m_words.empty() && m_lines.size() > 1 ? 1 : 0;
   for (int step = 0; step < kMaxSteps; ++step) {
     // A line left for the next state is read again without splitting it anew.
     if (index != m_splitIndex) {
@@ -357,7 +394,7 @@ void OrderReader::Line2() {
   for (char &c : exchange)
     if (!isalpha(static_cast<unsigned char>(c)))
       c = '?';
-  r_.exchange = exchange;
+  r_.exchange = std::move(exchange);
   r_.routing = Cut(m_words[i++], 7);
   if (Has(r_.flags, kOrdAdmin))
     return;
@@ -487,7 +524,7 @@ int OrderReader::QuantityLine() {
   } else {
     price_at = StockPriceIndex(m_words, 2, symbol);
   }
-  r_.symbol = symbol;
+  r_.symbol = std::move(symbol);
   if (!m_words.Has(price_at))
     return Fail("Invalid format: Line3 <%s> Missing Price\n");
   if (ParseZovevPriceWords(r_.priceType, m_words, price_at) != 0)
@@ -750,16 +787,18 @@ int OrderReader::Line3E() {
 }
 
 void OrderReader::CustomerLine() {
+  // The line's words are split already; the block's texts move over.
   ZovevClearingBlock block;
-  ParseZovevClearingLine(m_line, block, Derivative());
-  r_.onBehalfOfCompId = block.onBehalfOfFirm;
-  r_.onBehalfOfSubId = block.onBehalfOfSubId;
-  r_.onBehalfOfLocation = block.clearingCode;
+  ReadClearingWords(m_words, block, Derivative());
+  const bool identity = !block.onBehalfOfFirm.empty();
+  r_.onBehalfOfCompId = std::move(block.onBehalfOfFirm);
+  r_.onBehalfOfSubId = std::move(block.onBehalfOfSubId);
+  r_.onBehalfOfLocation = std::move(block.clearingCode);
   r_.cmta = block.cmta;
-  r_.marketMaker = block.marketMakerAccount;
-  r_.marketMakerId = block.firmCode;
+  r_.marketMaker = std::move(block.marketMakerAccount);
+  r_.marketMakerId = std::move(block.firmCode);
   r_.flag3 = block.flag3;
-  if (block.onBehalfOfFirm.empty()) {
+  if (!identity) {
     r_.ReplaceCustomerExtra(std::string(m_line));
     return;
   }
@@ -1105,36 +1144,7 @@ std::string CopySymbolRoot(std::string_view word) {
 }
 
 void ParseZovevClearingLine(std::string_view line, ZovevClearingBlock &block, bool option) {
-  block = ZovevClearingBlock();
-  ZovevWords words(line);
-  size_t i = 0;
-  // Only a first word of firm, '.', sub-id, '.', code is the identity: a
-  // point further on belongs to a customer item ("Y-PARENT.3").
-  if (Holds(words[0], '.')) {
-    std::string_view identity = words[0];
-    size_t dot = identity.find('.');
-    block.onBehalfOfFirm = Cut(identity.substr(0, dot), 20);
-    std::string_view rest = identity.substr(dot + 1);
-    size_t dot2 = rest.find('.');
-    block.onBehalfOfSubId = Cut(rest.substr(0, dot2), 9);
-    if (dot2 != std::string_view::npos)
-      block.clearingCode = Cut(rest.substr(dot2 + 1), 3);
-    i = 1;
-  }
-  std::string_view code = words[i];
-  if (!option && code.size() == 4 && !Holds(code, '-') && !WordIs(code, "CMTA")) {
-    block.firmCode = code;
-    ++i;
-  }
-  for (; i < words.size(); ++i) {
-    if (WordIs(words[i], "CMTA") && words.Has(i + 1)) {
-      block.cmta = static_cast<int32_t>(Value(words[++i]));
-    } else if (WordIs(words[i], "M/M") && words.Has(i + 1)) {
-      block.marketMakerAccount = Cut(words[++i], 9);
-    } else if (words[i] == "3") {
-      block.flag3 = 1;
-    }
-  }
+  ReadClearingWords(ZovevWords(line), block, option);
 }
 
 // --- Customer-extra items
