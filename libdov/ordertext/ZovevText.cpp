@@ -62,6 +62,25 @@ bool IsNumberWord(std::string_view word) {
   return true;
 }
 
+// A number word's value as LeadingDouble reads it; a word of up to fifteen
+// plain digits (most prices) is a whole number a double holds exactly, which
+// any correct reading gives, and is added up in place.
+double PlainNumberValue(std::string_view word) {
+  if (word.size() <= 15) {
+    uint64_t n = 0;
+    size_t i = 0;
+    for (; i < word.size(); ++i) {
+      const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(word[i])) - '0';
+      if (digit >= 10)
+        break;
+      n = n * 10 + digit;
+    }
+    if (i == word.size() && i != 0)
+      return static_cast<double>(n);
+  }
+  return dialect::LeadingDouble(word);
+}
+
 // A numerator, '/' and a denominator, both non-zero.
 bool ReadFraction(std::string_view word, double &value) {
   size_t slash = word.find('/');
@@ -1059,7 +1078,7 @@ double ParseZovevNumber(std::string_view word, std::string_view next, int *used)
   if (ReadFraction(word, value)) {
     count = 1;
   } else if (IsNumberWord(word)) {
-    value = dialect::LeadingDouble(word);
+    value = PlainNumberValue(word);
     count = 1;
     double fraction = 0;
     if (ReadFraction(next, fraction)) {

@@ -652,6 +652,43 @@ TEST(ZovevWordsTest, Numbers) {
   EXPECT_DOUBLE_EQ(ParseZovevStrike("150", "1/2"), 150.5);
 }
 
+// A number word of plain digits is added up in place; every number word
+// reads as the leading-number reader reads it, to the last bit.
+TEST(ZovevWordsTest, NumberWordsReadAsTheLeadingNumberReader) {
+  const char *const words[] = {"0",
+                               "7",
+                               "00022",
+                               "22",
+                               "999999999",
+                               "2147483648",
+                               "123456789012345",
+                               "1234567890123456",
+                               "9007199254740993",
+                               "99999999999999999999",
+                               "+5",
+                               "-5",
+                               "5.",
+                               ".5",
+                               "5.25",
+                               "1-2",
+                               "..",
+                               "-",
+                               "+"};
+  for (const char *word : words) {
+    int used = -1;
+    const double value = ParseZovevNumber(word, "", &used);
+    EXPECT_EQ(used, 1) << word;
+    EXPECT_EQ(value, dialect::LeadingDouble(std::string_view(word))) << word;
+    EXPECT_EQ(ParseZovevNumber(word, "1/4", &used), dialect::LeadingDouble(std::string_view(word)) + 0.25) << word;
+    EXPECT_EQ(used, 2) << word;
+  }
+  for (const char *word : {"1e5", "0x10", "12a", ""}) {
+    int used = -1;
+    EXPECT_EQ(ParseZovevNumber(word, "1/4", &used), 0) << word;
+    EXPECT_EQ(used, 0) << word;
+  }
+}
+
 TEST(ZovevWordsTest, PriceWords) {
   struct Case {
     const char *words;
