@@ -926,6 +926,17 @@ std::string ZovevWords::JoinFrom(size_t index, size_t max) const {
   return Cut(text, max);
 }
 
+std::string_view ZovevFirstLineWord(std::string_view text, size_t index) {
+  // The first line is cut at its line feed; the word split stops at a NUL
+  // and at the line's limit, which is within the text's.
+  const size_t n = std::min(text.size(), kZovevLineLimit);
+  if (n == 0)
+    return {};
+  const void *feed = std::memchr(text.data(), '\n', n);
+  const size_t end = feed ? static_cast<size_t>(static_cast<const char *>(feed) - text.data()) : n;
+  return ZovevWords(text.substr(0, end), index + 1)[index];
+}
+
 ZovevLines SplitZovevLines(std::string_view text) { return ZovevLines(text); }
 ZovevWords SplitZovevWords(std::string_view line) { return ZovevWords(line); }
 

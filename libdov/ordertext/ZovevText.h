@@ -100,6 +100,11 @@ private:
   size_t m_count = 0;
 };
 
+// The word at index (at most kZovevMaxWords - 1) of the text's first line,
+// as ZovevWords(ZovevLines(text)[0])[index] gives it, without splitting the
+// rest; empty past the line's last word.
+std::string_view ZovevFirstLineWord(std::string_view text, size_t index);
+
 ZovevLines SplitZovevLines(std::string_view text);
 ZovevWords SplitZovevWords(std::string_view line);
 

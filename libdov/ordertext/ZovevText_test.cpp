@@ -92,6 +92,11 @@ TEST(ZovevSplitTest, SplitsAsTheFirstSplitDid) {
   texts.push_back(std::string(511, 'x') + "\nY");
   texts.push_back(std::string(126, 'w') + " v");
   texts.push_back(std::string(127, 'w') + " v");
+  texts.push_back(std::string(120, 'w') + " v w\nx y");
+  texts.push_back(std::string(126, ' ') + "v w\nx y");
+  texts.push_back("A\nB C");
+  texts.push_back(std::string("A\0B C\nD E", 9));
+  texts.push_back("NYSE RTR 3 S 122926 093000");
   std::string many;
   for (int i = 0; i < 40; ++i)
     many += "L" + std::to_string(i) + (i % 3 ? " a\tb\n" : "\n\n");
@@ -102,6 +107,12 @@ TEST(ZovevSplitTest, SplitsAsTheFirstSplitDid) {
   texts.push_back(words);
   texts.push_back("NYSE RTR 3 S 122926 093000\nORDER ACK\nAB 2\nTR1\n\nSL\n500 MSFT 23\nDAY A\n\nACC2.TR1\n");
   for (const std::string &text : texts) {
+    for (size_t index : {size_t{0}, size_t{1}, size_t{2}, size_t{5}, kZovevMaxWords - 1}) {
+      const std::string_view word = ZovevWords(ZovevLines(text)[0])[index];
+      EXPECT_EQ(ZovevFirstLineWord(text, index), word) << text;
+      if (!word.empty())
+        EXPECT_EQ(ZovevFirstLineWord(text, index).data(), word.data()) << text;
+    }
     const ZovevLines lines(text);
     const std::vector<std::string_view> expected = ReferenceLines(text);
     ASSERT_EQ(lines.size(), expected.size()) << text;

@@ -313,9 +313,7 @@ namespace {
 
 // The second word of the text's header line, trimmed (the sender).
 std::string HeaderSender(std::string_view text) {
-  const dov::ZovevLines lines(text);
-  const dov::ZovevWords words(lines[0]);
-  return Cut(dov::TrimZovevText(words[1]), 15);
+  return Cut(dov::TrimZovevText(dov::ZovevFirstLineWord(text, 1)), 15);
 }
 
 } // namespace
