@@ -45,7 +45,7 @@ bool ReadMaturity(std::string_view word, Maturity &out) {
 bool ReadDestinationLine(const ZovevWords &words, std::string &destination) {
   if (words.size() != 1)
     return false;
-  destination = Cut(words[0], 7);
+  SetCut(destination, words[0], 7);
   return true;
 }
 
@@ -108,12 +108,12 @@ void ReadClearingWords(const ZovevWords &words, ZovevClearingBlock &block, bool 
   if (Holds(words[0], '.')) {
     std::string_view identity = words[0];
     size_t dot = identity.find('.');
-    block.onBehalfOfFirm = Cut(identity.substr(0, dot), 20);
+    SetCut(block.onBehalfOfFirm, identity.substr(0, dot), 20);
     std::string_view rest = identity.substr(dot + 1);
     size_t dot2 = rest.find('.');
-    block.onBehalfOfSubId = Cut(rest.substr(0, dot2), 9);
+    SetCut(block.onBehalfOfSubId, rest.substr(0, dot2), 9);
     if (dot2 != std::string_view::npos)
-      block.clearingCode = Cut(rest.substr(dot2 + 1), 3);
+      SetCut(block.clearingCode, rest.substr(dot2 + 1), 3);
     i = 1;
   }
   std::string_view code = words[i];
@@ -125,7 +125,7 @@ void ReadClearingWords(const ZovevWords &words, ZovevClearingBlock &block, bool 
     if (WordIs(words[i], "CMTA") && words.Has(i + 1)) {
       block.cmta = static_cast<int32_t>(Value(words[++i]));
     } else if (WordIs(words[i], "M/M") && words.Has(i + 1)) {
-      block.marketMakerAccount = Cut(words[++i], 9);
+      SetCut(block.marketMakerAccount, words[++i], 9);
     } else if (words[i] == "3") {
       block.flag3 = 1;
     }
@@ -343,7 +343,7 @@ int OrderReader::Run() {
         break;
       }
       if (BeginsWith(m_line, "//"))
-        r_.changedRouting = Cut(m_line, 31);
+        SetCut(r_.changedRouting, m_line, 31);
       else
         m_next = kLeave;
       m_state = 16;
@@ -377,7 +377,7 @@ int OrderReader::Run() {
       break;
     case 19:
       if (!empty && WordIs(m_words[0], "GU"))
-        r_.giveUp = Cut(m_words[1], 7);
+        SetCut(r_.giveUp, m_words[1], 7);
       return 0;
     default:
       return 0;
@@ -398,7 +398,7 @@ int OrderReader::Line1() {
   const std::optional<int32_t> number = no_sequence ? 0 : SequenceWord(sequence, "order sequence");
   if (!number)
     return Fail("Invalid format: Line1 <%s>\n");
-  r_.branch = Cut(m_words[0], 7);
+  SetCut(r_.branch, m_words[0], 7);
   r_.sequence = *number;
   return 0;
 }
@@ -414,16 +414,16 @@ void OrderReader::Line2() {
     if (!isalpha(static_cast<unsigned char>(c)))
       c = '?';
   r_.exchange = std::move(exchange);
-  r_.routing = Cut(m_words[i++], 7);
+  SetCut(r_.routing, m_words[i++], 7);
   if (Has(r_.flags, kOrdAdmin))
     return;
   std::string_view third = m_words[i];
   if (third.find("B-") != std::string::npos) {
-    r_.booth = Cut(third, 7);
+    SetCut(r_.booth, third, 7);
     return;
   }
-  r_.routing2 = Cut(third, 7);
-  r_.booth = Cut(m_words[i + 1], 7);
+  SetCut(r_.routing2, third, 7);
+  SetCut(r_.booth, m_words[i + 1], 7);
 }
 
 int CountSideWordsOf(const ZovevWords &words, size_t at) {
@@ -469,7 +469,7 @@ int OrderReader::SideLine() {
       side += ' ';
     side += m_words[i + k];
   }
-  r_.side = Cut(side, 23);
+  SetCut(r_.side, side, 23);
   return 0;
 }
 
@@ -585,7 +585,7 @@ int OrderReader::InstructionWords(size_t &i, const InstructionFields &fields) {
                        std::string(m_line).c_str());
       return 1;
     }
-    r_.*fields.tif = Cut(m_words[i++], 3);
+    SetCut(r_.*fields.tif, m_words[i++], 3);
   }
   const struct {
     std::string_view word;
@@ -680,7 +680,7 @@ int OrderReader::Line3B() {
   } else if (!sw) {
     return 0; // an unknown line is passed over
   }
-  r_.changedSide = Cut(m_words[i], 23);
+  SetCut(r_.changedSide, m_words[i], 23);
   std::string_view after = m_words[i + 1];
   if (WordIs(after, "CALL"))
     r_.changeFlags |= kChgCall;
@@ -689,7 +689,7 @@ int OrderReader::Line3B() {
   else if (WordIs(after, "FUTURE"))
     r_.changeFlags |= kChgFuture;
   else if (!after.empty())
-    r_.changedSide = Cut(r_.changedSide + " " + std::string(after), 23);
+    SetCut(r_.changedSide, r_.changedSide + " " + std::string(after), 23);
   return 0;
 }
 
@@ -801,7 +801,7 @@ int OrderReader::Line3E() {
   if (!leaves)
     return Fail("Invalid Line3E: [%s]\n");
   r_.leaves = *leaves;
-  r_.leavesNote = Cut(m_words[2], 3);
+  SetCut(r_.leavesNote, m_words[2], 3);
   return 0;
 }
 
@@ -836,7 +836,7 @@ int OrderReader::Line4A() {
   }
   if (!m_words.Has(2))
     return Fail("Invalid Line4A: [%s]\n");
-  r_.replacedBranch = Cut(m_words[1], 7);
+  SetCut(r_.replacedBranch, m_words[1], 7);
   std::string_view third = m_words[2];
   r_.replacedSequence = static_cast<int32_t>(Value(third));
   size_t slash = third.find('/');
@@ -963,7 +963,7 @@ char ParseZovevHeader(std::string_view text, ZovevHeader &header) {
   ZovevWords words(text, 6);
   if (!words.Has(5))
     return '?';
-  header.destination = Cut(words[0], 7);
+  SetCut(header.destination, words[0], 7);
   std::string_view sequence = words[2];
   if (sequence == "xxxx") {
     header.sequence = 0;

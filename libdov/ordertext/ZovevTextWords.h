@@ -1,6 +1,7 @@
 #pragma once
 // Word tests shared by the ORDER, REPORT and ADMIN readers (private to
 // ZovevText*.cpp).
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdint>
@@ -119,6 +120,12 @@ inline std::optional<int32_t> SequenceWord(std::string_view word, const char *fi
 }
 
 inline std::string Cut(std::string_view text, size_t max) { return std::string(text.substr(0, max)); }
+
+// The text cut to max characters, written into a record's own string: no
+// string is made and moved in (the text may lie in that string).
+inline void SetCut(std::string &to, std::string_view text, size_t max) {
+  to.assign(text.data(), std::min(text.size(), max));
+}
 
 // A seven-character word of two digits and a letter ("15JAN24").
 inline bool IsDatedWord(std::string_view word) {
