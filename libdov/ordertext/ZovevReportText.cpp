@@ -264,7 +264,7 @@ template <typename Record> int FillTextReader<Record>::ReadLines() {
     // A line left for the next state is read again without splitting it anew.
     if (index != m_splitIndex) {
       m_line = m_lines[index];
-      m_words = ZovevWords(m_line);
+      m_words.Split(m_line);
       m_splitIndex = index;
     }
     const bool empty = m_words.empty();
@@ -793,7 +793,7 @@ int AdminReader::Run() {
   int state = 0;
   for (;;) {
     if (m_index != m_splitIndex) {
-      m_words = ZovevWords(m_lines[m_index]);
+      m_words.Split(m_lines[m_index]);
       m_splitIndex = m_index;
     }
     const bool empty = m_words.empty();

@@ -255,14 +255,14 @@ int OrderReader::Run() {
   // ended the line before it; that one empty line is not the destination
   // line, and the order reads as it would without it.
   m_line = m_lines[0];
-  m_words = ZovevWords(m_line);
+  m_words.Split(m_line);
   m_splitIndex = 0;
   size_t index = m_words.empty() && m_lines.size() > 1 ? 1 : 0;
   for (int step = 0; step < kMaxSteps; ++step) {
     // A line left for the next state is read again without splitting it anew.
     if (index != m_splitIndex) {
       m_line = m_lines[index];
-      m_words = ZovevWords(m_line);
+      m_words.Split(m_line);
       m_splitIndex = index;
     }
     m_next = kConsume;
@@ -892,7 +892,9 @@ constexpr std::array<uint8_t, 256> kCharClasses = [] {
 
 } // namespace
 
-ZovevWords::ZovevWords(std::string_view line, size_t max_words) {
+ZovevWords::ZovevWords(std::string_view line, size_t max_words) { Split(line, max_words); }
+
+void ZovevWords::Split(std::string_view line, size_t max_words) {
   // A NUL ends the line as the limit does; both are met in the one pass. The
   // count is kept in a local: a word's offsets are bytes, whose stores could
   // alias the members and would make them be read again.

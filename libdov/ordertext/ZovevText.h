@@ -78,6 +78,9 @@ public:
   // Only the first max_words words (at most kZovevMaxWords), for a reader
   // that looks no further.
   ZovevWords(std::string_view line, size_t max_words);
+  // Splits another line in place, as ZovevWords(line, max_words) would (a
+  // reader that splits line after line keeps one split).
+  void Split(std::string_view line, size_t max_words = kZovevMaxWords);
   size_t size() const { return m_count; }
   bool empty() const { return m_count == 0; }
   bool Has(size_t index) const { return index < m_count; }

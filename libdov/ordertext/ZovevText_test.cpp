@@ -106,6 +106,7 @@ TEST(ZovevSplitTest, SplitsAsTheFirstSplitDid) {
     words += "w" + std::to_string(i) + (i % 2 ? " " : " \r\t ");
   texts.push_back(words);
   texts.push_back("NYSE RTR 3 S 122926 093000\nORDER ACK\nAB 2\nTR1\n\nSL\n500 MSFT 23\nDAY A\n\nACC2.TR1\n");
+  ZovevWords reused(many);
   for (const std::string &text : texts) {
     for (size_t index : {size_t{0}, size_t{1}, size_t{2}, size_t{5}, kZovevMaxWords - 1}) {
       const std::string_view word = ZovevWords(ZovevLines(text)[0])[index];
@@ -130,6 +131,12 @@ TEST(ZovevSplitTest, SplitsAsTheFirstSplitDid) {
           EXPECT_EQ(split[w].data(), expected_words[w].data()) << line;
         }
         EXPECT_EQ(split[expected_words.size()], "") << line;
+        // A split made again in place over whatever line it held before.
+        reused.Split(line, max);
+        ASSERT_EQ(reused.size(), expected_words.size()) << line;
+        for (size_t w = 0; w < expected_words.size(); ++w)
+          EXPECT_EQ(reused[w].data(), expected_words[w].data()) << line;
+        EXPECT_FALSE(reused.Has(expected_words.size())) << line;
       }
     }
   }
