@@ -98,36 +98,54 @@ void LogTextLine(const char *format, std::string_view line) {
   BugOutLogRuntime(4, kSource, __LINE__, format, std::string(line).c_str());
 }
 
-// The customer line's identity and clearing items from its words, into a
-// cleared block.
-void ReadClearingWords(const ZovevWords &words, ZovevClearingBlock &block, bool option) {
-  block = ZovevClearingBlock();
+// Where the customer line's identity and clearing items go: a block's
+// members or an order record's own.
+struct ClearingFields {
+  std::string &firm;
+  std::string &subId;
+  std::string &clearingCode;
+  int32_t &cmta;
+  std::string &marketMakerAccount;
+  std::string &firmCode;
+  uint8_t &flag3;
+};
+
+// The customer line's identity and clearing items from its words; every
+// field is cleared first, as a fresh block has it.
+void ReadClearingWords(const ZovevWords &words, const ClearingFields &out, bool option) {
+  out.firm.clear();
+  out.subId.clear();
+  out.clearingCode.clear();
+  out.cmta = 0;
+  out.marketMakerAccount.clear();
+  out.firmCode.clear();
+  out.flag3 = 0;
   size_t i = 0;
   // Only a first word of firm, '.', sub-id, '.', code is the identity: a
   // point further on belongs to a customer item ("Y-PARENT.3").
   if (Holds(words[0], '.')) {
     std::string_view identity = words[0];
     size_t dot = identity.find('.');
-    SetCut(block.onBehalfOfFirm, identity.substr(0, dot), 20);
+    SetCut(out.firm, identity.substr(0, dot), 20);
     std::string_view rest = identity.substr(dot + 1);
     size_t dot2 = rest.find('.');
-    SetCut(block.onBehalfOfSubId, rest.substr(0, dot2), 9);
+    SetCut(out.subId, rest.substr(0, dot2), 9);
     if (dot2 != std::string_view::npos)
-      SetCut(block.clearingCode, rest.substr(dot2 + 1), 3);
+      SetCut(out.clearingCode, rest.substr(dot2 + 1), 3);
     i = 1;
   }
   std::string_view code = words[i];
   if (!option && code.size() == 4 && !Holds(code, '-') && !WordIs(code, "CMTA")) {
-    block.firmCode = code;
+    out.firmCode = code;
     ++i;
   }
   for (; i < words.size(); ++i) {
     if (WordIs(words[i], "CMTA") && words.Has(i + 1)) {
-      block.cmta = static_cast<int32_t>(Value(words[++i]));
+      out.cmta = static_cast<int32_t>(Value(words[++i]));
     } else if (WordIs(words[i], "M/M") && words.Has(i + 1)) {
-      SetCut(block.marketMakerAccount, words[++i], 9);
+      SetCut(out.marketMakerAccount, words[++i], 9);
     } else if (words[i] == "3") {
-      block.flag3 = 1;
+      out.flag3 = 1;
     }
   }
 }
@@ -806,18 +824,13 @@ int OrderReader::Line3E() {
 }
 
 void OrderReader::CustomerLine() {
-  // The line's words are split already; the block's texts move over.
-  ZovevClearingBlock block;
-  ReadClearingWords(m_words, block, Derivative());
-  const bool identity = !block.onBehalfOfFirm.empty();
-  r_.onBehalfOfCompId = std::move(block.onBehalfOfFirm);
-  r_.onBehalfOfSubId = std::move(block.onBehalfOfSubId);
-  r_.onBehalfOfLocation = std::move(block.clearingCode);
-  r_.cmta = block.cmta;
-  r_.marketMaker = std::move(block.marketMakerAccount);
-  r_.marketMakerId = std::move(block.firmCode);
-  r_.flag3 = block.flag3;
-  if (!identity) {
+  // The line's words are split already; its items go to the record's own
+  // fields.
+  ReadClearingWords(m_words,
+                    {r_.onBehalfOfCompId, r_.onBehalfOfSubId, r_.onBehalfOfLocation, r_.cmta, r_.marketMaker,
+                     r_.marketMakerId, r_.flag3},
+                    Derivative());
+  if (r_.onBehalfOfCompId.empty()) {
     r_.ReplaceCustomerExtra(std::string(m_line));
     return;
   }
@@ -1176,7 +1189,10 @@ std::string CopySymbolRoot(std::string_view word) {
 }
 
 void ParseZovevClearingLine(std::string_view line, ZovevClearingBlock &block, bool option) {
-  ReadClearingWords(ZovevWords(line), block, option);
+  ReadClearingWords(ZovevWords(line),
+                    {block.onBehalfOfFirm, block.onBehalfOfSubId, block.clearingCode, block.cmta,
+                     block.marketMakerAccount, block.firmCode, block.flag3},
+                    option);
 }
 
 // --- Customer-extra items
