@@ -996,7 +996,8 @@ char ParseZovevHeader(std::string_view text, ZovevHeader &header) {
   long month = Value(date.substr(0, 2));
   long day = date.size() > 2 ? Value(date.substr(2, 2)) : 0;
   long year = date.size() > 4 ? Value(date.substr(4)) : 0;
-  if (month > 12 || day > 31 || year < 0 || year > 9999)
+  // A signed month or day ("-11224") is no date: refused, as a month past 12.
+  if (month < 0 || month > 12 || day < 0 || day > 31 || year < 0 || year > 9999)
     return '?';
   header.date = static_cast<int32_t>(year * 10000 + month * 100 + day);
   // A whole clock word reads by its length, so that the first hour of the

@@ -182,6 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"NYSE RTR 12 X 011524 0930\n", '?', 0, 0, 0},
         HeaderCase{"NYSE RTR 12 O 131524 0930\n", '?', 0, 0, 0},
         HeaderCase{"NYSE RTR 12 O 013224 0930\n", '?', 0, 0, 0}, HeaderCase{"NYSE RTR 12 O 011524\n", '?', 0, 0, 0},
+        // A signed month or day is refused, not read as a date before the
+        // first month or day.
+        HeaderCase{"NYSE RTR 12 O -11524 0930\n", '?', 0, 0, 0},
+        HeaderCase{"NYSE RTR 12 O 01-524 0930\n", '?', 0, 0, 0},
+        HeaderCase{"NYSE RTR 12 O 0115-4 0930\n", '?', 0, 0, 0},
         HeaderCase{"NYSE RTR 12 S 011524 0930\nREJ - no such symbol\n", 'E', 12, 240115, 93000},
         HeaderCase{"NYSE RTR 12 S 011524 0930\nORDER SENT\nABC 1\n", 'O', 12, 240115, 93000},
         HeaderCase{"NYSE RTR 12 S 011524 0930\nADMIN ACK\n", 'A', 12, 240115, 93000},
