@@ -959,6 +959,15 @@ ZovevWords SplitZovevWords(std::string_view line) { return ZovevWords(line); }
 
 namespace {
 
+bool IsSixDigitWord(std::string_view word) {
+  if (word.size() != 6)
+    return false;
+  for (char c : word)
+    if (static_cast<unsigned char>(c - '0') >= 10)
+      return false;
+  return true;
+}
+
 // A whole "HHMM" or "HHMMSS" word of the clock: every character a digit, the
 // hour below 24, the minutes and seconds below 60.
 bool IsClockWord(std::string_view word) {
@@ -993,9 +1002,21 @@ char ParseZovevHeader(std::string_view text, ZovevHeader &header) {
     return '?';
   header.kind = kind;
   std::string_view date = words[4];
-  long month = Value(date.substr(0, 2));
-  long day = date.size() > 2 ? Value(date.substr(2, 2)) : 0;
-  long year = date.size() > 4 ? Value(date.substr(4)) : 0;
+  long month = 0;
+  long day = 0;
+  long year = 0;
+  if (IsSixDigitWord(date)) {
+    // "mmddyy", the form every router writes: its three pairs of digits, as
+    // the word reads below.
+    const auto pair = [&](size_t at) { return static_cast<long>((date[at] - '0') * 10 + (date[at + 1] - '0')); };
+    month = pair(0);
+    day = pair(2);
+    year = pair(4);
+  } else {
+    month = Value(date.substr(0, 2));
+    day = date.size() > 2 ? Value(date.substr(2, 2)) : 0;
+    year = date.size() > 4 ? Value(date.substr(4)) : 0;
+  }
   // A signed month or day ("-11224") is no date: refused, as a month past 12.
   if (month < 0 || month > 12 || day < 0 || day > 31 || year < 0 || year > 9999)
     return '?';
