@@ -106,6 +106,33 @@ TEST(ZovevSplitTest, SplitsAsTheFirstSplitDid) {
     words += "w" + std::to_string(i) + (i % 2 ? " " : " \r\t ");
   texts.push_back(words);
   texts.push_back("NYSE RTR 3 S 122926 093000\nORDER ACK\nAB 2\nTR1\n\nSL\n500 MSFT 23\nDAY A\n\nACC2.TR1\n");
+  // Line feeds and NULs at every place of the first blocks of eight, beside
+  // bytes that lie next to them in value (0x01, 0x0b, 0x8a) or have the top
+  // bit set; a NUL after a line feed and one before it.
+  for (size_t size = 1; size <= 20; ++size) {
+    for (size_t at = 0; at < size; ++at) {
+      for (char c : {'\n', '\0', '\x01', '\x0b', '\x8a', '\xff'}) {
+        std::string text(size, 'a');
+        text[at] = c;
+        if (at + 1 < size)
+          text[at + 1] = c == '\n' ? '\x0b' : '\n';
+        if (at + 3 < size)
+          text[at + 3] = c == '\0' ? '\n' : '\0';
+        texts.push_back(text);
+      }
+    }
+  }
+  for (size_t lines : {31, 32, 33}) {
+    texts.push_back(std::string(lines, '\n'));
+    texts.push_back(std::string(lines, '\n') + "tail");
+    std::string words_lines;
+    for (size_t i = 0; i < lines; ++i)
+      words_lines += "w" + std::to_string(i) + "\n";
+    texts.push_back(words_lines);
+    texts.push_back(words_lines.substr(0, words_lines.size() - 1));
+  }
+  texts.push_back(std::string(509, 'x') + "\n\n\n");
+  texts.push_back(std::string(504, 'x') + "\n" + std::string(20, 'y'));
   ZovevWords reused(many);
   for (const std::string &text : texts) {
     for (size_t index : {size_t{0}, size_t{1}, size_t{2}, size_t{5}, kZovevMaxWords - 1}) {
