@@ -28,7 +28,7 @@ void SplitFillWord(std::string_view word, std::string &prefix, int32_t &quantity
   size_t n = 0;
   while (n < word.size() && isalpha(static_cast<unsigned char>(word[n])))
     ++n;
-  prefix = Cut(word.substr(0, n), 7);
+  SetCut(prefix, word.substr(0, n), 7);
   quantity = static_cast<int32_t>(Value(word.substr(n)));
 }
 
@@ -106,7 +106,7 @@ bool ReadBranchLine(const ZovevWords &words, std::string &branch, int32_t &seque
   const std::optional<int32_t> number = SequenceWord(words[1], "report sequence");
   if (!number)
     return false;
-  branch = Cut(words[0], 7);
+  SetCut(branch, words[0], 7);
   sequence = *number;
   return true;
 }
@@ -264,7 +264,7 @@ template <typename Record> int FillTextReader<Record>::ReadLines() {
     // A line left for the next state is read again without splitting it anew.
     if (index != m_splitIndex) {
       m_line = m_lines[index];
-      m_words = ZovevWords(m_line);
+      m_words.Split(m_line);
       m_splitIndex = index;
     }
     const bool empty = m_words.empty();
@@ -359,7 +359,7 @@ template <typename Record> void FillTextReader<Record>::InstructionLine() {
   if (WordIs(m_words[i], "NH"))
     r_.flags |= m_kind.nh, ++i;
   if (m_words.Has(i))
-    r_.tif = Cut(m_words[i++], 3);
+    SetCut(r_.tif, m_words[i++], 3);
   const struct {
     std::string_view word;
     uint32_t bit;
@@ -418,9 +418,9 @@ int ReportReader::OwnLine(State &state, bool empty, bool &consume) {
     break;
   case kIdLine:
     if (WordIs(m_words[0], "ID") && m_words.Has(1))
-      r_.text10038 = Cut(m_words[1], 9);
+      SetCut(r_.text10038, m_words[1], 9);
     else if (!empty)
-      r_.routing2 = Cut(m_words.size() == 1 ? m_words[0] : m_words[1], 7);
+      SetCut(r_.routing2, m_words.size() == 1 ? m_words[0] : m_words[1], 7);
     state = kBlankLine;
     break;
   default:
@@ -467,7 +467,7 @@ int ReportReader::SideLine() {
         return Fail(m_kind.bad_side_line);
     }
   }
-  r_.side = Cut(side, 23);
+  SetCut(r_.side, side, 23);
   return 0;
 }
 
@@ -476,7 +476,7 @@ int ReportReader::QuantityLine() {
   if (QuantityWord(quantity) != 0)
     return 1;
   r_.lastShares = static_cast<int32_t>(quantity);
-  r_.symbol = Cut(m_words[1], 19);
+  SetCut(r_.symbol, m_words[1], 19);
   OrderPriceType price;
   if (Derivative()) {
     if (!zovev::ReadRecordMaturity(m_words[2], r_)) {
@@ -527,7 +527,7 @@ void ReportReader::SlashWord(std::string_view word) {
   else if (isalpha(static_cast<unsigned char>(c)))
     r_.letter9570 = c;
   if (word.size() > 3 && word[2] == '/')
-    r_.code9307 = Cut(word.substr(3), 4);
+    SetCut(r_.code9307, word.substr(3), 4);
 }
 
 void ReportReader::ExchangeLine() {
@@ -561,15 +561,15 @@ void ReportReader::ExchangeLine() {
       return;
   }
   if (m_words.Has(i) && !BeginsWith(m_words[i], "GU")) {
-    r_.routing2 = Cut(m_words[i++], 7);
+    SetCut(r_.routing2, m_words[i++], 7);
     if (!m_words.Has(i))
       return;
   }
   if (BeginsWith(m_words[i], "GU")) {
-    r_.giveUp = Cut(std::string_view(m_words[i++]).substr(2), 7);
+    SetCut(r_.giveUp, std::string_view(m_words[i++]).substr(2), 7);
     std::string_view next = m_words[i];
     if (m_words.Has(i) && !BeginsWith(next, "NYSE") && !BeginsWith(next, "NX") && next[0] != '/') {
-      r_.text10039 = Cut(next, 4);
+      SetCut(r_.text10039, next, 4);
       r_.text10040 = next.size() > 4 ? Cut(std::string_view(next).substr(4), 11) : std::string();
       ++i;
     }
@@ -586,7 +586,7 @@ void ReportReader::ExchangeLine() {
       r_.flags |= kRptPrime;
       ++i;
     }
-    r_.text10045 = Cut(m_words[i], 35);
+    SetCut(r_.text10045, m_words[i], 35);
   }
 }
 
@@ -599,7 +599,7 @@ void ReportReader::Fills(size_t start) {
     ZovevContra &fill = r_.contras[m_fills++];
     size_t slash = word.find('/');
     if (slash != std::string::npos) {
-      fill.code2 = Cut(std::string_view(word).substr(slash + 1), 7);
+      SetCut(fill.code2, std::string_view(word).substr(slash + 1), 7);
       if (m_words.Has(i + 1) && !Holds(m_words[i + 1], '/'))
         m_fillTimes = true;
     }
@@ -620,7 +620,7 @@ void ReportReader::Root() {
   else if (ninth.Has(1))
     r_.exchange = CopySymbolRoot(ninth[1]);
   else
-    r_.exchange = Cut(m_lines[6], 4);
+    SetCut(r_.exchange, m_lines[6], 4);
 }
 
 // --- BUSTED
@@ -668,7 +668,7 @@ int BustReader::OwnLine(State &state, bool empty, bool &consume) {
     break;
   case kIdLine:
     if (WordIs(m_words[0], "ID") && m_words.Has(1))
-      r_.text10038 = Cut(m_words[1], 9);
+      SetCut(r_.text10038, m_words[1], 9);
     if (empty)
       consume = false;
     state = kBlankLine;
@@ -701,7 +701,7 @@ int BustReader::SideLine() {
   for (const auto &row : kContracts)
     if (WordIs(m_words[i], row.word))
       r_.flags |= row.bit, ++i;
-  r_.side = Cut(side, 23);
+  SetCut(r_.side, side, 23);
   return 0;
 }
 
@@ -710,7 +710,7 @@ int BustReader::QuantityLine() {
   if (QuantityWord(quantity) != 0)
     return 1;
   r_.quantity = static_cast<int32_t>(-quantity);
-  r_.symbol = Cut(m_words[1], 19);
+  SetCut(r_.symbol, m_words[1], 19);
   std::string_view third = m_words[2];
   const bool price_first = PriceFollowsSymbol(m_words);
   const uint32_t contract = r_.flags & (kAdmPut | kAdmCall | kAdmFuture);
@@ -750,13 +750,13 @@ void BustReader::Fills(size_t start) {
     for (size_t i = start; i <= 3 && m_words.Has(i) && m_fills < kMaxFills; ++i) {
       ZovevAdminContra &fill = r_.contras[m_fills++];
       std::string_view word = m_words[i];
-      fill.code1 = Cut(word, 4);
+      SetCut(fill.code1, word, 4);
       fill.number = static_cast<int32_t>(word.size() > 4 ? Value(word.substr(4)) : 0);
     }
     return;
   }
   ZovevAdminContra &fill = r_.contras[m_fills++];
-  fill.code2 = Cut(std::string_view(first).substr(slash + 1), 7);
+  SetCut(fill.code2, std::string_view(first).substr(slash + 1), 7);
   SplitFillWord(std::string_view(first).substr(0, slash), fill.code1, fill.number);
   if (m_words.Has(2))
     r_.time = static_cast<int32_t>(Value(m_words[start + 1]));
@@ -793,7 +793,7 @@ int AdminReader::Run() {
   int state = 0;
   for (;;) {
     if (m_index != m_splitIndex) {
-      m_words = ZovevWords(m_lines[m_index]);
+      m_words.Split(m_lines[m_index]);
       m_splitIndex = m_index;
     }
     const bool empty = m_words.empty();
@@ -898,7 +898,7 @@ int AdminReader::OrderLine() {
   } else {
     return 1;
   }
-  r_.side = Cut(side, 23);
+  SetCut(r_.side, side, 23);
   long quantity = 0;
   if (ReadQuantity(m_words[i], "admin quantity", quantity) && m_words.Has(i)) {
     r_.quantity = static_cast<int32_t>(quantity);
@@ -908,7 +908,7 @@ int AdminReader::OrderLine() {
   }
   if (!m_words.Has(i))
     return 1;
-  r_.symbol = Cut(m_words[i++], 19);
+  SetCut(r_.symbol, m_words[i++], 19);
   std::string_view word = m_words[i];
   bool qualifier = zovev::IsDatedWord(word);
   if (!qualifier && m_words.Has(i)) {
@@ -988,7 +988,7 @@ void AdminReader::OptionInstructions(size_t i) {
   if (WordIs(m_words[i], "NH"))
     r_.flags |= kAdmNh, ++i;
   if (IsZovevTif(m_words[i]))
-    r_.tif = Cut(m_words[i++], 3);
+    SetCut(r_.tif, m_words[i++], 3);
   if (WordIs(m_words[i], "TTS"))
     r_.flags |= kAdmTts;
 }
@@ -1008,7 +1008,7 @@ int AdminReader::InstructionLine() {
     return kEnd;
   if (!IsZovevTif(m_words[i]))
     return 1;
-  r_.tif = Cut(m_words[i++], 3);
+  SetCut(r_.tif, m_words[i++], 3);
   static const struct {
     std::string_view word;
     uint32_t bit;
@@ -1026,20 +1026,20 @@ int AdminReader::InstructionLine() {
 
 // Carries a report reading of an admin text over into the admin record.
 void CopyReportToAdmin(const ZovevReport &rpt, ZovevAdmin &adm) {
-  adm.destination = Cut(rpt.destination, 7);
-  adm.branch = Cut(rpt.branch, 7);
+  SetCut(adm.destination, rpt.destination, 7);
+  SetCut(adm.branch, rpt.branch, 7);
   adm.sequence = rpt.sequence;
   adm.date = rpt.date;
   adm.time = rpt.time;
-  adm.side = Cut(rpt.side, 23);
+  SetCut(adm.side, rpt.side, 23);
   adm.quantity = rpt.lastShares;
-  adm.symbol = Cut(rpt.symbol, 19);
+  SetCut(adm.symbol, rpt.symbol, 19);
   adm.priceType.limit = rpt.lastPrice;
   adm.strike = rpt.strike;
   adm.maturityDay = static_cast<int8_t>(rpt.maturityDay);
   adm.maturityMonth = rpt.maturityMonth;
   adm.maturityYear = rpt.maturityYear;
-  adm.tif = Cut(rpt.tif, 3);
+  SetCut(adm.tif, rpt.tif, 3);
   adm.leaves = rpt.leaves;
   adm.correctedPrice = rpt.price10046;
   adm.secondPrice = rpt.price10047;
@@ -1052,10 +1052,10 @@ void CopyReportToAdmin(const ZovevReport &rpt, ZovevAdmin &adm) {
     adm.contras[k].number = fill.number1;
     adm.contras[k].code2 = fill.code2;
   }
-  adm.code9307 = Cut(rpt.code9307, 4);
+  SetCut(adm.code9307, rpt.code9307, 4);
   adm.onPriceType = rpt.priceType;
   adm.text10006 = rpt.text10006;
-  adm.text10038 = Cut(rpt.text10038, 9);
+  SetCut(adm.text10038, rpt.text10038, 9);
 
   uint32_t flags = adm.flags & (kAdmUrOut | kAdmAtOpg | kAdmTts | 0xFFF80000u);
   const uint32_t rf = rpt.flags;
@@ -1092,22 +1092,37 @@ int ReadReport(std::string_view text, const ZovevHeader &header, ZovevReport &re
 
 } // namespace
 
-int ParseZovevReport(std::string_view text, ZovevReport &record, bool check_header) {
-  ZovevHeader header;
+int ParseZovevReport(std::string_view text, ZovevReport &record, bool check_header, ZovevHeader &header) {
+  header = ZovevHeader();
   char kind = ParseZovevHeader(text, header);
   if (check_header && kind != 'R' && kind != 'A')
     return 1;
   return ReadReport(text, header, record);
 }
 
+int ParseZovevReport(std::string_view text, ZovevReport &record, bool check_header) {
+  ZovevHeader header;
+  return ParseZovevReport(text, record, check_header, header);
+}
+
+namespace {
+
+// A bust whose header (of kind 'A') the caller has read from the text, which
+// holds "BUSTED" within its limit.
+int ReadBust(std::string_view text, const ZovevHeader &header, ZovevAdmin &record) {
+  zovev::StartRecord(record, header);
+  record.flags = kAdmBusted;
+  return BustReader(text, record).Run();
+}
+
+} // namespace
+
 int ParseZovevBust(std::string_view text, ZovevAdmin &record) {
   ZovevHeader header;
   text = text.substr(0, std::min(text.size(), kZovevTextLimit));
   if (ParseZovevHeader(text, header) != 'A' || text.find("BUSTED") == std::string_view::npos)
     return 1;
-  zovev::StartRecord(record, header);
-  record.flags = kAdmBusted;
-  return BustReader(text, record).Run();
+  return ReadBust(text, header, record);
 }
 
 int ParseZovevAdmin(std::string_view text, ZovevAdmin &record) {
@@ -1115,8 +1130,9 @@ int ParseZovevAdmin(std::string_view text, ZovevAdmin &record) {
   ZovevHeader header;
   if (ParseZovevHeader(text, header) != 'A')
     return 1;
+  // The text is already cut to its limit and its header read.
   if (text.find("BUSTED") != std::string_view::npos)
-    return ParseZovevBust(text, record);
+    return ReadBust(text, header, record);
   size_t first_line = 1;
   size_t ack = text.find("ADMIN ACK");
   if (ack != std::string_view::npos)

@@ -45,7 +45,7 @@ bool ReadMaturity(std::string_view word, Maturity &out) {
 bool ReadDestinationLine(const ZovevWords &words, std::string &destination) {
   if (words.size() != 1)
     return false;
-  destination = Cut(words[0], 7);
+  SetCut(destination, words[0], 7);
   return true;
 }
 
@@ -60,6 +60,25 @@ bool IsNumberWord(std::string_view word) {
     if (!isdigit(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
       return false;
   return true;
+}
+
+// A number word's value as LeadingDouble reads it; a word of up to fifteen
+// plain digits (most prices) is a whole number a double holds exactly, which
+// any correct reading gives, and is added up in place.
+double PlainNumberValue(std::string_view word) {
+  if (word.size() <= 15) {
+    uint64_t n = 0;
+    size_t i = 0;
+    for (; i < word.size(); ++i) {
+      const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(word[i])) - '0';
+      if (digit >= 10)
+        break;
+      n = n * 10 + digit;
+    }
+    if (i == word.size() && i != 0)
+      return static_cast<double>(n);
+  }
+  return dialect::LeadingDouble(word);
 }
 
 // A numerator, '/' and a denominator, both non-zero.
@@ -77,6 +96,58 @@ bool ReadFraction(std::string_view word, double &value) {
 
 void LogTextLine(const char *format, std::string_view line) {
   BugOutLogRuntime(4, kSource, __LINE__, format, std::string(line).c_str());
+}
+
+// Where the customer line's identity and clearing items go: a block's
+// members or an order record's own.
+struct ClearingFields {
+  std::string &firm;
+  std::string &subId;
+  std::string &clearingCode;
+  int32_t &cmta;
+  std::string &marketMakerAccount;
+  std::string &firmCode;
+  uint8_t &flag3;
+};
+
+// The customer line's identity and clearing items from its words; every
+// field is cleared first, as a fresh block has it.
+void ReadClearingWords(const ZovevWords &words, const ClearingFields &out, bool option) {
+  out.firm.clear();
+  out.subId.clear();
+  out.clearingCode.clear();
+  out.cmta = 0;
+  out.marketMakerAccount.clear();
+  out.firmCode.clear();
+  out.flag3 = 0;
+  size_t i = 0;
+  // Only a first word of firm, '.', sub-id, '.', code is the identity: a
+  // point further on belongs to a customer item ("Y-PARENT.3").
+  if (Holds(words[0], '.')) {
+    std::string_view identity = words[0];
+    size_t dot = identity.find('.');
+    SetCut(out.firm, identity.substr(0, dot), 20);
+    std::string_view rest = identity.substr(dot + 1);
+    size_t dot2 = rest.find('.');
+    SetCut(out.subId, rest.substr(0, dot2), 9);
+    if (dot2 != std::string_view::npos)
+      SetCut(out.clearingCode, rest.substr(dot2 + 1), 3);
+    i = 1;
+  }
+  std::string_view code = words[i];
+  if (!option && code.size() == 4 && !Holds(code, '-') && !WordIs(code, "CMTA")) {
+    out.firmCode = code;
+    ++i;
+  }
+  for (; i < words.size(); ++i) {
+    if (WordIs(words[i], "CMTA") && words.Has(i + 1)) {
+      out.cmta = static_cast<int32_t>(Value(words[++i]));
+    } else if (WordIs(words[i], "M/M") && words.Has(i + 1)) {
+      SetCut(out.marketMakerAccount, words[++i], 9);
+    } else if (words[i] == "3") {
+      out.flag3 = 1;
+    }
+  }
 }
 
 // --- ORDER text reader
@@ -201,12 +272,15 @@ int OrderReader::Run() {
   // An order typed or pasted by hand often starts with the line break that
   // ended the line before it; that one empty line is not the destination
   // line, and the order reads as it would without it.
-  size_t index = ZovevWords(m_lines[0]).empty() && m_lines.size() > 1 ? 1 : 0;
+  m_line = m_lines[0];
+  m_words.Split(m_line);
+  m_splitIndex = 0;
+  size_t index = m_words.empty() && m_lines.size() > 1 ? 1 : 0;
   for (int step = 0; step < kMaxSteps; ++step) {
     // A line left for the next state is read again without splitting it anew.
     if (index != m_splitIndex) {
       m_line = m_lines[index];
-      m_words = ZovevWords(m_line);
+      m_words.Split(m_line);
       m_splitIndex = index;
     }
     m_next = kConsume;
@@ -287,7 +361,7 @@ int OrderReader::Run() {
         break;
       }
       if (BeginsWith(m_line, "//"))
-        r_.changedRouting = Cut(m_line, 31);
+        SetCut(r_.changedRouting, m_line, 31);
       else
         m_next = kLeave;
       m_state = 16;
@@ -321,7 +395,7 @@ int OrderReader::Run() {
       break;
     case 19:
       if (!empty && WordIs(m_words[0], "GU"))
-        r_.giveUp = Cut(m_words[1], 7);
+        SetCut(r_.giveUp, m_words[1], 7);
       return 0;
     default:
       return 0;
@@ -342,7 +416,7 @@ int OrderReader::Line1() {
   const std::optional<int32_t> number = no_sequence ? 0 : SequenceWord(sequence, "order sequence");
   if (!number)
     return Fail("Invalid format: Line1 <%s>\n");
-  r_.branch = Cut(m_words[0], 7);
+  SetCut(r_.branch, m_words[0], 7);
   r_.sequence = *number;
   return 0;
 }
@@ -357,17 +431,17 @@ void OrderReader::Line2() {
   for (char &c : exchange)
     if (!isalpha(static_cast<unsigned char>(c)))
       c = '?';
-  r_.exchange = exchange;
-  r_.routing = Cut(m_words[i++], 7);
+  r_.exchange = std::move(exchange);
+  SetCut(r_.routing, m_words[i++], 7);
   if (Has(r_.flags, kOrdAdmin))
     return;
   std::string_view third = m_words[i];
   if (third.find("B-") != std::string::npos) {
-    r_.booth = Cut(third, 7);
+    SetCut(r_.booth, third, 7);
     return;
   }
-  r_.routing2 = Cut(third, 7);
-  r_.booth = Cut(m_words[i + 1], 7);
+  SetCut(r_.routing2, third, 7);
+  SetCut(r_.booth, m_words[i + 1], 7);
 }
 
 int CountSideWordsOf(const ZovevWords &words, size_t at) {
@@ -413,7 +487,7 @@ int OrderReader::SideLine() {
       side += ' ';
     side += m_words[i + k];
   }
-  r_.side = Cut(side, 23);
+  SetCut(r_.side, side, 23);
   return 0;
 }
 
@@ -487,7 +561,7 @@ int OrderReader::QuantityLine() {
   } else {
     price_at = StockPriceIndex(m_words, 2, symbol);
   }
-  r_.symbol = symbol;
+  r_.symbol = std::move(symbol);
   if (!m_words.Has(price_at))
     return Fail("Invalid format: Line3 <%s> Missing Price\n");
   if (ParseZovevPriceWords(r_.priceType, m_words, price_at) != 0)
@@ -529,7 +603,7 @@ int OrderReader::InstructionWords(size_t &i, const InstructionFields &fields) {
                        std::string(m_line).c_str());
       return 1;
     }
-    r_.*fields.tif = Cut(m_words[i++], 3);
+    SetCut(r_.*fields.tif, m_words[i++], 3);
   }
   const struct {
     std::string_view word;
@@ -624,7 +698,7 @@ int OrderReader::Line3B() {
   } else if (!sw) {
     return 0; // an unknown line is passed over
   }
-  r_.changedSide = Cut(m_words[i], 23);
+  SetCut(r_.changedSide, m_words[i], 23);
   std::string_view after = m_words[i + 1];
   if (WordIs(after, "CALL"))
     r_.changeFlags |= kChgCall;
@@ -633,7 +707,7 @@ int OrderReader::Line3B() {
   else if (WordIs(after, "FUTURE"))
     r_.changeFlags |= kChgFuture;
   else if (!after.empty())
-    r_.changedSide = Cut(r_.changedSide + " " + std::string(after), 23);
+    SetCut(r_.changedSide, r_.changedSide + " " + std::string(after), 23);
   return 0;
 }
 
@@ -745,21 +819,18 @@ int OrderReader::Line3E() {
   if (!leaves)
     return Fail("Invalid Line3E: [%s]\n");
   r_.leaves = *leaves;
-  r_.leavesNote = Cut(m_words[2], 3);
+  SetCut(r_.leavesNote, m_words[2], 3);
   return 0;
 }
 
 void OrderReader::CustomerLine() {
-  ZovevClearingBlock block;
-  ParseZovevClearingLine(m_line, block, Derivative());
-  r_.onBehalfOfCompId = block.onBehalfOfFirm;
-  r_.onBehalfOfSubId = block.onBehalfOfSubId;
-  r_.onBehalfOfLocation = block.clearingCode;
-  r_.cmta = block.cmta;
-  r_.marketMaker = block.marketMakerAccount;
-  r_.marketMakerId = block.firmCode;
-  r_.flag3 = block.flag3;
-  if (block.onBehalfOfFirm.empty()) {
+  // The line's words are split already; its items go to the record's own
+  // fields.
+  ReadClearingWords(m_words,
+                    {r_.onBehalfOfCompId, r_.onBehalfOfSubId, r_.onBehalfOfLocation, r_.cmta, r_.marketMaker,
+                     r_.marketMakerId, r_.flag3},
+                    Derivative());
+  if (r_.onBehalfOfCompId.empty()) {
     r_.ReplaceCustomerExtra(std::string(m_line));
     return;
   }
@@ -778,7 +849,7 @@ int OrderReader::Line4A() {
   }
   if (!m_words.Has(2))
     return Fail("Invalid Line4A: [%s]\n");
-  r_.replacedBranch = Cut(m_words[1], 7);
+  SetCut(r_.replacedBranch, m_words[1], 7);
   std::string_view third = m_words[2];
   r_.replacedSequence = static_cast<int32_t>(Value(third));
   size_t slash = third.find('/');
@@ -797,18 +868,25 @@ int OrderReader::Line4A() {
 // --- Lines and words
 
 ZovevLines::ZovevLines(std::string_view text) {
-  text = text.substr(0, std::min(text.size(), kZovevTextLimit));
-  text = text.substr(0, text.find('\0'));
+  // The text up to its limit or its first NUL, split at line feeds; the
+  // count is kept in a local, so that storing a line does not reload it.
+  size_t n = std::min(text.size(), kZovevTextLimit);
+  const char *p = text.data();
+  if (n != 0)
+    if (const void *nul = std::memchr(p, '\0', n))
+      n = static_cast<size_t>(static_cast<const char *>(nul) - p);
+  m_text = p;
+  size_t count = 0;
   size_t start = 0;
-  while (start < text.size() && m_count < kZovevMaxLines) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) {
-      m_lines[m_count++] = text.substr(start);
+  while (start < n && count < kZovevMaxLines) {
+    const void *found = std::memchr(p + start, '\n', n - start);
+    const size_t end = found ? static_cast<size_t>(static_cast<const char *>(found) - p) : n;
+    m_lines[count++] = Line{static_cast<uint16_t>(start), static_cast<uint16_t>(end - start)};
+    if (!found)
       break;
-    }
-    m_lines[m_count++] = text.substr(start, end - start);
     start = end + 1;
   }
+  m_count = count;
 }
 
 namespace {
@@ -827,23 +905,30 @@ constexpr std::array<uint8_t, 256> kCharClasses = [] {
 
 } // namespace
 
-ZovevWords::ZovevWords(std::string_view line, size_t max_words) {
-  // A NUL ends the line as the limit does; both are met in the one pass.
+ZovevWords::ZovevWords(std::string_view line, size_t max_words) { Split(line, max_words); }
+
+void ZovevWords::Split(std::string_view line, size_t max_words) {
+  // A NUL ends the line as the limit does; both are met in the one pass. The
+  // count is kept in a local: a word's offsets are bytes, whose stores could
+  // alias the members and would make them be read again.
   const size_t n = std::min(line.size(), kZovevLineLimit);
   const auto *p = reinterpret_cast<const unsigned char *>(line.data());
   m_line = line.data();
   max_words = std::min(max_words, kZovevMaxWords);
+  size_t count = 0;
   size_t i = 0;
-  while (m_count < max_words) {
+  while (count < max_words) {
     while (i < n && kCharClasses[p[i]] == kSeparatorChar)
       ++i;
     if (i == n || kCharClasses[p[i]] == kEndChar)
       break;
     const size_t start = i;
-    while (i < n && kCharClasses[p[i]] == kWordChar)
+    do
       ++i;
-    m_words[m_count++] = Word{static_cast<uint8_t>(start), static_cast<uint8_t>(i - start)};
+    while (i < n && kCharClasses[p[i]] == kWordChar);
+    m_words[count++] = Word{static_cast<uint8_t>(start), static_cast<uint8_t>(i - start)};
   }
+  m_count = count;
 }
 
 std::string ZovevWords::JoinFrom(size_t index, size_t max) const {
@@ -856,12 +941,32 @@ std::string ZovevWords::JoinFrom(size_t index, size_t max) const {
   return Cut(text, max);
 }
 
+std::string_view ZovevFirstLineWord(std::string_view text, size_t index) {
+  // The first line is cut at its line feed; the word split stops at a NUL
+  // and at the line's limit, which is within the text's.
+  const size_t n = std::min(text.size(), kZovevLineLimit);
+  if (n == 0)
+    return {};
+  const void *feed = std::memchr(text.data(), '\n', n);
+  const size_t end = feed ? static_cast<size_t>(static_cast<const char *>(feed) - text.data()) : n;
+  return ZovevWords(text.substr(0, end), index + 1)[index];
+}
+
 ZovevLines SplitZovevLines(std::string_view text) { return ZovevLines(text); }
 ZovevWords SplitZovevWords(std::string_view line) { return ZovevWords(line); }
 
 // --- Header
 
 namespace {
+
+bool IsSixDigitWord(std::string_view word) {
+  if (word.size() != 6)
+    return false;
+  for (char c : word)
+    if (static_cast<unsigned char>(c - '0') >= 10)
+      return false;
+  return true;
+}
 
 // A whole "HHMM" or "HHMMSS" word of the clock: every character a digit, the
 // hour below 24, the minutes and seconds below 60.
@@ -882,7 +987,7 @@ char ParseZovevHeader(std::string_view text, ZovevHeader &header) {
   ZovevWords words(text, 6);
   if (!words.Has(5))
     return '?';
-  header.destination = Cut(words[0], 7);
+  SetCut(header.destination, words[0], 7);
   std::string_view sequence = words[2];
   if (sequence == "xxxx") {
     header.sequence = 0;
@@ -897,10 +1002,23 @@ char ParseZovevHeader(std::string_view text, ZovevHeader &header) {
     return '?';
   header.kind = kind;
   std::string_view date = words[4];
-  long month = Value(date.substr(0, 2));
-  long day = date.size() > 2 ? Value(date.substr(2, 2)) : 0;
-  long year = date.size() > 4 ? Value(date.substr(4)) : 0;
-  if (month > 12 || day > 31 || year < 0 || year > 9999)
+  long month = 0;
+  long day = 0;
+  long year = 0;
+  if (IsSixDigitWord(date)) {
+    // "mmddyy", the form every router writes: its three pairs of digits, as
+    // the word reads below.
+    const auto pair = [&](size_t at) { return static_cast<long>((date[at] - '0') * 10 + (date[at + 1] - '0')); };
+    month = pair(0);
+    day = pair(2);
+    year = pair(4);
+  } else {
+    month = Value(date.substr(0, 2));
+    day = date.size() > 2 ? Value(date.substr(2, 2)) : 0;
+    year = date.size() > 4 ? Value(date.substr(4)) : 0;
+  }
+  // A signed month or day ("-11224") is no date: refused, as a month past 12.
+  if (month < 0 || month > 12 || day < 0 || day > 31 || year < 0 || year > 9999)
     return '?';
   header.date = static_cast<int32_t>(year * 10000 + month * 100 + day);
   // A whole clock word reads by its length, so that the first hour of the
@@ -1008,7 +1126,7 @@ double ParseZovevNumber(std::string_view word, std::string_view next, int *used)
   if (ReadFraction(word, value)) {
     count = 1;
   } else if (IsNumberWord(word)) {
-    value = dialect::LeadingDouble(word);
+    value = PlainNumberValue(word);
     count = 1;
     double fraction = 0;
     if (ReadFraction(next, fraction)) {
@@ -1093,36 +1211,10 @@ std::string CopySymbolRoot(std::string_view word) {
 }
 
 void ParseZovevClearingLine(std::string_view line, ZovevClearingBlock &block, bool option) {
-  block = ZovevClearingBlock();
-  ZovevWords words(line);
-  size_t i = 0;
-  // Only a first word of firm, '.', sub-id, '.', code is the identity: a
-  // point further on belongs to a customer item ("Y-PARENT.3").
-  if (Holds(words[0], '.')) {
-    std::string_view identity = words[0];
-    size_t dot = identity.find('.');
-    block.onBehalfOfFirm = Cut(identity.substr(0, dot), 20);
-    std::string_view rest = identity.substr(dot + 1);
-    size_t dot2 = rest.find('.');
-    block.onBehalfOfSubId = Cut(rest.substr(0, dot2), 9);
-    if (dot2 != std::string_view::npos)
-      block.clearingCode = Cut(rest.substr(dot2 + 1), 3);
-    i = 1;
-  }
-  std::string_view code = words[i];
-  if (!option && code.size() == 4 && !Holds(code, '-') && !WordIs(code, "CMTA")) {
-    block.firmCode = code;
-    ++i;
-  }
-  for (; i < words.size(); ++i) {
-    if (WordIs(words[i], "CMTA") && words.Has(i + 1)) {
-      block.cmta = static_cast<int32_t>(Value(words[++i]));
-    } else if (WordIs(words[i], "M/M") && words.Has(i + 1)) {
-      block.marketMakerAccount = Cut(words[++i], 9);
-    } else if (words[i] == "3") {
-      block.flag3 = 1;
-    }
-  }
+  ReadClearingWords(ZovevWords(line),
+                    {block.onBehalfOfFirm, block.onBehalfOfSubId, block.clearingCode, block.cmta,
+                     block.marketMakerAccount, block.firmCode, block.flag3},
+                    option);
 }
 
 // --- Customer-extra items

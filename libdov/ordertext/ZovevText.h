@@ -50,10 +50,20 @@ class ZovevLines {
 public:
   explicit ZovevLines(std::string_view text);
   size_t size() const { return m_count; }
-  std::string_view operator[](size_t index) const { return index < m_count ? m_lines[index] : std::string_view(); }
+  std::string_view operator[](size_t index) const {
+    return index < m_count ? std::string_view(m_text + m_lines[index].start, m_lines[index].size) : std::string_view();
+  }
 
 private:
-  std::array<std::string_view, kZovevMaxLines> m_lines;
+  // Offsets into a text of at most kZovevTextLimit characters: nothing to
+  // clear when the lines are made, every text read splits its lines.
+  struct Line {
+    uint16_t start;
+    uint16_t size;
+  };
+  static_assert(kZovevTextLimit <= UINT16_MAX);
+  const char *m_text = nullptr;
+  std::array<Line, kZovevMaxLines> m_lines;
   size_t m_count = 0;
 };
 
@@ -68,6 +78,9 @@ public:
   // Only the first max_words words (at most kZovevMaxWords), for a reader
   // that looks no further.
   ZovevWords(std::string_view line, size_t max_words);
+  // Splits another line in place, as ZovevWords(line, max_words) would (a
+  // reader that splits line after line keeps one split).
+  void Split(std::string_view line, size_t max_words = kZovevMaxWords);
   size_t size() const { return m_count; }
   bool empty() const { return m_count == 0; }
   bool Has(size_t index) const { return index < m_count; }
@@ -89,6 +102,11 @@ private:
   std::array<Word, kZovevMaxWords> m_words;
   size_t m_count = 0;
 };
+
+// The word at index (at most kZovevMaxWords - 1) of the text's first line,
+// as ZovevWords(ZovevLines(text)[0])[index] gives it, without splitting the
+// rest; empty past the line's last word.
+std::string_view ZovevFirstLineWord(std::string_view text, size_t index);
 
 ZovevLines SplitZovevLines(std::string_view text);
 ZovevWords SplitZovevWords(std::string_view line);
@@ -118,6 +136,9 @@ int ParseZovevText(CZovevFIX &message, std::string_view text);
 // --- REPORT, BUSTED and ADMIN texts (whole texts, header included)
 // With check_header the header must be of kind 'R' or 'A'.
 int ParseZovevReport(std::string_view text, ZovevReport &record, bool check_header);
+// The same, with the header line as ParseZovevHeader reads it (whatever the
+// return), for a caller that wants its time: the header is read once.
+int ParseZovevReport(std::string_view text, ZovevReport &record, bool check_header, ZovevHeader &header);
 int ParseZovevBust(std::string_view text, ZovevAdmin &record);
 // Busts go to ParseZovevBust; an admin text that does not read as one is
 // read as a report and, when that works, carried over.

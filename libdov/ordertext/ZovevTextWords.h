@@ -1,6 +1,7 @@
 #pragma once
 // Word tests shared by the ORDER, REPORT and ADMIN readers (private to
 // ZovevText*.cpp).
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdint>
@@ -75,9 +76,29 @@ inline long Value(std::string_view word) {
 // One trace line naming the field of a refused number word.
 void LogRefusedNumber(const NumberError &error);
 
+// A word of one to nine plain digits, the most a count or sequence word
+// holds: its value, which cannot pass 32 bits; nullopt for any other word
+// (a sign, a blank, a point, another character or more digits), which the
+// range-checked reader then reads or refuses.
+inline std::optional<int32_t> PlainDigitsWord(std::string_view word) {
+  if (word.empty() || word.size() > 9)
+    return std::nullopt;
+  int32_t n = 0;
+  for (char c : word) {
+    const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+    if (digit >= 10)
+      return std::nullopt;
+    n = n * 10 + static_cast<int32_t>(digit);
+  }
+  return n;
+}
+
 // A quantity or leaves word (its leading number, as atol reads it): refused,
 // with a trace line, when it is no number, has a sign or passes 32 bits.
 inline std::optional<int32_t> CountWord(std::string_view word, const char *field) {
+  // Plain digits read as the range-checked reader reads them, without it.
+  if (const std::optional<int32_t> plain = PlainDigitsWord(word))
+    return plain;
   const auto read = ReadQuantity32(word, field, ReadMode::kPrefix);
   if (read)
     return *read;
@@ -87,6 +108,10 @@ inline std::optional<int32_t> CountWord(std::string_view word, const char *field
 
 // A sequence number word: 1 .. 2^31 - 1, refused (and logged) otherwise.
 inline std::optional<int32_t> SequenceWord(std::string_view word, const char *field) {
+  // Plain digits but 0 read as the range-checked reader reads them; 0 goes
+  // to that reader, which refuses it.
+  if (const std::optional<int32_t> plain = PlainDigitsWord(word); plain && *plain != 0)
+    return plain;
   const auto read = ReadSequenceNumber(word, field, ReadMode::kPrefix);
   if (read)
     return *read;
@@ -95,6 +120,12 @@ inline std::optional<int32_t> SequenceWord(std::string_view word, const char *fi
 }
 
 inline std::string Cut(std::string_view text, size_t max) { return std::string(text.substr(0, max)); }
+
+// The text cut to max characters, written into a record's own string: no
+// string is made and moved in (the text may lie in that string).
+inline void SetCut(std::string &to, std::string_view text, size_t max) {
+  to.assign(text.data(), std::min(text.size(), max));
+}
 
 // A seven-character word of two digits and a letter ("15JAN24").
 inline bool IsDatedWord(std::string_view word) {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "libdov/dialect/OrderText.h"
 #include "libdov/dialect/testing/DialectTables.h"
+#include "libdov/log/BugOut.h"
 #include "libdov/ordertext/ZovevTextWords.h"
 #include "platform/core/Clock.h"
+#include "tests/testkit/StationEnv.h"
 
 namespace dov {
 namespace {
@@ -40,6 +43,130 @@ TEST(ZovevSplitTest, LinesAndWordsKeepTheirLimits) {
   EXPECT_EQ(words[3], "");
   EXPECT_EQ(words.JoinFrom(1, 31), "100 IBM");
   EXPECT_EQ(words.JoinFrom(0, 5), "BUY 1");
+}
+
+// The split as it was first written (find a line feed, then the next; a
+// class test a character), against the split that keeps offsets: the same
+// lines and words over texts of every shape.
+std::vector<std::string_view> ReferenceLines(std::string_view text) {
+  text = text.substr(0, std::min(text.size(), kZovevTextLimit));
+  text = text.substr(0, text.find('\0'));
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size() && lines.size() < kZovevMaxLines) {
+    const size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::vector<std::string_view> ReferenceWords(std::string_view line, size_t max_words) {
+  line = line.substr(0, std::min(line.size(), kZovevLineLimit));
+  auto separator = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (words.size() < std::min(max_words, kZovevMaxWords)) {
+    while (i < line.size() && separator(line[i]))
+      ++i;
+    if (i == line.size() || line[i] == '\0')
+      break;
+    const size_t start = i;
+    while (i < line.size() && !separator(line[i]) && line[i] != '\0')
+      ++i;
+    words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+TEST(ZovevSplitTest, SplitsAsTheFirstSplitDid) {
+  std::vector<std::string> texts = {"", "\n", "\n\n", "A", "A\n", "\nA", "A\nB", " BUY\t100\r\nIBM \n\x01 x\x7f\xff"};
+  texts.push_back(std::string("AB\0CD\nEF", 8));
+  texts.push_back(std::string("\0", 1));
+  texts.push_back(std::string(600, 'x'));
+  texts.push_back(std::string(510, 'x') + "\nY");
+  texts.push_back(std::string(511, 'x') + "\nY");
+  texts.push_back(std::string(126, 'w') + " v");
+  texts.push_back(std::string(127, 'w') + " v");
+  texts.push_back(std::string(120, 'w') + " v w\nx y");
+  texts.push_back(std::string(126, ' ') + "v w\nx y");
+  texts.push_back("A\nB C");
+  texts.push_back(std::string("A\0B C\nD E", 9));
+  texts.push_back("NYSE RTR 3 S 122926 093000");
+  std::string many;
+  for (int i = 0; i < 40; ++i)
+    many += "L" + std::to_string(i) + (i % 3 ? " a\tb\n" : "\n\n");
+  texts.push_back(many);
+  std::string words;
+  for (int i = 0; i < 40; ++i)
+    words += "w" + std::to_string(i) + (i % 2 ? " " : " \r\t ");
+  texts.push_back(words);
+  texts.push_back("NYSE RTR 3 S 122926 093000\nORDER ACK\nAB 2\nTR1\n\nSL\n500 MSFT 23\nDAY A\n\nACC2.TR1\n");
+  // Line feeds and NULs at every place of the first blocks of eight, beside
+  // bytes that lie next to them in value (0x01, 0x0b, 0x8a) or have the top
+  // bit set; a NUL after a line feed and one before it.
+  for (size_t size = 1; size <= 20; ++size) {
+    for (size_t at = 0; at < size; ++at) {
+      for (char c : {'\n', '\0', '\x01', '\x0b', '\x8a', '\xff'}) {
+        std::string text(size, 'a');
+        text[at] = c;
+        if (at + 1 < size)
+          text[at + 1] = c == '\n' ? '\x0b' : '\n';
+        if (at + 3 < size)
+          text[at + 3] = c == '\0' ? '\n' : '\0';
+        texts.push_back(text);
+      }
+    }
+  }
+  for (size_t lines : {31, 32, 33}) {
+    texts.push_back(std::string(lines, '\n'));
+    texts.push_back(std::string(lines, '\n') + "tail");
+    std::string words_lines;
+    for (size_t i = 0; i < lines; ++i)
+      words_lines += "w" + std::to_string(i) + "\n";
+    texts.push_back(words_lines);
+    texts.push_back(words_lines.substr(0, words_lines.size() - 1));
+  }
+  texts.push_back(std::string(509, 'x') + "\n\n\n");
+  texts.push_back(std::string(504, 'x') + "\n" + std::string(20, 'y'));
+  ZovevWords reused(many);
+  for (const std::string &text : texts) {
+    for (size_t index : {size_t{0}, size_t{1}, size_t{2}, size_t{5}, kZovevMaxWords - 1}) {
+      const std::string_view word = ZovevWords(ZovevLines(text)[0])[index];
+      EXPECT_EQ(ZovevFirstLineWord(text, index), word) << text;
+      if (!word.empty())
+        EXPECT_EQ(ZovevFirstLineWord(text, index).data(), word.data()) << text;
+    }
+    const ZovevLines lines(text);
+    const std::vector<std::string_view> expected = ReferenceLines(text);
+    ASSERT_EQ(lines.size(), expected.size()) << text;
+    for (size_t i = 0; i <= expected.size(); ++i) {
+      const std::string_view line = i < expected.size() ? expected[i] : std::string_view();
+      EXPECT_EQ(lines[i], line) << text;
+      if (i < expected.size())
+        EXPECT_EQ(lines[i].data(), line.data()) << text;
+      for (size_t max : {size_t{0}, size_t{1}, size_t{6}, kZovevMaxWords, size_t{40}}) {
+        const ZovevWords split(line, max);
+        const std::vector<std::string_view> expected_words = ReferenceWords(line, max);
+        ASSERT_EQ(split.size(), expected_words.size()) << line;
+        for (size_t w = 0; w < expected_words.size(); ++w) {
+          EXPECT_EQ(split[w], expected_words[w]) << line;
+          EXPECT_EQ(split[w].data(), expected_words[w].data()) << line;
+        }
+        EXPECT_EQ(split[expected_words.size()], "") << line;
+        // A split made again in place over whatever line it held before.
+        reused.Split(line, max);
+        ASSERT_EQ(reused.size(), expected_words.size()) << line;
+        for (size_t w = 0; w < expected_words.size(); ++w)
+          EXPECT_EQ(reused[w].data(), expected_words[w].data()) << line;
+        EXPECT_FALSE(reused.Has(expected_words.size())) << line;
+      }
+    }
+  }
 }
 
 // --- Header
@@ -82,6 +209,11 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"NYSE RTR 12 X 011524 0930\n", '?', 0, 0, 0},
         HeaderCase{"NYSE RTR 12 O 131524 0930\n", '?', 0, 0, 0},
         HeaderCase{"NYSE RTR 12 O 013224 0930\n", '?', 0, 0, 0}, HeaderCase{"NYSE RTR 12 O 011524\n", '?', 0, 0, 0},
+        // A signed month or day is refused, not read as a date before the
+        // first month or day.
+        HeaderCase{"NYSE RTR 12 O -11524 0930\n", '?', 0, 0, 0},
+        HeaderCase{"NYSE RTR 12 O 01-524 0930\n", '?', 0, 0, 0},
+        HeaderCase{"NYSE RTR 12 O 0115-4 0930\n", '?', 0, 0, 0},
         HeaderCase{"NYSE RTR 12 S 011524 0930\nREJ - no such symbol\n", 'E', 12, 240115, 93000},
         HeaderCase{"NYSE RTR 12 S 011524 0930\nORDER SENT\nABC 1\n", 'O', 12, 240115, 93000},
         HeaderCase{"NYSE RTR 12 S 011524 0930\nADMIN ACK\n", 'A', 12, 240115, 93000},
@@ -570,6 +702,43 @@ TEST(ZovevWordsTest, Numbers) {
   EXPECT_DOUBLE_EQ(ParseZovevStrike("150", "1/2"), 150.5);
 }
 
+// A number word of plain digits is added up in place; every number word
+// reads as the leading-number reader reads it, to the last bit.
+TEST(ZovevWordsTest, NumberWordsReadAsTheLeadingNumberReader) {
+  const char *const words[] = {"0",
+                               "7",
+                               "00022",
+                               "22",
+                               "999999999",
+                               "2147483648",
+                               "123456789012345",
+                               "1234567890123456",
+                               "9007199254740993",
+                               "99999999999999999999",
+                               "+5",
+                               "-5",
+                               "5.",
+                               ".5",
+                               "5.25",
+                               "1-2",
+                               "..",
+                               "-",
+                               "+"};
+  for (const char *word : words) {
+    int used = -1;
+    const double value = ParseZovevNumber(word, "", &used);
+    EXPECT_EQ(used, 1) << word;
+    EXPECT_EQ(value, dialect::LeadingDouble(std::string_view(word))) << word;
+    EXPECT_EQ(ParseZovevNumber(word, "1/4", &used), dialect::LeadingDouble(std::string_view(word)) + 0.25) << word;
+    EXPECT_EQ(used, 2) << word;
+  }
+  for (const char *word : {"1e5", "0x10", "12a", ""}) {
+    int used = -1;
+    EXPECT_EQ(ParseZovevNumber(word, "1/4", &used), 0) << word;
+    EXPECT_EQ(used, 0) << word;
+  }
+}
+
 TEST(ZovevWordsTest, PriceWords) {
   struct Case {
     const char *words;
@@ -689,6 +858,28 @@ TEST(ZovevWordValueTest, ReadsLikeAtolRefusingPast32Bits) {
   for (const auto &c : cases) {
     EXPECT_EQ(zovev::Value(c.word), c.expected) << c.word;
     EXPECT_EQ(zovev::Value(c.word), dialect::LeadingLong(c.word)) << c.word;
+  }
+}
+
+// Count and sequence words of plain digits are read without the range-checked
+// reader; every word reads as that reader reads it, and what it refuses is
+// refused with its trace line.
+TEST(ZovevWordValueTest, CountAndSequenceWordsReadAsTheRangeCheckedReaders) {
+  const char *const words[] = {
+      "0",          "00",         "7",    "007",  "123456789", "999999999", "1000000000", "2147483647",
+      "2147483648", "4294967296", "+5",   "-5",   "-0",        " 5",        "5 ",         "5abc",
+      "5.5",        "1e5",        "0x10", "00x1", "",          "abc",       "1/2",        "99999999999999999999"};
+  for (const char *word : words) {
+    testkit::StationEnv env;
+    SetBugOutTraceLevel(4);
+    const auto count = ReadQuantity32(word, "count", ReadMode::kPrefix);
+    EXPECT_EQ(zovev::CountWord(word, "count"), count ? std::optional<int32_t>(*count) : std::nullopt) << word;
+    EXPECT_EQ(env.debug_lines.size(), count ? 0u : 1u) << word;
+    env.debug_lines.clear();
+    const auto sequence = ReadSequenceNumber(word, "sequence", ReadMode::kPrefix);
+    EXPECT_EQ(zovev::SequenceWord(word, "sequence"), sequence ? std::optional<int32_t>(*sequence) : std::nullopt)
+        << word;
+    EXPECT_EQ(env.debug_lines.size(), sequence ? 0u : 1u) << word;
   }
 }
 

@@ -315,15 +315,7 @@ namespace {
 
 // The second word of the text's header line, trimmed (the sender).
 std::string HeaderSender(std::string_view text) {
-  const dov::ZovevLines lines(text);
-  const dov::ZovevWords words(lines[0]);
-  return Cut(dov::TrimZovevText(words[1]), 15);
-}
-
-int32_t HeaderTime(std::string_view text) {
-  dov::ZovevHeader header;
-  dov::ParseZovevHeader(text, header);
-  return header.time;
+  return Cut(dov::TrimZovevText(dov::ZovevFirstLineWord(text, 1)), 15);
 }
 
 } // namespace
@@ -398,8 +390,10 @@ void OrderAppliers::ApplyText(char kind, const RouterMessage &message, TraceHand
   }
   case 'R': {
     dov::ZovevReport report;
-    if (dov::ParseZovevReport(copy, report, false) == 0) {
-      AppendToReports(HeaderTime(copy), report, trace, &header, copy, {});
+    // The text's own header time, read with the report.
+    dov::ZovevHeader text_header;
+    if (dov::ParseZovevReport(copy, report, false, text_header) == 0) {
+      AppendToReports(text_header.time, report, trace, &header, copy, {});
     } else {
       BugOutLog(1, kOrderAppliersSource, __LINE__, "CBarDoc::OnData() REPORT parse failure.  Msg '%.*s'",
                 static_cast<int>(copy.size()), copy.data());
