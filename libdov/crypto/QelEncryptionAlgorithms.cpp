@@ -141,6 +141,9 @@ struct Schedule {
   // The net move of the permutation for this frame's length (see
   // NetPermutations); null: make the swaps one by one.
   const uint8_t *from = nullptr;
+  // The key table's step constants (see MakeSteps), for the rotation
+  // bytes they were made with; null: from the generator words.
+  const uint8_t *steps = nullptr;
   std::vector<uint32_t> own;
 
   // The swap values of step k for frame byte j, from copies of the
@@ -171,21 +174,62 @@ uint64_t GenBytesOf(const uint32_t *words, size_t j) {
 }
 uint8_t GenByte(uint64_t g, unsigned k) { return static_cast<uint8_t>(g >> (8 * (k & 7))); }
 
+// The eight steps of frame byte j's substitution, and their undoing.
+uint8_t SubstituteByte(uint8_t x, uint64_t g, const RotationBytes &rot) {
+  for (unsigned k = 0; k < 8; ++k) {
+    x = static_cast<uint8_t>(x + GenByte(g, k));
+    x = RotateRight(x, GenByte(g, rot[k]));
+  }
+  return x;
+}
+uint8_t UnsubstituteByte(uint8_t x, uint64_t g, const RotationBytes &rot) {
+  for (unsigned k = 8; k-- > 0;) {
+    x = RotateLeft(x, GenByte(g, rot[k]));
+    x = static_cast<uint8_t>(x - GenByte(g, k));
+  }
+  return x;
+}
+
+// Under the key table, each frame position's eight additions and the
+// rotations' counts, worked out once with the table: a step is then one
+// addition and one rotation of the byte, the generator bytes no longer
+// shifted out of their words for every frame.
+constexpr size_t kStepBytes = 16; // (addend, count) for each of the 8 steps
+
+void MakeSteps(const uint32_t *words, size_t positions, const RotationBytes &rot, uint8_t *steps) {
+  for (size_t j = 0; j < positions; ++j) {
+    const uint64_t g = GenBytesOf(words, j);
+    for (unsigned k = 0; k < 8; ++k) {
+      steps[j * kStepBytes + 2 * k] = GenByte(g, k);
+      steps[j * kStepBytes + 2 * k + 1] = static_cast<uint8_t>(GenByte(g, rot[k]) & 7);
+    }
+  }
+}
+
+// The steps are made with ids 3 and 5's rotation bytes (one object).
+const uint8_t *StepsFor(const Schedule &s, const RotationBytes &rotation) {
+  return &rotation == &kCipherRotationBytesId3 ? s.steps : nullptr;
+}
+
 void Substitute(std::string &frame, const Schedule &s, const RotationBytes &rotation) {
   const RotationBytes rot = rotation;
   const uint32_t *words = s.words;
   uint8_t *f = reinterpret_cast<uint8_t *>(frame.data());
   const size_t n = frame.size();
   uint8_t previous = 0; // the byte before, as already substituted
-  for (size_t j = 0; j < n; ++j) {
-    const uint64_t g = GenBytesOf(words, j);
-    uint8_t x = static_cast<uint8_t>(f[j] ^ previous);
-    for (unsigned k = 0; k < 8; ++k) {
-      x = static_cast<uint8_t>(x + GenByte(g, k));
-      x = RotateRight(x, GenByte(g, rot[k]));
+  if (const uint8_t *c = StepsFor(s, rotation)) {
+    for (size_t j = 0; j < n; ++j, c += kStepBytes) {
+      uint8_t x = static_cast<uint8_t>(f[j] ^ previous);
+      for (unsigned k = 0; k < 8; ++k)
+        x = std::rotr(static_cast<uint8_t>(x + c[2 * k]), c[2 * k + 1]);
+      f[j] = x;
+      previous = x;
     }
-    f[j] = x;
-    previous = x;
+    return;
+  }
+  for (size_t j = 0; j < n; ++j) {
+    previous = SubstituteByte(static_cast<uint8_t>(f[j] ^ previous), GenBytesOf(words, j), rot);
+    f[j] = previous;
   }
 }
 
@@ -193,13 +237,22 @@ void Unsubstitute(std::string &frame, const Schedule &s, const RotationBytes &ro
   const RotationBytes rot = rotation;
   const uint32_t *words = s.words;
   uint8_t *f = reinterpret_cast<uint8_t *>(frame.data());
-  for (size_t j = frame.size(); j-- > 0;) {
-    const uint64_t g = GenBytesOf(words, j);
-    uint8_t x = f[j];
-    for (unsigned k = 8; k-- > 0;) {
-      x = RotateLeft(x, GenByte(g, rot[k]));
-      x = static_cast<uint8_t>(x - GenByte(g, k));
+  const size_t n = frame.size();
+  // Backwards: byte j is undone with the enciphered byte before it.
+  if (const uint8_t *steps = StepsFor(s, rotation)) {
+    for (size_t j = n; j-- > 0;) {
+      const uint8_t *c = steps + j * kStepBytes;
+      uint8_t x = f[j];
+      for (unsigned k = 8; k-- > 0;)
+        x = static_cast<uint8_t>(std::rotl(x, c[2 * k + 1]) - c[2 * k]);
+      if (j > 0)
+        x ^= f[j - 1];
+      f[j] = x;
     }
+    return;
+  }
+  for (size_t j = n; j-- > 0;) {
+    uint8_t x = UnsubstituteByte(f[j], GenBytesOf(words, j), rot);
     if (j > 0)
       x ^= f[j - 1];
     f[j] = x;
@@ -399,12 +452,15 @@ struct CQelEncryptionAlgorithms::Id3Table {
   std::array<uint8_t, kTableWords * 4> first;
   std::array<uint8_t, kTableWords * 4> second;
   NetPermutations moves;
+  // Made for ids 3 and 5 (their rotation bytes); see MakeSteps.
+  std::array<uint8_t, kTableWords / 2 * kStepBytes> steps;
 
   // Key material: not left behind in freed memory.
   ~Id3Table() {
     plat::CryptWipe(words.data(), sizeof words);
     plat::CryptWipe(first.data(), sizeof first);
     plat::CryptWipe(second.data(), sizeof second);
+    plat::CryptWipe(steps.data(), sizeof steps);
   }
 };
 
@@ -553,6 +609,7 @@ bool CQelEncryptionAlgorithms::BuildId3Table() {
       table->second[i * 4 + k] = SwapSecond(word, static_cast<unsigned>(i), k);
     }
   }
+  MakeSteps(table->words.data(), kTableWords / 2, kCipherRotationBytesId3, table->steps.data());
   m_id3Table = std::move(table);
   return true;
 }
@@ -711,6 +768,7 @@ bool MakeSchedule(Schedule &s, size_t n, uint32_t a, uint32_t b, uint32_t start,
     s.first = table->first.data();
     s.second = table->second.data();
     s.from = table->moves.For(n, s);
+    s.steps = table->steps.data();
     return true;
   }
   try {

@@ -277,6 +277,64 @@ TEST_F(CipherTest, Id3RepeatedLengthsAndANewKeyStillMatchTheReference) {
   }
 }
 
+// One instance over many frames, as a link's or a journal's: every frame
+// must be the reference cipher's bytes, whatever the key, the length (within
+// the key table and beyond it, up to 70,000 bytes), the order of lengths and
+// where the text lies in memory.
+TEST_F(CipherTest, Id3MatchesTheReferenceOverRandomKeysLengthsAndAlignments) {
+  std::mt19937 gen(20261229);
+  for (int round = 0; round < 3; ++round) {
+    const uint32_t a = gen();
+    const uint32_t b = gen();
+    CQelEncryptionAlgorithms c;
+    ASSERT_TRUE(c.SetAlgorithm(3, a, b));
+    for (int i = 0; i < 400; ++i) {
+      // Mostly frames the key table covers (up to 2043 bytes of text), its
+      // last lengths often, now and then one beyond it up to 70,000.
+      const size_t n = i % 50 == 49 ? 2044 + gen() % (70000 - 2043)
+                       : i % 7 == 0 ? 2030 + gen() % 14
+                       : i % 3 == 0 ? 1 + gen() % 40
+                                    : 1 + gen() % 2043;
+      const size_t offset = static_cast<size_t>(i) % 16;
+      const std::string buffer = RandomBytes(offset + n, gen());
+      const std::string_view plain = std::string_view(buffer).substr(offset);
+      std::string cipher;
+      ASSERT_TRUE(c.Encrypt_Id_3_FixedSalt(plain, cipher)) << i;
+      ASSERT_EQ(cipher, ReferenceId3(plain, a, b, kCipherFixedSaltId3))
+          << "round " << round << " frame " << i << ", " << n << " bytes";
+      const std::string enciphered = std::string(offset, 'x') + ReferenceId3(plain, a, b, gen());
+      std::string back;
+      ASSERT_TRUE(c.Decrypt(std::string_view(enciphered).substr(offset), back)) << i;
+      ASSERT_EQ(back, plain) << "round " << round << " frame " << i << ", " << n << " bytes";
+    }
+    std::string out = "kept";
+    EXPECT_FALSE(c.Encrypt("", out));
+    EXPECT_FALSE(c.Decrypt("", out));
+    EXPECT_EQ(out, "kept");
+  }
+}
+
+// Id 5 shares id 3's key table and its step constants: one instance over
+// many texts and a fresh one for each text read each other's texts.
+TEST_F(CipherTest, Id5InstancesReadEachOthersTextsOverManyLengths) {
+  std::mt19937 gen(5);
+  CQelEncryptionAlgorithms kept;
+  ASSERT_TRUE(kept.SetAlgorithm(5, kKeyA, kKeyB));
+  for (int i = 0; i < 120; ++i) {
+    const std::string plain = RandomBytes(1 + gen() % 2500, gen());
+    CQelEncryptionAlgorithms fresh;
+    ASSERT_TRUE(fresh.SetAlgorithm(5, kKeyA, kKeyB));
+    std::string text;
+    std::string back;
+    ASSERT_TRUE(kept.Encrypt(plain, text));
+    ASSERT_TRUE(fresh.Decrypt(text, back));
+    ASSERT_EQ(back, plain) << i;
+    ASSERT_TRUE(fresh.Encrypt(plain, text));
+    ASSERT_TRUE(kept.Decrypt(text, back));
+    ASSERT_EQ(back, plain) << i;
+  }
+}
+
 // Journals written by earlier runs and every peer depend on these bytes.
 TEST_F(CipherTest, Id3FixedSaltBytesNeverChange) {
   CQelEncryptionAlgorithms c;
