@@ -132,6 +132,7 @@ int QueueCache::Open(const char *name) {
 
   m_file = plat::CreateFile(m_fileName, plat::kGenericRead | plat::kGenericWrite, plat::kShareRead, plat::kOpenAlways,
                             plat::kFlagOwnerOnly);
+  m_pointer = -1;
   const uint32_t error = plat::GetLastError();
   if (!m_file.Valid()) {
     BugOutLog(1, kQueueCacheSource, __LINE__, "QueueCache[%s]::Open(%s) failed. error = 0x%X, %s", m_fileName.c_str(),
@@ -144,6 +145,7 @@ int QueueCache::Open(const char *name) {
 }
 
 int QueueCache::StartNewJournal() {
+  m_pointer = -1;
   plat::SetFilePointer(m_file, 0, plat::kSeekBegin);
   plat::SetEndOfFile(m_file);
   m_fileSize = 0;
@@ -160,6 +162,7 @@ int QueueCache::StartNewJournal() {
 bool QueueCache::ReadLengthAt(int64_t position, int32_t &length) {
   char bytes[4];
   uint32_t got = 0;
+  m_pointer = -1;
   if (!plat::SetFilePointer(m_file, position, plat::kSeekBegin) || !plat::ReadFile(m_file, bytes, 4, &got) ||
       got != 4) {
     return false;
@@ -175,6 +178,7 @@ int QueueCache::ReadHeader() {
   m_fileSize = static_cast<int32_t>(size);
   char head[kMaxHeader] = {};
   uint32_t got = 0;
+  m_pointer = -1;
   plat::SetFilePointer(m_file, 0, plat::kSeekBegin);
   if (!plat::ReadFile(m_file, head, sizeof head, &got))
     got = 0;
@@ -226,10 +230,15 @@ int QueueCache::WriteHeldRecords() {
   if (m_held.empty())
     return 0;
   uint32_t written = 0;
-  const bool ok = plat::SetFilePointer(m_file, m_writtenSize, plat::kSeekBegin) &&
+  // The records go where the file ends before them; after this journal's
+  // own write the file's offset is already there, and the seek is spared.
+  const bool there = m_pointer == m_writtenSize;
+  m_pointer = -1;
+  const bool ok = (there || plat::SetFilePointer(m_file, m_writtenSize, plat::kSeekBegin)) &&
                   plat::WriteFile(m_file, m_held.data(), static_cast<uint32_t>(m_held.size()), &written) &&
                   written == m_held.size();
   if (ok) {
+    m_pointer = m_writtenSize + static_cast<int64_t>(m_held.size());
     m_held.clear();
     return 0;
   }
@@ -265,6 +274,7 @@ int QueueCache::ReadMsgFromDisk(std::string &record) {
   const uint32_t need = static_cast<uint32_t>(m_nextLength) + 4;
   std::string bytes(need, '\0');
   uint32_t got = 0;
+  m_pointer = -1;
   if (!plat::SetFilePointer(m_file, m_readPosition, plat::kSeekBegin) ||
       !plat::ReadFile(m_file, bytes.data(), need, &got)) {
     const uint32_t error = plat::GetLastError();
@@ -345,6 +355,7 @@ int QueueCache::Append(const char *message, int length) {
 void QueueCache::Close() {
   WriteHeld();
   m_file.Close();
+  m_pointer = -1;
 }
 
 } // namespace dov

@@ -85,6 +85,9 @@ private:
   int32_t m_writtenSize = 0;
   int32_t m_writtenCount = 0;
   int32_t m_writtenNextLength = 0;
+  // The file's offset when this journal knows it (right after its own
+  // write of records), else -1: every read and seek forgets it.
+  int64_t m_pointer = -1;
 };
 
 // The system's text for an error code (at most 255 characters).
