@@ -785,6 +785,125 @@ bool MakeSchedule(Schedule &s, size_t n, uint32_t a, uint32_t b, uint32_t start,
 
 } // namespace
 
+namespace {
+
+// The salt, the text and the check byte, as the variant wants them.
+std::string MakeFrame(const Variant &variant, uint32_t salt, std::string_view plain) {
+  std::string frame;
+  frame.reserve(plain.size() + variant.salt_bytes + 1);
+  for (unsigned i = 0; i < variant.salt_bytes; ++i)
+    frame.push_back(static_cast<char>(ByteOf(salt, i)));
+  frame.append(plain);
+  if (variant.check_byte)
+    frame.push_back(static_cast<char>(ByteSum(frame)));
+  return frame;
+}
+
+// The permuted frame in the variant's text form.
+void FinishFrame(const Variant &variant, const Schedule &schedule, std::string &frame, std::string &out) {
+  Permute(frame, schedule);
+  switch (variant.text) {
+  case Variant::Text::Raw:
+    out.swap(frame);
+    break;
+  case Variant::Text::Dash:
+    out = EncodeBase64(frame, kDashAlphabet);
+    break;
+  case Variant::Text::Dot:
+    out = EncodeBase64(frame, kDotAlphabet);
+    break;
+  }
+}
+
+// The substitution of positions [from, to) of L frames at once (frame m at
+// f[m]), under the key table's steps: a frame's bytes are a chain, each
+// waiting for the one before, so L frames side by side keep the core busy
+// where one leaves it waiting.
+template <size_t L>
+void SubstituteLanes(uint8_t *const *frames, uint8_t *previous, size_t from, size_t to, const uint8_t *steps) {
+  static_assert(L >= 1 && L <= 4);
+  // Each lane in a variable of its own, so that the four chains stay in
+  // registers and each step's addend and count are read once for all.
+  uint8_t *const f0 = frames[0];
+  uint8_t *const f1 = L > 1 ? frames[1] : nullptr;
+  uint8_t *const f2 = L > 2 ? frames[2] : nullptr;
+  uint8_t *const f3 = L > 3 ? frames[3] : nullptr;
+  uint8_t x0 = previous[0];
+  uint8_t x1 = L > 1 ? previous[1] : 0;
+  uint8_t x2 = L > 2 ? previous[2] : 0;
+  uint8_t x3 = L > 3 ? previous[3] : 0;
+  for (size_t j = from; j < to; ++j) {
+    const uint8_t *c = steps + j * kStepBytes;
+    x0 ^= f0[j];
+    if constexpr (L > 1)
+      x1 ^= f1[j];
+    if constexpr (L > 2)
+      x2 ^= f2[j];
+    if constexpr (L > 3)
+      x3 ^= f3[j];
+    for (unsigned k = 0; k < 8; ++k) {
+      const uint8_t add = c[2 * k];
+      const int count = c[2 * k + 1];
+      x0 = std::rotr(static_cast<uint8_t>(x0 + add), count);
+      if constexpr (L > 1)
+        x1 = std::rotr(static_cast<uint8_t>(x1 + add), count);
+      if constexpr (L > 2)
+        x2 = std::rotr(static_cast<uint8_t>(x2 + add), count);
+      if constexpr (L > 3)
+        x3 = std::rotr(static_cast<uint8_t>(x3 + add), count);
+    }
+    f0[j] = x0;
+    if constexpr (L > 1)
+      f1[j] = x1;
+    if constexpr (L > 2)
+      f2[j] = x2;
+    if constexpr (L > 3)
+      f3[j] = x3;
+  }
+  previous[0] = x0;
+  if constexpr (L > 1)
+    previous[1] = x1;
+  if constexpr (L > 2)
+    previous[2] = x2;
+  if constexpr (L > 3)
+    previous[3] = x3;
+}
+
+constexpr size_t kLanes = 4;
+
+// Up to kLanes frames, longest first, all within the key table.
+void SubstituteSideBySide(std::string *const *frames, size_t count, const uint8_t *steps) {
+  std::array<uint8_t *, kLanes> f{};
+  std::array<size_t, kLanes + 1> length{};
+  std::array<uint8_t, kLanes> previous{};
+  for (size_t m = 0; m < count; ++m) {
+    f[m] = reinterpret_cast<uint8_t *>(frames[m]->data());
+    length[m] = frames[m]->size();
+  }
+  // Positions every frame has, then those of the three, two and one
+  // longest.
+  for (size_t lanes = count; lanes > 0; --lanes) {
+    const size_t from = lanes < count ? length[lanes] : 0;
+    const size_t to = length[lanes - 1];
+    switch (lanes) {
+    case 4:
+      SubstituteLanes<4>(f.data(), previous.data(), from, to, steps);
+      break;
+    case 3:
+      SubstituteLanes<3>(f.data(), previous.data(), from, to, steps);
+      break;
+    case 2:
+      SubstituteLanes<2>(f.data(), previous.data(), from, to, steps);
+      break;
+    default:
+      SubstituteLanes<1>(f.data(), previous.data(), from, to, steps);
+      break;
+    }
+  }
+}
+
+} // namespace
+
 bool CQelEncryptionAlgorithms::EncryptOwn(uint32_t id, std::string_view plain, const uint32_t *fixed_salt,
                                           std::string &out) {
   if (plain.empty() || !m_ready || m_selectedId != id)
@@ -802,31 +921,65 @@ bool CQelEncryptionAlgorithms::EncryptOwn(uint32_t id, std::string_view plain, c
   }
 
   try {
-    std::string frame;
-    frame.reserve(plain.size() + variant.salt_bytes + 1);
-    for (unsigned i = 0; i < variant.salt_bytes; ++i)
-      frame.push_back(static_cast<char>(ByteOf(salt, i)));
-    frame.append(plain);
-    if (variant.check_byte)
-      frame.push_back(static_cast<char>(ByteSum(frame)));
-
+    std::string frame = MakeFrame(variant, salt, plain);
     Schedule schedule;
     if (!MakeSchedule(schedule, frame.size(), m_keyWordA, m_keyWordB, StartValue(id), TableFor(id)))
       return false;
     Substitute(frame, schedule, variant.rotation);
-    Permute(frame, schedule);
+    FinishFrame(variant, schedule, frame, out);
+    return true;
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+}
 
-    switch (variant.text) {
-    case Variant::Text::Raw:
-      out.swap(frame);
-      break;
-    case Variant::Text::Dash:
-      out = EncodeBase64(frame, kDashAlphabet);
-      break;
-    case Variant::Text::Dot:
-      out = EncodeBase64(frame, kDotAlphabet);
-      break;
+bool CQelEncryptionAlgorithms::EncryptEach(std::span<const std::string_view> plains, std::span<std::string> outs) {
+  return EncryptOwnEach(plains, nullptr, outs);
+}
+
+bool CQelEncryptionAlgorithms::Encrypt_Id_3_FixedSaltEach(std::span<const std::string_view> plains,
+                                                          std::span<std::string> outs) {
+  if (m_selectedId != 3)
+    return false;
+  const uint32_t salt = kCipherFixedSaltId3;
+  return EncryptOwnEach(plains, &salt, outs);
+}
+
+bool CQelEncryptionAlgorithms::EncryptOwnEach(std::span<const std::string_view> plains, const uint32_t *fixed_salt,
+                                              std::span<std::string> outs) {
+  if (plains.size() != outs.size())
+    return false;
+  const uint32_t id = m_selectedId;
+  Id3Table *table = m_ready ? TableFor(id) : nullptr;
+  if (!table) {
+    for (size_t i = 0; i < plains.size(); ++i)
+      if (!(fixed_salt ? EncryptOwn(id, plains[i], fixed_salt, outs[i]) : Encrypt(plains[i], outs[i])))
+        return false;
+    return true;
+  }
+  const Variant &variant = VariantOf(id);
+  try {
+    std::vector<std::string> frames(plains.size());
+    std::vector<Schedule> schedules(plains.size());
+    std::vector<std::string *> side_by_side;
+    for (size_t i = 0; i < plains.size(); ++i) {
+      uint32_t salt = fixed_salt ? *fixed_salt : 0;
+      if (plains[i].empty() || (!fixed_salt && !RandomData(salt)))
+        return false;
+      frames[i] = MakeFrame(variant, salt, plains[i]);
+      if (!MakeSchedule(schedules[i], frames[i].size(), m_keyWordA, m_keyWordB, StartValue(id), table))
+        return false;
+      if (StepsFor(schedules[i], variant.rotation))
+        side_by_side.push_back(&frames[i]);
+      else
+        Substitute(frames[i], schedules[i], variant.rotation);
     }
+    std::stable_sort(side_by_side.begin(), side_by_side.end(),
+                     [](const std::string *a, const std::string *b) { return a->size() > b->size(); });
+    for (size_t b = 0; b < side_by_side.size(); b += kLanes)
+      SubstituteSideBySide(side_by_side.data() + b, std::min(kLanes, side_by_side.size() - b), table->steps.data());
+    for (size_t i = 0; i < plains.size(); ++i)
+      FinishFrame(variant, schedules[i], frames[i], outs[i]);
     return true;
   } catch (const std::bad_alloc &) {
     return false;

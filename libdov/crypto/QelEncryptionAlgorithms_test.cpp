@@ -335,6 +335,83 @@ TEST_F(CipherTest, Id5InstancesReadEachOthersTextsOverManyLengths) {
   }
 }
 
+// Several texts enciphered together (their substitutions side by side)
+// must each be what enciphering it alone makes: lots of one to nine texts,
+// of equal and of different lengths, within the key table and beyond it,
+// lying one after another in one buffer at any offset.
+TEST_F(CipherTest, TextsEncipheredTogetherAreEachWhatItsOwnEncryptionMakes) {
+  std::mt19937 gen(424242);
+  for (int round = 0; round < 2; ++round) {
+    const uint32_t a = gen();
+    const uint32_t b = gen();
+    CQelEncryptionAlgorithms c;
+    ASSERT_TRUE(c.SetAlgorithm(3, a, b));
+    for (int lot = 0; lot < 120; ++lot) {
+      const size_t count = 1 + static_cast<size_t>(lot) % 9;
+      const size_t same = lot % 5 == 0 ? 1 + gen() % 300 : 0;
+      std::vector<size_t> lengths;
+      for (size_t i = 0; i < count; ++i)
+        lengths.push_back(same                     ? same
+                          : lot % 11 == 10         ? 2040 + gen() % 8
+                          : i == 2 && lot % 7 == 3 ? 2044 + gen() % 20000
+                          : lot % 3 == 0           ? 1 + gen() % 40
+                                                   : 1 + gen() % 2043);
+      const size_t offset = static_cast<size_t>(lot) % 16;
+      size_t total = offset;
+      for (size_t n : lengths)
+        total += n;
+      const std::string buffer = RandomBytes(total, gen());
+      std::vector<std::string_view> plains;
+      for (size_t i = 0, at = offset; i < count; at += lengths[i++])
+        plains.push_back(std::string_view(buffer).substr(at, lengths[i]));
+
+      std::vector<std::string> together(count);
+      ASSERT_TRUE(c.Encrypt_Id_3_FixedSaltEach(plains, together)) << lot;
+      for (size_t i = 0; i < count; ++i) {
+        std::string alone;
+        ASSERT_TRUE(c.Encrypt_Id_3_FixedSalt(plains[i], alone));
+        ASSERT_EQ(together[i], alone) << "lot " << lot << " text " << i << ", " << lengths[i] << " bytes";
+        ASSERT_EQ(together[i], ReferenceId3(plains[i], a, b, kCipherFixedSaltId3)) << lot << " " << i;
+      }
+      // With their own salts: each reads back, and no two are alike.
+      ASSERT_TRUE(c.EncryptEach(plains, together)) << lot;
+      std::set<std::string> distinct;
+      for (size_t i = 0; i < count; ++i) {
+        std::string back;
+        ASSERT_EQ(together[i].size(), plains[i].size() + 5);
+        ASSERT_TRUE(c.Decrypt(together[i], back)) << lot << " " << i;
+        ASSERT_EQ(back, plains[i]) << lot << " " << i;
+        distinct.insert(together[i]);
+      }
+      EXPECT_EQ(distinct.size(), count) << lot;
+    }
+  }
+}
+
+TEST_F(CipherTest, TextsEncipheredTogetherUnderEveryIdAndWhatIsRefused) {
+  const std::vector<std::string_view> plains = {"first text", "a second, longer text", "3"};
+  for (uint32_t id : {1u, 2u, 3u, 5u}) {
+    CQelEncryptionAlgorithms c;
+    ASSERT_TRUE(c.SetAlgorithm(id, kKeyA, kKeyB)) << id;
+    std::vector<std::string> outs(plains.size());
+    ASSERT_TRUE(c.EncryptEach(plains, outs)) << id;
+    for (size_t i = 0; i < plains.size(); ++i) {
+      std::string back;
+      ASSERT_TRUE(c.Decrypt(outs[i], back)) << id << " " << i;
+      EXPECT_EQ(back, plains[i]) << id;
+    }
+    EXPECT_EQ(c.Encrypt_Id_3_FixedSaltEach(plains, outs), id == 3) << id;
+    std::vector<std::string> fewer(2);
+    EXPECT_FALSE(c.EncryptEach(plains, fewer)) << id;
+    const std::vector<std::string_view> with_empty = {"x", "", "y"};
+    EXPECT_FALSE(c.EncryptEach(with_empty, outs)) << id;
+    EXPECT_TRUE(c.EncryptEach({}, {})) << id;
+  }
+  CQelEncryptionAlgorithms none;
+  std::vector<std::string> outs(plains.size());
+  EXPECT_FALSE(none.EncryptEach(plains, outs));
+}
+
 // Journals written by earlier runs and every peer depend on these bytes.
 TEST_F(CipherTest, Id3FixedSaltBytesNeverChange) {
   CQelEncryptionAlgorithms c;

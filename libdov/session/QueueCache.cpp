@@ -1,7 +1,9 @@
 #include "libdov/session/QueueCache.h"
 
 #include <cstring>
+#include <new>
 #include <string_view>
+#include <vector>
 
 #include "libdov/log/BugOut.h"
 #include "libdov/session/StationId.h"
@@ -205,28 +207,90 @@ int QueueCache::ReadHeader() {
   return 0;
 }
 
-int QueueCache::WriteMsgToDisk(const char *bytes, int count) {
+int QueueCache::CountRecord(int count) {
   if (!m_atEnd)
     return 1;
   if (!m_file.Valid())
     return plat::kErrorInvalidHandle;
-  if (m_held.empty()) {
+  if (m_held.empty() && m_pendingEnds.empty()) {
     m_writtenSize = m_fileSize;
     m_writtenCount = m_recordCount;
     m_writtenNextLength = m_nextLength;
   }
-  PutLength(m_held, count + 4);
-  m_held.append(bytes, static_cast<size_t>(count));
   if (m_readPosition == m_fileSize)
     m_nextLength = count + 4;
   ++m_recordCount;
   m_fileSize += count + 4;
-  if (m_holding && m_held.size() < kHeldBytes)
+  return 0;
+}
+
+bool QueueCache::HeldRoomLeft() const {
+  return m_holding && m_held.size() + m_pendingText.size() + kRecordGrowth * m_pendingEnds.size() < kHeldBytes;
+}
+
+int QueueCache::WriteMsgToDisk(const char *bytes, int count) {
+  if (const int rc = CountRecord(count))
+    return rc;
+  PutLength(m_held, count + 4);
+  m_held.append(bytes, static_cast<size_t>(count));
+  if (HeldRoomLeft())
     return 0;
   return WriteHeldRecords();
 }
 
+int QueueCache::HoldForEnciphering(const char *message, int length) {
+  if (const int rc = CountRecord(length + kCipherOverhead))
+    return rc;
+  m_pendingText.append(message, static_cast<size_t>(length));
+  m_pendingEnds.push_back(m_pendingText.size());
+  if (HeldRoomLeft())
+    return 0;
+  return WriteHeldRecords();
+}
+
+bool QueueCache::EncipherPending() {
+  std::vector<std::string_view> plains;
+  std::vector<std::string> ciphers;
+  try {
+    plains.reserve(m_pendingEnds.size());
+    size_t start = 0;
+    for (const size_t end : m_pendingEnds) {
+      plains.emplace_back(m_pendingText.data() + start, end - start);
+      start = end;
+    }
+    ciphers.resize(plains.size());
+    if (!EncryptEach(plains, ciphers))
+      return false;
+    for (size_t i = 0; i < plains.size(); ++i) {
+      if (ciphers[i].size() != plains[i].size() + kCipherOverhead)
+        return false;
+      PutLength(m_held, static_cast<int32_t>(ciphers[i].size() + 4));
+      m_held += ciphers[i];
+    }
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+  m_pendingText.clear();
+  m_pendingEnds.clear();
+  return true;
+}
+
+void QueueCache::TakeBackHeld() {
+  m_fileSize = m_writtenSize;
+  m_recordCount = m_writtenCount;
+  m_nextLength = m_writtenNextLength;
+  m_held.clear();
+  m_pendingText.clear();
+  m_pendingEnds.clear();
+}
+
 int QueueCache::WriteHeldRecords() {
+  if (!m_pendingEnds.empty() && !EncipherPending()) {
+    BugOutLog(1, kQueueCacheSource, __LINE__, "QueueCache[%s]::WriteMsgToDisk() %zu records could not be enciphered",
+              m_fileName.c_str(), m_pendingEnds.size());
+    TakeBackHeld();
+    return plat::kErrorNotEnoughMemory;
+  }
   if (m_held.empty())
     return 0;
   uint32_t written = 0;
@@ -248,10 +312,7 @@ int QueueCache::WriteHeldRecords() {
   plat::SetEndOfFile(m_file);
   BugOutLog(1, kQueueCacheSource, __LINE__, "QueueCache[%s]::WriteMsgToDisk(0x%p) failed, rc=0x%X, %s",
             m_fileName.c_str(), static_cast<const void *>(m_held.data()), error, FormatSystemError(error).c_str());
-  m_fileSize = m_writtenSize;
-  m_recordCount = m_writtenCount;
-  m_nextLength = m_writtenNextLength;
-  m_held.clear();
+  TakeBackHeld();
   return static_cast<int>(error);
 }
 
@@ -341,7 +402,10 @@ int QueueCache::Append(const char *message, int length) {
   if (!m_file.Valid() || message == nullptr || length < 0)
     return -1;
   int rc = 0;
-  if (m_version2) {
+  if (m_version2 && m_holding && length > 0) {
+    // Enciphered when the lot is written, side by side with the others.
+    rc = HoldForEnciphering(message, length);
+  } else if (m_version2) {
     std::string cipher;
     if (!Encrypt(std::string_view(message, static_cast<size_t>(length)), cipher))
       return -1;
