@@ -6,12 +6,17 @@
 #include <bit>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <random>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "libdov/crypto/OwnCipher.h"
 #include "libdov/log/BugOut.h"
@@ -144,6 +149,7 @@ struct Schedule {
   // The key table's step constants (see MakeSteps), for the rotation
   // bytes they were made with; null: from the generator words.
   const uint8_t *steps = nullptr;
+  const uint16_t *blocks = nullptr; // the same in blocks (MakeBlockSteps)
   std::vector<uint32_t> own;
 
   // The swap values of step k for frame byte j, from copies of the
@@ -207,6 +213,25 @@ void MakeSteps(const uint32_t *words, size_t positions, const RotationBytes &rot
 }
 
 // The steps are made with ids 3 and 5's rotation bytes (one object).
+// The same constants for undoing eight positions at once in 16-bit lanes
+// (see UnsubstituteBlocks): for each block of eight positions and each
+// step, the eight lanes' multipliers (2 to the rotation's count: a byte
+// times it, folded with its own high byte, is the byte rotated left) and
+// the eight addends.
+constexpr size_t kBlockPositions = 8;
+constexpr size_t kBlockWords = 8 * 2 * kBlockPositions; // per block: 8 steps
+
+void MakeBlockSteps(const uint8_t *steps, size_t positions, uint16_t *blocks) {
+  for (size_t j = 0; j < positions; ++j) {
+    uint16_t *block = blocks + (j / kBlockPositions) * kBlockWords;
+    const size_t lane = j % kBlockPositions;
+    for (unsigned k = 0; k < 8; ++k) {
+      block[(2 * k) * kBlockPositions + lane] = static_cast<uint16_t>(1u << steps[j * kStepBytes + 2 * k + 1]);
+      block[(2 * k + 1) * kBlockPositions + lane] = steps[j * kStepBytes + 2 * k];
+    }
+  }
+}
+
 const uint8_t *StepsFor(const Schedule &s, const RotationBytes &rotation) {
   return &rotation == &kCipherRotationBytesId3 ? s.steps : nullptr;
 }
@@ -233,6 +258,51 @@ void Substitute(std::string &frame, const Schedule &s, const RotationBytes &rota
   }
 }
 
+#if defined(__SSE2__) && defined(__x86_64__)
+constexpr bool kBlocksAtOnce = true;
+#else
+constexpr bool kBlocksAtOnce = false;
+#endif
+
+// How many first positions of a frame of n bytes UnsubstituteBlocks takes.
+size_t BlockedPositions(size_t n, const uint16_t *blocks) {
+  return kBlocksAtOnce && blocks ? n / kBlockPositions * kBlockPositions : 0;
+}
+
+// Undoes the substitution of the frame's first `whole` positions (whole
+// blocks of eight), eight bytes at once, the rest of the frame already
+// done. Byte j of the result is U_j(c[j]) ^ c[j-1] of the enciphered bytes
+// c, so each block keeps its last enciphered byte for the next before it
+// is overwritten.
+void UnsubstituteBlocks(uint8_t *f, size_t whole, const uint16_t *blocks) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_set1_epi16(0xFF);
+  uint16_t carry = 0; // the enciphered byte before the block
+  for (size_t j = 0; j < whole; j += kBlockPositions, blocks += kBlockWords) {
+    uint64_t bytes;
+    std::memcpy(&bytes, f + j, sizeof bytes);
+    const __m128i cipher = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<int64_t>(bytes)), zero);
+    __m128i x = cipher;
+    for (unsigned k = 8; k-- > 0;) {
+      const __m128i times = _mm_loadu_si128(reinterpret_cast<const __m128i *>(blocks + 2 * k * kBlockPositions));
+      const __m128i add = _mm_loadu_si128(reinterpret_cast<const __m128i *>(blocks + (2 * k + 1) * kBlockPositions));
+      const __m128i p = _mm_mullo_epi16(x, times);
+      x = _mm_and_si128(_mm_sub_epi16(_mm_or_si128(p, _mm_srli_epi16(p, 8)), add), low);
+    }
+    const __m128i before = _mm_insert_epi16(_mm_slli_si128(cipher, 2), carry, 0);
+    carry = static_cast<uint16_t>(bytes >> 56);
+    x = _mm_xor_si128(x, before);
+    const uint64_t plain = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(x, zero)));
+    std::memcpy(f + j, &plain, sizeof plain);
+  }
+#else
+  (void)f;
+  (void)whole;
+  (void)blocks;
+#endif
+}
+
 void Unsubstitute(std::string &frame, const Schedule &s, const RotationBytes &rotation) {
   const RotationBytes rot = rotation;
   const uint32_t *words = s.words;
@@ -240,7 +310,10 @@ void Unsubstitute(std::string &frame, const Schedule &s, const RotationBytes &ro
   const size_t n = frame.size();
   // Backwards: byte j is undone with the enciphered byte before it.
   if (const uint8_t *steps = StepsFor(s, rotation)) {
-    for (size_t j = n; j-- > 0;) {
+    // The last positions byte by byte, while the bytes before them are
+    // still enciphered; then the whole blocks.
+    const size_t whole = BlockedPositions(n, s.blocks);
+    for (size_t j = n; j-- > whole;) {
       const uint8_t *c = steps + j * kStepBytes;
       uint8_t x = f[j];
       for (unsigned k = 8; k-- > 0;)
@@ -249,6 +322,7 @@ void Unsubstitute(std::string &frame, const Schedule &s, const RotationBytes &ro
         x ^= f[j - 1];
       f[j] = x;
     }
+    UnsubstituteBlocks(f, whole, s.blocks);
     return;
   }
   for (size_t j = n; j-- > 0;) {
@@ -454,6 +528,7 @@ struct CQelEncryptionAlgorithms::Id3Table {
   NetPermutations moves;
   // Made for ids 3 and 5 (their rotation bytes); see MakeSteps.
   std::array<uint8_t, kTableWords / 2 * kStepBytes> steps;
+  std::array<uint16_t, kTableWords / 2 / kBlockPositions * kBlockWords> blocks;
 
   // Key material: not left behind in freed memory.
   ~Id3Table() {
@@ -461,6 +536,7 @@ struct CQelEncryptionAlgorithms::Id3Table {
     plat::CryptWipe(first.data(), sizeof first);
     plat::CryptWipe(second.data(), sizeof second);
     plat::CryptWipe(steps.data(), sizeof steps);
+    plat::CryptWipe(blocks.data(), sizeof blocks);
   }
 };
 
@@ -610,6 +686,7 @@ bool CQelEncryptionAlgorithms::BuildId3Table() {
     }
   }
   MakeSteps(table->words.data(), kTableWords / 2, kCipherRotationBytesId3, table->steps.data());
+  MakeBlockSteps(table->steps.data(), kTableWords / 2, table->blocks.data());
   m_id3Table = std::move(table);
   return true;
 }
@@ -769,6 +846,7 @@ bool MakeSchedule(Schedule &s, size_t n, uint32_t a, uint32_t b, uint32_t start,
     s.second = table->second.data();
     s.from = table->moves.For(n, s);
     s.steps = table->steps.data();
+    s.blocks = table->blocks.data();
     return true;
   }
   try {
