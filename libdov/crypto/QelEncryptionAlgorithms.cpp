@@ -303,11 +303,11 @@ void UnsubstituteBlocks(uint8_t *f, size_t whole, const uint16_t *blocks) {
 #endif
 }
 
-void Unsubstitute(std::string &frame, const Schedule &s, const RotationBytes &rotation) {
+// On the n bytes of a frame at bytes.
+void Unsubstitute(char *bytes, size_t n, const Schedule &s, const RotationBytes &rotation) {
   const RotationBytes rot = rotation;
   const uint32_t *words = s.words;
-  uint8_t *f = reinterpret_cast<uint8_t *>(frame.data());
-  const size_t n = frame.size();
+  uint8_t *f = reinterpret_cast<uint8_t *>(bytes);
   // Backwards: byte j is undone with the enciphered byte before it.
   if (const uint8_t *steps = StepsFor(s, rotation)) {
     // The last positions byte by byte, while the bytes before them are
@@ -381,9 +381,8 @@ void Permute(std::string &frame, const Schedule &schedule) {
   SwapForward(f, n, schedule);
 }
 
-void Unpermute(std::string &frame, const Schedule &schedule) {
-  char *f = frame.data();
-  const size_t n = frame.size();
+// On the n bytes of a frame at f.
+void Unpermute(char *f, size_t n, const Schedule &schedule) {
   if (const uint8_t *from = schedule.from) {
     std::array<char, kMovedBytes> enciphered;
     std::copy_n(f, MovedBytes(n), enciphered.begin());
@@ -1065,40 +1064,77 @@ bool CQelEncryptionAlgorithms::EncryptOwnEach(std::span<const std::string_view> 
 }
 
 bool CQelEncryptionAlgorithms::DecryptOwn(uint32_t id, std::string_view cipher, std::string &out) {
+  return DecryptOwnBehind(id, cipher, 0, out);
+}
+
+bool CQelEncryptionAlgorithms::DecryptBehind(std::string_view cipher, size_t room, std::string &out) {
+  switch (m_selectedId) {
+  case 1:
+  case 2:
+  case 3:
+  case 5:
+    return DecryptOwnBehind(m_selectedId, cipher, room, out);
+  default: {
+    std::string plain;
+    if (!Decrypt(cipher, plain))
+      return false;
+    try {
+      plain.insert(0, room, '\0');
+    } catch (const std::bad_alloc &) {
+      return false;
+    }
+    out.swap(plain);
+    return true;
+  }
+  }
+}
+
+bool CQelEncryptionAlgorithms::DecryptOwnBehind(uint32_t id, std::string_view cipher, size_t room, std::string &out) {
   if (cipher.empty() || !m_ready || m_selectedId != id)
     return false;
   const Variant &variant = VariantOf(id);
   try {
-    std::string frame;
+    // The frame lies behind room bytes less its salt, so that the text
+    // ends up room bytes in without being moved.
+    const size_t lead = room > variant.salt_bytes ? room - variant.salt_bytes : 0;
+    std::string buffer;
     switch (variant.text) {
     case Variant::Text::Raw:
-      frame.assign(cipher);
+      buffer.reserve(lead + cipher.size());
+      buffer.assign(lead, '\0');
+      buffer.append(cipher);
       break;
     case Variant::Text::Dash:
-      frame = DecodeBase64(cipher, kDashDecode);
+      buffer = std::string(lead, '\0') + DecodeBase64(cipher, kDashDecode);
       break;
     case Variant::Text::Dot:
-      frame = DecodeBase64(cipher, kDotDecode);
+      buffer = std::string(lead, '\0') + DecodeBase64(cipher, kDotDecode);
       break;
     }
+    char *frame = buffer.data() + lead;
+    const size_t n = buffer.size() - lead;
     const size_t overhead = variant.salt_bytes + (variant.check_byte ? 1 : 0);
-    if (frame.size() < overhead + 1)
+    if (n < overhead + 1)
       return false;
 
     Schedule schedule;
-    if (!MakeSchedule(schedule, frame.size(), m_keyWordA, m_keyWordB, StartValue(id), TableFor(id)))
+    if (!MakeSchedule(schedule, n, m_keyWordA, m_keyWordB, StartValue(id), TableFor(id)))
       return false;
-    Unpermute(frame, schedule);
-    Unsubstitute(frame, schedule, variant.rotation);
+    Unpermute(frame, n, schedule);
+    Unsubstitute(frame, n, schedule, variant.rotation);
 
     if (variant.check_byte) {
-      const std::string_view body(frame.data(), frame.size() - 1);
-      if (ByteSum(body) != static_cast<uint8_t>(frame.back()))
+      if (ByteSum(std::string_view(frame, n - 1)) != static_cast<uint8_t>(frame[n - 1]))
         return false;
-      frame.pop_back();
+      buffer.pop_back();
     }
-    frame.erase(0, variant.salt_bytes);
-    out.swap(frame);
+    if (lead + variant.salt_bytes == room) {
+      std::fill_n(buffer.begin(), room, '\0');
+    } else {
+      buffer.erase(lead, variant.salt_bytes);
+      buffer.insert(0, room - lead, '\0');
+    }
+    out.swap(buffer);
     return true;
   } catch (const std::bad_alloc &) {
     return false;
@@ -1157,8 +1193,8 @@ bool DecryptOwnCipher(const OwnCipherKey &key, std::string_view enciphered, std:
     std::string frame(enciphered);
     if (!MakeOwnSchedule(schedule, frame.size(), key))
       return false;
-    Unpermute(frame, schedule);
-    Unsubstitute(frame, schedule, key.rotation);
+    Unpermute(frame.data(), frame.size(), schedule);
+    Unsubstitute(frame.data(), frame.size(), schedule, key.rotation);
     WipeSchedule(schedule);
     const bool ok = ByteSum(std::string_view(frame.data(), frame.size() - 1)) == static_cast<uint8_t>(frame.back());
     if (ok)

@@ -118,6 +118,11 @@ public:
   static uint32_t GetRC2_KeyLenCapability();
   static int GetInstanceCount();
 
+protected:
+  // Decrypt into out behind room bytes (zeros, the caller's to fill): a
+  // caller that frames the text spares moving it.
+  bool DecryptBehind(std::string_view cipher, size_t room, std::string &out);
+
 private:
   struct Id3Table;
 
@@ -125,6 +130,7 @@ private:
   bool EncryptOwnEach(std::span<const std::string_view> plains, const uint32_t *fixed_salt,
                       std::span<std::string> outs);
   bool DecryptOwn(uint32_t id, std::string_view cipher, std::string &out);
+  bool DecryptOwnBehind(uint32_t id, std::string_view cipher, size_t room, std::string &out);
   Id3Table *TableFor(uint32_t id);
   bool BuildId3Table();
   bool OpenProvider(bool with_delete_try);

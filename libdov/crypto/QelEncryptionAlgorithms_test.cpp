@@ -412,6 +412,43 @@ TEST_F(CipherTest, TextsEncipheredTogetherUnderEveryIdAndWhatIsRefused) {
   EXPECT_FALSE(none.EncryptEach(plains, outs));
 }
 
+// A caller that frames what it deciphers asks for room before the text;
+// the text behind the room must be what Decrypt gives, for every id, room
+// and length, and a refusal the same.
+class CipherWithRoom : public CQelEncryptionAlgorithms {
+public:
+  using CQelEncryptionAlgorithms::DecryptBehind;
+};
+
+TEST_F(CipherTest, DecipheringBehindRoomGivesDecryptsTextAfterTheRoom) {
+  std::mt19937 gen(31);
+  for (uint32_t id : {1u, 2u, 3u, 5u}) {
+    CipherWithRoom c;
+    ASSERT_TRUE(c.SetAlgorithm(id, kKeyA, kKeyB));
+    for (size_t n : {1u, 2u, 7u, 8u, 9u, 100u, 251u, 2043u, 2044u, 5000u}) {
+      const std::string plain = RandomBytes(n, gen());
+      std::string cipher;
+      ASSERT_TRUE(c.Encrypt(plain, cipher));
+      std::string damaged = cipher;
+      damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x5A);
+      std::string expected_damaged = "unset";
+      const bool damaged_reads = c.Decrypt(damaged, expected_damaged);
+      for (size_t room : {0u, 1u, 3u, 4u, 5u, 8u, 12u}) {
+        std::string out = "old";
+        ASSERT_TRUE(c.DecryptBehind(cipher, room, out)) << id << " " << n << " " << room;
+        EXPECT_EQ(out, std::string(room, '\0') + plain) << id << " " << n << " " << room;
+        std::string refused = "kept";
+        EXPECT_EQ(c.DecryptBehind(damaged, room, refused), damaged_reads) << id << " " << n << " " << room;
+        EXPECT_EQ(refused, damaged_reads ? std::string(room, '\0') + expected_damaged : "kept") << id << " " << n;
+      }
+    }
+  }
+  CipherWithRoom none;
+  std::string out = "kept";
+  EXPECT_FALSE(none.DecryptBehind("abc", 8, out));
+  EXPECT_EQ(out, "kept");
+}
+
 // Journals written by earlier runs and every peer depend on these bytes.
 TEST_F(CipherTest, Id3FixedSaltBytesNeverChange) {
   CQelEncryptionAlgorithms c;
