@@ -87,6 +87,29 @@ void BM_Id3Encrypt(benchmark::State &state) {
                          benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
 }
 
+// Four journal records of a socket read (240 to 270 bytes), enciphered one
+// after another (inTurn:1) or together (inTurn:0), as the journal does.
+void BM_Id3EncryptFour(benchmark::State &state) {
+  const bool in_turn = state.range(0) != 0;
+  const std::vector<std::string> texts = {std::string(240, 'a'), std::string(250, 'b'), std::string(260, 'c'),
+                                          std::string(270, 'd')};
+  const std::vector<std::string_view> plains(texts.begin(), texts.end());
+  std::vector<std::string> ciphers(texts.size());
+  for (auto _ : state) {
+    bool ok = true;
+    if (in_turn) {
+      for (size_t i = 0; i < plains.size(); ++i)
+        ok = Id3().Encrypt(plains[i], ciphers[i]) && ok;
+    } else {
+      ok = Id3().EncryptEach(plains, ciphers);
+    }
+    if (!ok)
+      state.SkipWithError("encrypt failed");
+    benchmark::DoNotOptimize(ciphers.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
+}
+
 void BM_Id3Decrypt(benchmark::State &state) {
   const std::string plain(static_cast<size_t>(state.range(0)), 'o');
   std::string cipher;
@@ -107,4 +130,5 @@ void BM_Id3Decrypt(benchmark::State &state) {
 BENCHMARK(BM_ReassembleEncipheredFrames)->Arg(100)->Arg(1000)->Arg(4000);
 BENCHMARK(BM_ReassemblePlainFrames)->Arg(100)->Arg(1000)->Arg(4000);
 BENCHMARK(BM_Id3Encrypt)->Arg(100)->Arg(4000);
+BENCHMARK(BM_Id3EncryptFour)->ArgName("inTurn")->Arg(1)->Arg(0);
 BENCHMARK(BM_Id3Decrypt)->Arg(100)->Arg(4000);

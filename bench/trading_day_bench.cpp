@@ -602,11 +602,20 @@ void BM_TradingDay(benchmark::State &state) {
 // second day in the same process runs with warm caches and a grown heap,
 // and is not the day a trader's station has. Rounds are runs of the
 // program. Unoptimised builds (CI runs each benchmark once) take a
-// twentieth of the day.
+// twentieth of the day. Optimised builds have the twentieth too, for
+// callgrind (--benchmark_filter=orders:5000): it is registered after the
+// whole day, so a run without a filter still measures the whole day in a
+// fresh process.
 #if defined(__OPTIMIZE__)
 BENCHMARK(BM_TradingDay)
     ->ArgNames({"orders", "quotes"})
     ->Args({100'000, 1'000'000})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->Repetitions(1);
+BENCHMARK(BM_TradingDay)
+    ->ArgNames({"orders", "quotes"})
+    ->Args({5'000, 50'000})
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->Repetitions(1);

@@ -6,12 +6,17 @@
 #include <bit>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <random>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "libdov/crypto/OwnCipher.h"
 #include "libdov/log/BugOut.h"
@@ -141,6 +146,10 @@ struct Schedule {
   // The net move of the permutation for this frame's length (see
   // NetPermutations); null: make the swaps one by one.
   const uint8_t *from = nullptr;
+  // The key table's step constants (see MakeSteps), for the rotation
+  // bytes they were made with; null: from the generator words.
+  const uint8_t *steps = nullptr;
+  const uint16_t *blocks = nullptr; // the same in blocks (MakeBlockSteps)
   std::vector<uint32_t> own;
 
   // The swap values of step k for frame byte j, from copies of the
@@ -171,35 +180,153 @@ uint64_t GenBytesOf(const uint32_t *words, size_t j) {
 }
 uint8_t GenByte(uint64_t g, unsigned k) { return static_cast<uint8_t>(g >> (8 * (k & 7))); }
 
+// The eight steps of frame byte j's substitution, and their undoing.
+uint8_t SubstituteByte(uint8_t x, uint64_t g, const RotationBytes &rot) {
+  for (unsigned k = 0; k < 8; ++k) {
+    x = static_cast<uint8_t>(x + GenByte(g, k));
+    x = RotateRight(x, GenByte(g, rot[k]));
+  }
+  return x;
+}
+uint8_t UnsubstituteByte(uint8_t x, uint64_t g, const RotationBytes &rot) {
+  for (unsigned k = 8; k-- > 0;) {
+    x = RotateLeft(x, GenByte(g, rot[k]));
+    x = static_cast<uint8_t>(x - GenByte(g, k));
+  }
+  return x;
+}
+
+// Under the key table, each frame position's eight additions and the
+// rotations' counts, worked out once with the table: a step is then one
+// addition and one rotation of the byte, the generator bytes no longer
+// shifted out of their words for every frame.
+constexpr size_t kStepBytes = 16; // (addend, count) for each of the 8 steps
+
+void MakeSteps(const uint32_t *words, size_t positions, const RotationBytes &rot, uint8_t *steps) {
+  for (size_t j = 0; j < positions; ++j) {
+    const uint64_t g = GenBytesOf(words, j);
+    for (unsigned k = 0; k < 8; ++k) {
+      steps[j * kStepBytes + 2 * k] = GenByte(g, k);
+      steps[j * kStepBytes + 2 * k + 1] = static_cast<uint8_t>(GenByte(g, rot[k]) & 7);
+    }
+  }
+}
+
+// The steps are made with ids 3 and 5's rotation bytes (one object).
+// The same constants for undoing eight positions at once in 16-bit lanes
+// (see UnsubstituteBlocks): for each block of eight positions and each
+// step, the eight lanes' multipliers (2 to the rotation's count: a byte
+// times it, folded with its own high byte, is the byte rotated left) and
+// the eight addends.
+constexpr size_t kBlockPositions = 8;
+constexpr size_t kBlockWords = 8 * 2 * kBlockPositions; // per block: 8 steps
+
+void MakeBlockSteps(const uint8_t *steps, size_t positions, uint16_t *blocks) {
+  for (size_t j = 0; j < positions; ++j) {
+    uint16_t *block = blocks + (j / kBlockPositions) * kBlockWords;
+    const size_t lane = j % kBlockPositions;
+    for (unsigned k = 0; k < 8; ++k) {
+      block[(2 * k) * kBlockPositions + lane] = static_cast<uint16_t>(1u << steps[j * kStepBytes + 2 * k + 1]);
+      block[(2 * k + 1) * kBlockPositions + lane] = steps[j * kStepBytes + 2 * k];
+    }
+  }
+}
+
+const uint8_t *StepsFor(const Schedule &s, const RotationBytes &rotation) {
+  return &rotation == &kCipherRotationBytesId3 ? s.steps : nullptr;
+}
+
 void Substitute(std::string &frame, const Schedule &s, const RotationBytes &rotation) {
   const RotationBytes rot = rotation;
   const uint32_t *words = s.words;
   uint8_t *f = reinterpret_cast<uint8_t *>(frame.data());
   const size_t n = frame.size();
   uint8_t previous = 0; // the byte before, as already substituted
-  for (size_t j = 0; j < n; ++j) {
-    const uint64_t g = GenBytesOf(words, j);
-    uint8_t x = static_cast<uint8_t>(f[j] ^ previous);
-    for (unsigned k = 0; k < 8; ++k) {
-      x = static_cast<uint8_t>(x + GenByte(g, k));
-      x = RotateRight(x, GenByte(g, rot[k]));
+  if (const uint8_t *c = StepsFor(s, rotation)) {
+    for (size_t j = 0; j < n; ++j, c += kStepBytes) {
+      uint8_t x = static_cast<uint8_t>(f[j] ^ previous);
+      for (unsigned k = 0; k < 8; ++k)
+        x = std::rotr(static_cast<uint8_t>(x + c[2 * k]), c[2 * k + 1]);
+      f[j] = x;
+      previous = x;
     }
-    f[j] = x;
-    previous = x;
+    return;
+  }
+  for (size_t j = 0; j < n; ++j) {
+    previous = SubstituteByte(static_cast<uint8_t>(f[j] ^ previous), GenBytesOf(words, j), rot);
+    f[j] = previous;
   }
 }
 
-void Unsubstitute(std::string &frame, const Schedule &s, const RotationBytes &rotation) {
+#if defined(__SSE2__) && defined(__x86_64__)
+constexpr bool kBlocksAtOnce = true;
+#else
+constexpr bool kBlocksAtOnce = false;
+#endif
+
+// How many first positions of a frame of n bytes UnsubstituteBlocks takes.
+size_t BlockedPositions(size_t n, const uint16_t *blocks) {
+  return kBlocksAtOnce && blocks ? n / kBlockPositions * kBlockPositions : 0;
+}
+
+// Undoes the substitution of the frame's first `whole` positions (whole
+// blocks of eight), eight bytes at once, the rest of the frame already
+// done. Byte j of the result is U_j(c[j]) ^ c[j-1] of the enciphered bytes
+// c, so each block keeps its last enciphered byte for the next before it
+// is overwritten.
+void UnsubstituteBlocks(uint8_t *f, size_t whole, const uint16_t *blocks) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_set1_epi16(0xFF);
+  uint16_t carry = 0; // the enciphered byte before the block
+  for (size_t j = 0; j < whole; j += kBlockPositions, blocks += kBlockWords) {
+    uint64_t bytes;
+    std::memcpy(&bytes, f + j, sizeof bytes);
+    const __m128i cipher = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<int64_t>(bytes)), zero);
+    __m128i x = cipher;
+    for (unsigned k = 8; k-- > 0;) {
+      const __m128i times = _mm_loadu_si128(reinterpret_cast<const __m128i *>(blocks + 2 * k * kBlockPositions));
+      const __m128i add = _mm_loadu_si128(reinterpret_cast<const __m128i *>(blocks + (2 * k + 1) * kBlockPositions));
+      const __m128i p = _mm_mullo_epi16(x, times);
+      x = _mm_and_si128(_mm_sub_epi16(_mm_or_si128(p, _mm_srli_epi16(p, 8)), add), low);
+    }
+    const __m128i before = _mm_insert_epi16(_mm_slli_si128(cipher, 2), carry, 0);
+    carry = static_cast<uint16_t>(bytes >> 56);
+    x = _mm_xor_si128(x, before);
+    const uint64_t plain = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(x, zero)));
+    std::memcpy(f + j, &plain, sizeof plain);
+  }
+#else
+  (void)f;
+  (void)whole;
+  (void)blocks;
+#endif
+}
+
+// On the n bytes of a frame at bytes.
+void Unsubstitute(char *bytes, size_t n, const Schedule &s, const RotationBytes &rotation) {
   const RotationBytes rot = rotation;
   const uint32_t *words = s.words;
-  uint8_t *f = reinterpret_cast<uint8_t *>(frame.data());
-  for (size_t j = frame.size(); j-- > 0;) {
-    const uint64_t g = GenBytesOf(words, j);
-    uint8_t x = f[j];
-    for (unsigned k = 8; k-- > 0;) {
-      x = RotateLeft(x, GenByte(g, rot[k]));
-      x = static_cast<uint8_t>(x - GenByte(g, k));
+  uint8_t *f = reinterpret_cast<uint8_t *>(bytes);
+  // Backwards: byte j is undone with the enciphered byte before it.
+  if (const uint8_t *steps = StepsFor(s, rotation)) {
+    // The last positions byte by byte, while the bytes before them are
+    // still enciphered; then the whole blocks.
+    const size_t whole = BlockedPositions(n, s.blocks);
+    for (size_t j = n; j-- > whole;) {
+      const uint8_t *c = steps + j * kStepBytes;
+      uint8_t x = f[j];
+      for (unsigned k = 8; k-- > 0;)
+        x = static_cast<uint8_t>(std::rotl(x, c[2 * k + 1]) - c[2 * k]);
+      if (j > 0)
+        x ^= f[j - 1];
+      f[j] = x;
     }
+    UnsubstituteBlocks(f, whole, s.blocks);
+    return;
+  }
+  for (size_t j = n; j-- > 0;) {
+    uint8_t x = UnsubstituteByte(f[j], GenBytesOf(words, j), rot);
     if (j > 0)
       x ^= f[j - 1];
     f[j] = x;
@@ -254,9 +381,8 @@ void Permute(std::string &frame, const Schedule &schedule) {
   SwapForward(f, n, schedule);
 }
 
-void Unpermute(std::string &frame, const Schedule &schedule) {
-  char *f = frame.data();
-  const size_t n = frame.size();
+// On the n bytes of a frame at f.
+void Unpermute(char *f, size_t n, const Schedule &schedule) {
   if (const uint8_t *from = schedule.from) {
     std::array<char, kMovedBytes> enciphered;
     std::copy_n(f, MovedBytes(n), enciphered.begin());
@@ -399,12 +525,17 @@ struct CQelEncryptionAlgorithms::Id3Table {
   std::array<uint8_t, kTableWords * 4> first;
   std::array<uint8_t, kTableWords * 4> second;
   NetPermutations moves;
+  // Made for ids 3 and 5 (their rotation bytes); see MakeSteps.
+  std::array<uint8_t, kTableWords / 2 * kStepBytes> steps;
+  std::array<uint16_t, kTableWords / 2 / kBlockPositions * kBlockWords> blocks;
 
   // Key material: not left behind in freed memory.
   ~Id3Table() {
     plat::CryptWipe(words.data(), sizeof words);
     plat::CryptWipe(first.data(), sizeof first);
     plat::CryptWipe(second.data(), sizeof second);
+    plat::CryptWipe(steps.data(), sizeof steps);
+    plat::CryptWipe(blocks.data(), sizeof blocks);
   }
 };
 
@@ -553,6 +684,8 @@ bool CQelEncryptionAlgorithms::BuildId3Table() {
       table->second[i * 4 + k] = SwapSecond(word, static_cast<unsigned>(i), k);
     }
   }
+  MakeSteps(table->words.data(), kTableWords / 2, kCipherRotationBytesId3, table->steps.data());
+  MakeBlockSteps(table->steps.data(), kTableWords / 2, table->blocks.data());
   m_id3Table = std::move(table);
   return true;
 }
@@ -711,6 +844,8 @@ bool MakeSchedule(Schedule &s, size_t n, uint32_t a, uint32_t b, uint32_t start,
     s.first = table->first.data();
     s.second = table->second.data();
     s.from = table->moves.For(n, s);
+    s.steps = table->steps.data();
+    s.blocks = table->blocks.data();
     return true;
   }
   try {
@@ -723,6 +858,125 @@ bool MakeSchedule(Schedule &s, size_t n, uint32_t a, uint32_t b, uint32_t start,
     w = gen.Next();
   s.words = s.own.data();
   return true;
+}
+
+} // namespace
+
+namespace {
+
+// The salt, the text and the check byte, as the variant wants them.
+std::string MakeFrame(const Variant &variant, uint32_t salt, std::string_view plain) {
+  std::string frame;
+  frame.reserve(plain.size() + variant.salt_bytes + 1);
+  for (unsigned i = 0; i < variant.salt_bytes; ++i)
+    frame.push_back(static_cast<char>(ByteOf(salt, i)));
+  frame.append(plain);
+  if (variant.check_byte)
+    frame.push_back(static_cast<char>(ByteSum(frame)));
+  return frame;
+}
+
+// The permuted frame in the variant's text form.
+void FinishFrame(const Variant &variant, const Schedule &schedule, std::string &frame, std::string &out) {
+  Permute(frame, schedule);
+  switch (variant.text) {
+  case Variant::Text::Raw:
+    out.swap(frame);
+    break;
+  case Variant::Text::Dash:
+    out = EncodeBase64(frame, kDashAlphabet);
+    break;
+  case Variant::Text::Dot:
+    out = EncodeBase64(frame, kDotAlphabet);
+    break;
+  }
+}
+
+// The substitution of positions [from, to) of L frames at once (frame m at
+// f[m]), under the key table's steps: a frame's bytes are a chain, each
+// waiting for the one before, so L frames side by side keep the core busy
+// where one leaves it waiting.
+template <size_t L>
+void SubstituteLanes(uint8_t *const *frames, uint8_t *previous, size_t from, size_t to, const uint8_t *steps) {
+  static_assert(L >= 1 && L <= 4);
+  // Each lane in a variable of its own, so that the four chains stay in
+  // registers and each step's addend and count are read once for all.
+  uint8_t *const f0 = frames[0];
+  uint8_t *const f1 = L > 1 ? frames[1] : nullptr;
+  uint8_t *const f2 = L > 2 ? frames[2] : nullptr;
+  uint8_t *const f3 = L > 3 ? frames[3] : nullptr;
+  uint8_t x0 = previous[0];
+  uint8_t x1 = L > 1 ? previous[1] : 0;
+  uint8_t x2 = L > 2 ? previous[2] : 0;
+  uint8_t x3 = L > 3 ? previous[3] : 0;
+  for (size_t j = from; j < to; ++j) {
+    const uint8_t *c = steps + j * kStepBytes;
+    x0 ^= f0[j];
+    if constexpr (L > 1)
+      x1 ^= f1[j];
+    if constexpr (L > 2)
+      x2 ^= f2[j];
+    if constexpr (L > 3)
+      x3 ^= f3[j];
+    for (unsigned k = 0; k < 8; ++k) {
+      const uint8_t add = c[2 * k];
+      const int count = c[2 * k + 1];
+      x0 = std::rotr(static_cast<uint8_t>(x0 + add), count);
+      if constexpr (L > 1)
+        x1 = std::rotr(static_cast<uint8_t>(x1 + add), count);
+      if constexpr (L > 2)
+        x2 = std::rotr(static_cast<uint8_t>(x2 + add), count);
+      if constexpr (L > 3)
+        x3 = std::rotr(static_cast<uint8_t>(x3 + add), count);
+    }
+    f0[j] = x0;
+    if constexpr (L > 1)
+      f1[j] = x1;
+    if constexpr (L > 2)
+      f2[j] = x2;
+    if constexpr (L > 3)
+      f3[j] = x3;
+  }
+  previous[0] = x0;
+  if constexpr (L > 1)
+    previous[1] = x1;
+  if constexpr (L > 2)
+    previous[2] = x2;
+  if constexpr (L > 3)
+    previous[3] = x3;
+}
+
+constexpr size_t kLanes = 4;
+
+// Up to kLanes frames, longest first, all within the key table.
+void SubstituteSideBySide(std::string *const *frames, size_t count, const uint8_t *steps) {
+  std::array<uint8_t *, kLanes> f{};
+  std::array<size_t, kLanes + 1> length{};
+  std::array<uint8_t, kLanes> previous{};
+  for (size_t m = 0; m < count; ++m) {
+    f[m] = reinterpret_cast<uint8_t *>(frames[m]->data());
+    length[m] = frames[m]->size();
+  }
+  // Positions every frame has, then those of the three, two and one
+  // longest.
+  for (size_t lanes = count; lanes > 0; --lanes) {
+    const size_t from = lanes < count ? length[lanes] : 0;
+    const size_t to = length[lanes - 1];
+    switch (lanes) {
+    case 4:
+      SubstituteLanes<4>(f.data(), previous.data(), from, to, steps);
+      break;
+    case 3:
+      SubstituteLanes<3>(f.data(), previous.data(), from, to, steps);
+      break;
+    case 2:
+      SubstituteLanes<2>(f.data(), previous.data(), from, to, steps);
+      break;
+    default:
+      SubstituteLanes<1>(f.data(), previous.data(), from, to, steps);
+      break;
+    }
+  }
 }
 
 } // namespace
@@ -744,31 +998,65 @@ bool CQelEncryptionAlgorithms::EncryptOwn(uint32_t id, std::string_view plain, c
   }
 
   try {
-    std::string frame;
-    frame.reserve(plain.size() + variant.salt_bytes + 1);
-    for (unsigned i = 0; i < variant.salt_bytes; ++i)
-      frame.push_back(static_cast<char>(ByteOf(salt, i)));
-    frame.append(plain);
-    if (variant.check_byte)
-      frame.push_back(static_cast<char>(ByteSum(frame)));
-
+    std::string frame = MakeFrame(variant, salt, plain);
     Schedule schedule;
     if (!MakeSchedule(schedule, frame.size(), m_keyWordA, m_keyWordB, StartValue(id), TableFor(id)))
       return false;
     Substitute(frame, schedule, variant.rotation);
-    Permute(frame, schedule);
+    FinishFrame(variant, schedule, frame, out);
+    return true;
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+}
 
-    switch (variant.text) {
-    case Variant::Text::Raw:
-      out.swap(frame);
-      break;
-    case Variant::Text::Dash:
-      out = EncodeBase64(frame, kDashAlphabet);
-      break;
-    case Variant::Text::Dot:
-      out = EncodeBase64(frame, kDotAlphabet);
-      break;
+bool CQelEncryptionAlgorithms::EncryptEach(std::span<const std::string_view> plains, std::span<std::string> outs) {
+  return EncryptOwnEach(plains, nullptr, outs);
+}
+
+bool CQelEncryptionAlgorithms::Encrypt_Id_3_FixedSaltEach(std::span<const std::string_view> plains,
+                                                          std::span<std::string> outs) {
+  if (m_selectedId != 3)
+    return false;
+  const uint32_t salt = kCipherFixedSaltId3;
+  return EncryptOwnEach(plains, &salt, outs);
+}
+
+bool CQelEncryptionAlgorithms::EncryptOwnEach(std::span<const std::string_view> plains, const uint32_t *fixed_salt,
+                                              std::span<std::string> outs) {
+  if (plains.size() != outs.size())
+    return false;
+  const uint32_t id = m_selectedId;
+  Id3Table *table = m_ready ? TableFor(id) : nullptr;
+  if (!table) {
+    for (size_t i = 0; i < plains.size(); ++i)
+      if (!(fixed_salt ? EncryptOwn(id, plains[i], fixed_salt, outs[i]) : Encrypt(plains[i], outs[i])))
+        return false;
+    return true;
+  }
+  const Variant &variant = VariantOf(id);
+  try {
+    std::vector<std::string> frames(plains.size());
+    std::vector<Schedule> schedules(plains.size());
+    std::vector<std::string *> side_by_side;
+    for (size_t i = 0; i < plains.size(); ++i) {
+      uint32_t salt = fixed_salt ? *fixed_salt : 0;
+      if (plains[i].empty() || (!fixed_salt && !RandomData(salt)))
+        return false;
+      frames[i] = MakeFrame(variant, salt, plains[i]);
+      if (!MakeSchedule(schedules[i], frames[i].size(), m_keyWordA, m_keyWordB, StartValue(id), table))
+        return false;
+      if (StepsFor(schedules[i], variant.rotation))
+        side_by_side.push_back(&frames[i]);
+      else
+        Substitute(frames[i], schedules[i], variant.rotation);
     }
+    std::stable_sort(side_by_side.begin(), side_by_side.end(),
+                     [](const std::string *a, const std::string *b) { return a->size() > b->size(); });
+    for (size_t b = 0; b < side_by_side.size(); b += kLanes)
+      SubstituteSideBySide(side_by_side.data() + b, std::min(kLanes, side_by_side.size() - b), table->steps.data());
+    for (size_t i = 0; i < plains.size(); ++i)
+      FinishFrame(variant, schedules[i], frames[i], outs[i]);
     return true;
   } catch (const std::bad_alloc &) {
     return false;
@@ -776,40 +1064,77 @@ bool CQelEncryptionAlgorithms::EncryptOwn(uint32_t id, std::string_view plain, c
 }
 
 bool CQelEncryptionAlgorithms::DecryptOwn(uint32_t id, std::string_view cipher, std::string &out) {
+  return DecryptOwnBehind(id, cipher, 0, out);
+}
+
+bool CQelEncryptionAlgorithms::DecryptBehind(std::string_view cipher, size_t room, std::string &out) {
+  switch (m_selectedId) {
+  case 1:
+  case 2:
+  case 3:
+  case 5:
+    return DecryptOwnBehind(m_selectedId, cipher, room, out);
+  default: {
+    std::string plain;
+    if (!Decrypt(cipher, plain))
+      return false;
+    try {
+      plain.insert(0, room, '\0');
+    } catch (const std::bad_alloc &) {
+      return false;
+    }
+    out.swap(plain);
+    return true;
+  }
+  }
+}
+
+bool CQelEncryptionAlgorithms::DecryptOwnBehind(uint32_t id, std::string_view cipher, size_t room, std::string &out) {
   if (cipher.empty() || !m_ready || m_selectedId != id)
     return false;
   const Variant &variant = VariantOf(id);
   try {
-    std::string frame;
+    // The frame lies behind room bytes less its salt, so that the text
+    // ends up room bytes in without being moved.
+    const size_t lead = room > variant.salt_bytes ? room - variant.salt_bytes : 0;
+    std::string buffer;
     switch (variant.text) {
     case Variant::Text::Raw:
-      frame.assign(cipher);
+      buffer.reserve(lead + cipher.size());
+      buffer.assign(lead, '\0');
+      buffer.append(cipher);
       break;
     case Variant::Text::Dash:
-      frame = DecodeBase64(cipher, kDashDecode);
+      buffer = std::string(lead, '\0') + DecodeBase64(cipher, kDashDecode);
       break;
     case Variant::Text::Dot:
-      frame = DecodeBase64(cipher, kDotDecode);
+      buffer = std::string(lead, '\0') + DecodeBase64(cipher, kDotDecode);
       break;
     }
+    char *frame = buffer.data() + lead;
+    const size_t n = buffer.size() - lead;
     const size_t overhead = variant.salt_bytes + (variant.check_byte ? 1 : 0);
-    if (frame.size() < overhead + 1)
+    if (n < overhead + 1)
       return false;
 
     Schedule schedule;
-    if (!MakeSchedule(schedule, frame.size(), m_keyWordA, m_keyWordB, StartValue(id), TableFor(id)))
+    if (!MakeSchedule(schedule, n, m_keyWordA, m_keyWordB, StartValue(id), TableFor(id)))
       return false;
-    Unpermute(frame, schedule);
-    Unsubstitute(frame, schedule, variant.rotation);
+    Unpermute(frame, n, schedule);
+    Unsubstitute(frame, n, schedule, variant.rotation);
 
     if (variant.check_byte) {
-      const std::string_view body(frame.data(), frame.size() - 1);
-      if (ByteSum(body) != static_cast<uint8_t>(frame.back()))
+      if (ByteSum(std::string_view(frame, n - 1)) != static_cast<uint8_t>(frame[n - 1]))
         return false;
-      frame.pop_back();
+      buffer.pop_back();
     }
-    frame.erase(0, variant.salt_bytes);
-    out.swap(frame);
+    if (lead + variant.salt_bytes == room) {
+      std::fill_n(buffer.begin(), room, '\0');
+    } else {
+      buffer.erase(lead, variant.salt_bytes);
+      buffer.insert(0, room - lead, '\0');
+    }
+    out.swap(buffer);
     return true;
   } catch (const std::bad_alloc &) {
     return false;
@@ -868,8 +1193,8 @@ bool DecryptOwnCipher(const OwnCipherKey &key, std::string_view enciphered, std:
     std::string frame(enciphered);
     if (!MakeOwnSchedule(schedule, frame.size(), key))
       return false;
-    Unpermute(frame, schedule);
-    Unsubstitute(frame, schedule, key.rotation);
+    Unpermute(frame.data(), frame.size(), schedule);
+    Unsubstitute(frame.data(), frame.size(), schedule, key.rotation);
     WipeSchedule(schedule);
     const bool ok = ByteSum(std::string_view(frame.data(), frame.size() - 1)) == static_cast<uint8_t>(frame.back());
     if (ok)

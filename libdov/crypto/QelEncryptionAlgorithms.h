@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,14 @@ public:
   bool Decrypt(std::string_view cipher, std::string &out);
   // Id 3 with the fixed salt word, for ciphertexts that must repeat.
   bool Encrypt_Id_3_FixedSalt(std::string_view plain, std::string &out);
+  // Encrypt of each text into the out of the same place, in order (each
+  // its own salt, drawn in turn). Under the key table of ids 3 and 5 the
+  // texts' substitutions run side by side: one text's bytes are a chain,
+  // each waiting for the one before. False when the sizes differ, a text
+  // is empty or one fails; the outs are then of no use.
+  bool EncryptEach(std::span<const std::string_view> plains, std::span<std::string> outs);
+  // Encrypt_Id_3_FixedSalt of each text, as EncryptEach.
+  bool Encrypt_Id_3_FixedSaltEach(std::span<const std::string_view> plains, std::span<std::string> outs);
 
   bool Encrypt_Id_1(std::string_view plain, std::string &out);
   bool Decrypt_Id_1(std::string_view cipher, std::string &out);
@@ -109,11 +118,19 @@ public:
   static uint32_t GetRC2_KeyLenCapability();
   static int GetInstanceCount();
 
+protected:
+  // Decrypt into out behind room bytes (zeros, the caller's to fill): a
+  // caller that frames the text spares moving it.
+  bool DecryptBehind(std::string_view cipher, size_t room, std::string &out);
+
 private:
   struct Id3Table;
 
   bool EncryptOwn(uint32_t id, std::string_view plain, const uint32_t *fixed_salt, std::string &out);
+  bool EncryptOwnEach(std::span<const std::string_view> plains, const uint32_t *fixed_salt,
+                      std::span<std::string> outs);
   bool DecryptOwn(uint32_t id, std::string_view cipher, std::string &out);
+  bool DecryptOwnBehind(uint32_t id, std::string_view cipher, size_t room, std::string &out);
   Id3Table *TableFor(uint32_t id);
   bool BuildId3Table();
   bool OpenProvider(bool with_delete_try);

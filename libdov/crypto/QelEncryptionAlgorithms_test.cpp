@@ -277,6 +277,178 @@ TEST_F(CipherTest, Id3RepeatedLengthsAndANewKeyStillMatchTheReference) {
   }
 }
 
+// One instance over many frames, as a link's or a journal's: every frame
+// must be the reference cipher's bytes, whatever the key, the length (within
+// the key table and beyond it, up to 70,000 bytes), the order of lengths and
+// where the text lies in memory.
+TEST_F(CipherTest, Id3MatchesTheReferenceOverRandomKeysLengthsAndAlignments) {
+  std::mt19937 gen(20261229);
+  for (int round = 0; round < 3; ++round) {
+    const uint32_t a = gen();
+    const uint32_t b = gen();
+    CQelEncryptionAlgorithms c;
+    ASSERT_TRUE(c.SetAlgorithm(3, a, b));
+    for (int i = 0; i < 400; ++i) {
+      // Mostly frames the key table covers (up to 2043 bytes of text), its
+      // last lengths often, now and then one beyond it up to 70,000.
+      const size_t n = i % 50 == 49 ? 2044 + gen() % (70000 - 2043)
+                       : i % 7 == 0 ? 2030 + gen() % 14
+                       : i % 3 == 0 ? 1 + gen() % 40
+                                    : 1 + gen() % 2043;
+      const size_t offset = static_cast<size_t>(i) % 16;
+      const std::string buffer = RandomBytes(offset + n, gen());
+      const std::string_view plain = std::string_view(buffer).substr(offset);
+      std::string cipher;
+      ASSERT_TRUE(c.Encrypt_Id_3_FixedSalt(plain, cipher)) << i;
+      ASSERT_EQ(cipher, ReferenceId3(plain, a, b, kCipherFixedSaltId3))
+          << "round " << round << " frame " << i << ", " << n << " bytes";
+      const std::string enciphered = std::string(offset, 'x') + ReferenceId3(plain, a, b, gen());
+      std::string back;
+      ASSERT_TRUE(c.Decrypt(std::string_view(enciphered).substr(offset), back)) << i;
+      ASSERT_EQ(back, plain) << "round " << round << " frame " << i << ", " << n << " bytes";
+    }
+    std::string out = "kept";
+    EXPECT_FALSE(c.Encrypt("", out));
+    EXPECT_FALSE(c.Decrypt("", out));
+    EXPECT_EQ(out, "kept");
+  }
+}
+
+// Id 5 shares id 3's key table and its step constants: one instance over
+// many texts and a fresh one for each text read each other's texts.
+TEST_F(CipherTest, Id5InstancesReadEachOthersTextsOverManyLengths) {
+  std::mt19937 gen(5);
+  CQelEncryptionAlgorithms kept;
+  ASSERT_TRUE(kept.SetAlgorithm(5, kKeyA, kKeyB));
+  for (int i = 0; i < 120; ++i) {
+    const std::string plain = RandomBytes(1 + gen() % 2500, gen());
+    CQelEncryptionAlgorithms fresh;
+    ASSERT_TRUE(fresh.SetAlgorithm(5, kKeyA, kKeyB));
+    std::string text;
+    std::string back;
+    ASSERT_TRUE(kept.Encrypt(plain, text));
+    ASSERT_TRUE(fresh.Decrypt(text, back));
+    ASSERT_EQ(back, plain) << i;
+    ASSERT_TRUE(fresh.Encrypt(plain, text));
+    ASSERT_TRUE(kept.Decrypt(text, back));
+    ASSERT_EQ(back, plain) << i;
+  }
+}
+
+// Several texts enciphered together (their substitutions side by side)
+// must each be what enciphering it alone makes: lots of one to nine texts,
+// of equal and of different lengths, within the key table and beyond it,
+// lying one after another in one buffer at any offset.
+TEST_F(CipherTest, TextsEncipheredTogetherAreEachWhatItsOwnEncryptionMakes) {
+  std::mt19937 gen(424242);
+  for (int round = 0; round < 2; ++round) {
+    const uint32_t a = gen();
+    const uint32_t b = gen();
+    CQelEncryptionAlgorithms c;
+    ASSERT_TRUE(c.SetAlgorithm(3, a, b));
+    for (int lot = 0; lot < 120; ++lot) {
+      const size_t count = 1 + static_cast<size_t>(lot) % 9;
+      const size_t same = lot % 5 == 0 ? 1 + gen() % 300 : 0;
+      std::vector<size_t> lengths;
+      for (size_t i = 0; i < count; ++i)
+        lengths.push_back(same                     ? same
+                          : lot % 11 == 10         ? 2040 + gen() % 8
+                          : i == 2 && lot % 7 == 3 ? 2044 + gen() % 20000
+                          : lot % 3 == 0           ? 1 + gen() % 40
+                                                   : 1 + gen() % 2043);
+      const size_t offset = static_cast<size_t>(lot) % 16;
+      size_t total = offset;
+      for (size_t n : lengths)
+        total += n;
+      const std::string buffer = RandomBytes(total, gen());
+      std::vector<std::string_view> plains;
+      for (size_t i = 0, at = offset; i < count; at += lengths[i++])
+        plains.push_back(std::string_view(buffer).substr(at, lengths[i]));
+
+      std::vector<std::string> together(count);
+      ASSERT_TRUE(c.Encrypt_Id_3_FixedSaltEach(plains, together)) << lot;
+      for (size_t i = 0; i < count; ++i) {
+        std::string alone;
+        ASSERT_TRUE(c.Encrypt_Id_3_FixedSalt(plains[i], alone));
+        ASSERT_EQ(together[i], alone) << "lot " << lot << " text " << i << ", " << lengths[i] << " bytes";
+        ASSERT_EQ(together[i], ReferenceId3(plains[i], a, b, kCipherFixedSaltId3)) << lot << " " << i;
+      }
+      // With their own salts: each reads back, and no two are alike.
+      ASSERT_TRUE(c.EncryptEach(plains, together)) << lot;
+      std::set<std::string> distinct;
+      for (size_t i = 0; i < count; ++i) {
+        std::string back;
+        ASSERT_EQ(together[i].size(), plains[i].size() + 5);
+        ASSERT_TRUE(c.Decrypt(together[i], back)) << lot << " " << i;
+        ASSERT_EQ(back, plains[i]) << lot << " " << i;
+        distinct.insert(together[i]);
+      }
+      EXPECT_EQ(distinct.size(), count) << lot;
+    }
+  }
+}
+
+TEST_F(CipherTest, TextsEncipheredTogetherUnderEveryIdAndWhatIsRefused) {
+  const std::vector<std::string_view> plains = {"first text", "a second, longer text", "3"};
+  for (uint32_t id : {1u, 2u, 3u, 5u}) {
+    CQelEncryptionAlgorithms c;
+    ASSERT_TRUE(c.SetAlgorithm(id, kKeyA, kKeyB)) << id;
+    std::vector<std::string> outs(plains.size());
+    ASSERT_TRUE(c.EncryptEach(plains, outs)) << id;
+    for (size_t i = 0; i < plains.size(); ++i) {
+      std::string back;
+      ASSERT_TRUE(c.Decrypt(outs[i], back)) << id << " " << i;
+      EXPECT_EQ(back, plains[i]) << id;
+    }
+    EXPECT_EQ(c.Encrypt_Id_3_FixedSaltEach(plains, outs), id == 3) << id;
+    std::vector<std::string> fewer(2);
+    EXPECT_FALSE(c.EncryptEach(plains, fewer)) << id;
+    const std::vector<std::string_view> with_empty = {"x", "", "y"};
+    EXPECT_FALSE(c.EncryptEach(with_empty, outs)) << id;
+    EXPECT_TRUE(c.EncryptEach({}, {})) << id;
+  }
+  CQelEncryptionAlgorithms none;
+  std::vector<std::string> outs(plains.size());
+  EXPECT_FALSE(none.EncryptEach(plains, outs));
+}
+
+// A caller that frames what it deciphers asks for room before the text;
+// the text behind the room must be what Decrypt gives, for every id, room
+// and length, and a refusal the same.
+class CipherWithRoom : public CQelEncryptionAlgorithms {
+public:
+  using CQelEncryptionAlgorithms::DecryptBehind;
+};
+
+TEST_F(CipherTest, DecipheringBehindRoomGivesDecryptsTextAfterTheRoom) {
+  std::mt19937 gen(31);
+  for (uint32_t id : {1u, 2u, 3u, 5u}) {
+    CipherWithRoom c;
+    ASSERT_TRUE(c.SetAlgorithm(id, kKeyA, kKeyB));
+    for (size_t n : {1u, 2u, 7u, 8u, 9u, 100u, 251u, 2043u, 2044u, 5000u}) {
+      const std::string plain = RandomBytes(n, gen());
+      std::string cipher;
+      ASSERT_TRUE(c.Encrypt(plain, cipher));
+      std::string damaged = cipher;
+      damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x5A);
+      std::string expected_damaged = "unset";
+      const bool damaged_reads = c.Decrypt(damaged, expected_damaged);
+      for (size_t room : {0u, 1u, 3u, 4u, 5u, 8u, 12u}) {
+        std::string out = "old";
+        ASSERT_TRUE(c.DecryptBehind(cipher, room, out)) << id << " " << n << " " << room;
+        EXPECT_EQ(out, std::string(room, '\0') + plain) << id << " " << n << " " << room;
+        std::string refused = "kept";
+        EXPECT_EQ(c.DecryptBehind(damaged, room, refused), damaged_reads) << id << " " << n << " " << room;
+        EXPECT_EQ(refused, damaged_reads ? std::string(room, '\0') + expected_damaged : "kept") << id << " " << n;
+      }
+    }
+  }
+  CipherWithRoom none;
+  std::string out = "kept";
+  EXPECT_FALSE(none.DecryptBehind("abc", 8, out));
+  EXPECT_EQ(out, "kept");
+}
+
 // Journals written by earlier runs and every peer depend on these bytes.
 TEST_F(CipherTest, Id3FixedSaltBytesNeverChange) {
   CQelEncryptionAlgorithms c;

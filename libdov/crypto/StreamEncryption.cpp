@@ -49,16 +49,24 @@ bool CStreamEncryption::FitsFrame(size_t payload_size) const {
   return payload_size >= 1 && payload_size <= kMaxPayloadSize;
 }
 
+namespace {
+
+// The marker and "%04d" of the frame's length, written by hand: every frame
+// sent and received passes here. The payload fits (at most 9991 bytes).
+void WriteHeader(char *header, size_t payload_size, bool enciphered) {
+  std::memcpy(header, enciphered ? CStreamEncryption::kEncipheredMarker : CStreamEncryption::kPlainMarker, 4);
+  size_t length = payload_size + CStreamEncryption::kHeaderSize;
+  for (size_t i = CStreamEncryption::kHeaderSize; i-- > 4; length /= 10)
+    header[i] = static_cast<char>('0' + length % 10);
+}
+
+} // namespace
+
 bool CStreamEncryption::FrameMessage(std::string_view payload, std::string &out, bool enciphered) {
   if (payload.empty() || payload.size() > kMaxPayloadSize)
     return false;
-  // The marker and "%04d" of the frame's length, written by hand: every
-  // frame sent and received passes here.
   char header[kHeaderSize];
-  std::memcpy(header, enciphered ? kEncipheredMarker : kPlainMarker, 4);
-  size_t length = payload.size() + kHeaderSize;
-  for (size_t i = kHeaderSize; i-- > 4; length /= 10)
-    header[i] = static_cast<char>('0' + length % 10);
+  WriteHeader(header, payload.size(), enciphered);
   try {
     std::string frame;
     frame.reserve(kHeaderSize + payload.size());
@@ -143,6 +151,14 @@ bool CStreamEncryption::DecryptFrames(const char *bytes, size_t count) {
     }
     if (rest.size() < length)
       break;
+    if (m_linkEncrypted && HasMarker(rest, kEncipheredMarker)) {
+      // Deciphered straight from the buffer into a frame of its own: the
+      // target gets the copy, never the buffer.
+      m_readPos += length;
+      if (!DeliverEnciphered(rest.substr(0, length)))
+        return false;
+      continue;
+    }
     std::string frame;
     try {
       frame.assign(rest.substr(0, length));
@@ -162,19 +178,23 @@ bool CStreamEncryption::DecryptFrames(const char *bytes, size_t count) {
   return true;
 }
 
+bool CStreamEncryption::DeliverEnciphered(std::string_view frame) {
+  if (frame.size() == kHeaderSize)
+    return true;
+  // The text is deciphered behind room for the plain frame's header.
+  std::string plain_frame;
+  if (!DecryptBehind(frame.substr(kHeaderSize), kHeaderSize, plain_frame))
+    return Refuse("enciphered payload does not decipher", frame.size());
+  const size_t payload = plain_frame.size() - kHeaderSize;
+  if (payload == 0 || payload > kMaxPayloadSize)
+    return Refuse("deciphered payload cannot be framed", frame.size());
+  WriteHeader(plain_frame.data(), payload, false);
+  return DeliverFrame(std::move(plain_frame));
+}
+
 bool CStreamEncryption::Deliver(std::string &frame) {
-  if (m_linkEncrypted && HasMarker(frame, kEncipheredMarker)) {
-    if (frame.size() == kHeaderSize)
-      return true;
-    std::string plain;
-    if (!Decrypt(std::string_view(frame).substr(kHeaderSize), plain)) {
-      return Refuse("enciphered payload does not decipher", frame.size());
-    }
-    std::string plain_frame;
-    if (!FrameMessage(plain, plain_frame, false))
-      return Refuse("deciphered payload cannot be framed", frame.size());
-    return DeliverFrame(std::move(plain_frame));
-  }
+  if (m_linkEncrypted && HasMarker(frame, kEncipheredMarker))
+    return DeliverEnciphered(frame);
   if (!HasMarker(frame, kPlainMarker)) {
     return Refuse(HasMarker(frame, kEncipheredMarker) ? "enciphered frame on a plain link" : "unknown frame marker",
                   frame.size());

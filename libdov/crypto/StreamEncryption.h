@@ -102,6 +102,8 @@ public:
 private:
   bool DeliverFrame(std::string frame, bool in_clear = false);
   bool Deliver(std::string &frame);
+  // An enciphered frame on an encrypted link, read where it lies.
+  bool DeliverEnciphered(std::string_view frame);
   bool Refuse(const char *why, size_t length);
   // Skips the bytes at the read position up to the next frame marker (or
   // all but a marker's first bytes when none is in yet), with a log line.

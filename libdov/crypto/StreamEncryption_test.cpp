@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <vector>
@@ -168,6 +169,39 @@ TEST_F(StreamEncryptionTest, FramesSplitAtEveryByteBoundaryArriveWholeAndInOrder
   for (char c : stream)
     ASSERT_TRUE(bytewise.Feed(std::string_view(&c, 1)));
   EXPECT_THAT(bytewise.frames, ElementsAreArray(expected));
+}
+
+// Many frames of every length on one link, cut into reads at random points,
+// arrive whole and in order, twice over, and a fresh link reads the same
+// stream alike.
+TEST_F(StreamEncryptionTest, ManyFramesOfEveryLengthSplitAcrossReadsArriveWhole) {
+  std::mt19937 gen(77);
+  std::string stream;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 300; ++i) {
+    const size_t n =
+        i % 10 == 9 ? 2044 + gen() % (CStreamEncryption::kMaxEncipheredPayloadSize - 2043) : 1 + gen() % 2043;
+    std::string payload(n, '\0');
+    for (auto &c : payload)
+      c = static_cast<char>(gen());
+    stream += Enciphered(m_sender, payload);
+    expected.push_back(Plain(payload));
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    RecordingLink &link = m_receiver;
+    link.frames.clear();
+    for (size_t at = 0; at < stream.size();) {
+      const size_t take = std::min<size_t>(stream.size() - at, 1 + gen() % 3000);
+      ASSERT_TRUE(link.Feed(std::string_view(stream).substr(at, take))) << at;
+      at += take;
+    }
+    ASSERT_THAT(link.frames, ElementsAreArray(expected)) << "pass " << pass;
+    EXPECT_EQ(link.GetBufferedSize(), 0u);
+  }
+  RecordingLink fresh;
+  fresh.EncryptLink("");
+  ASSERT_TRUE(fresh.Feed(stream));
+  EXPECT_THAT(fresh.frames, ElementsAreArray(expected));
 }
 
 TEST_F(StreamEncryptionTest, AFrameOverThreeReadsIsDeliveredOnceAfterTheThird) {

@@ -897,9 +897,13 @@ void Sockit2me_Base::ProcessRecv2(const char *bytes, size_t count) {
   {
     plat::CriticalSectionLock lock(m_receiveLock);
     m_partial.append(bytes, count);
-    while (m_partial.size() >= 4) {
+    // The messages are cut from the front, and what they took is erased
+    // once, after the loop: erasing each at once moved the rest of the read
+    // again for every message.
+    size_t at = 0;
+    while (m_partial.size() - at >= 4) {
       if (m_expected == 0) {
-        const auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(m_partial[i])); };
+        const auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(m_partial[at + i])); };
         m_expected = static_cast<int32_t>(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
         if (m_expected <= 0) {
           BugOutLog(1, kSockit2meSource, __LINE__,
@@ -920,7 +924,7 @@ void Sockit2me_Base::ProcessRecv2(const char *bytes, size_t count) {
         }
       }
       const size_t whole = 4 + static_cast<size_t>(m_expected);
-      if (m_partial.size() < whole)
+      if (m_partial.size() - at < whole)
         break;
       if (m_receiveRing.size() >= m_receiveRingLimit) {
         BugOutLog(1, kSockit2meSource, __LINE__,
@@ -929,11 +933,12 @@ void Sockit2me_Base::ProcessRecv2(const char *bytes, size_t count) {
         close_after = true;
         break;
       }
-      m_receiveRing.push_back(Entry{CopyWithZero(m_partial.data() + 4, static_cast<size_t>(m_expected)),
+      m_receiveRing.push_back(Entry{CopyWithZero(m_partial.data() + at + 4, static_cast<size_t>(m_expected)),
                                     static_cast<size_t>(m_expected), true});
-      m_partial.erase(0, whole);
+      at += whole;
       m_expected = 0;
     }
+    m_partial.erase(0, at);
     // After a bad prefix the stream cannot be framed again: what is left of
     // it goes, so that bytes that still arrive start from a clean state
     // instead of a length that was refused.

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -141,6 +143,32 @@ TEST_F(Sockit2meTest, CutsMessagesWhereverTheReadsSplitThem) {
     }
     EXPECT_EQ((std::vector<std::string>{"0123456789", "ab", "c"}), s.received);
   }
+}
+
+// A read that holds many messages (a quote burst) gives every one of them,
+// whole and in order, wherever it is cut and however many reads it takes.
+TEST_F(Sockit2meTest, ManyMessagesInOneReadAreCutWhereverTheReadsSplitThem) {
+  std::vector<std::string> messages;
+  std::string stream;
+  for (int i = 0; i < 60; ++i) {
+    messages.push_back(std::to_string(i) +
+                       std::string(static_cast<size_t>(i * 37 % 300), static_cast<char>('a' + i % 26)));
+    stream += Frame(messages.back());
+  }
+  std::mt19937 gen(9);
+  for (size_t cut = 0; cut <= stream.size(); cut += 1 + gen() % 97) {
+    TestSession whole_then_rest;
+    whole_then_rest.ProcessRecv(stream.data(), cut);
+    whole_then_rest.ProcessRecv(stream.data() + cut, stream.size() - cut);
+    ASSERT_EQ(messages, whole_then_rest.received) << "cut at " << cut;
+  }
+  TestSession pieces;
+  for (size_t at = 0; at < stream.size();) {
+    const size_t take = std::min<size_t>(stream.size() - at, 1 + gen() % 700);
+    pieces.ProcessRecv(stream.data() + at, take);
+    at += take;
+  }
+  EXPECT_EQ(messages, pieces.received);
 }
 
 TEST_F(Sockit2meTest, LengthPrefixesOutsideTheLimitsCloseWithStateClosed) {

@@ -1,7 +1,9 @@
 #include "libdov/session/QueueCache.h"
 
 #include <cstring>
+#include <new>
 #include <string_view>
+#include <vector>
 
 #include "libdov/log/BugOut.h"
 #include "libdov/session/StationId.h"
@@ -132,6 +134,7 @@ int QueueCache::Open(const char *name) {
 
   m_file = plat::CreateFile(m_fileName, plat::kGenericRead | plat::kGenericWrite, plat::kShareRead, plat::kOpenAlways,
                             plat::kFlagOwnerOnly);
+  m_pointer = -1;
   const uint32_t error = plat::GetLastError();
   if (!m_file.Valid()) {
     BugOutLog(1, kQueueCacheSource, __LINE__, "QueueCache[%s]::Open(%s) failed. error = 0x%X, %s", m_fileName.c_str(),
@@ -144,6 +147,7 @@ int QueueCache::Open(const char *name) {
 }
 
 int QueueCache::StartNewJournal() {
+  m_pointer = -1;
   plat::SetFilePointer(m_file, 0, plat::kSeekBegin);
   plat::SetEndOfFile(m_file);
   m_fileSize = 0;
@@ -160,6 +164,7 @@ int QueueCache::StartNewJournal() {
 bool QueueCache::ReadLengthAt(int64_t position, int32_t &length) {
   char bytes[4];
   uint32_t got = 0;
+  m_pointer = -1;
   if (!plat::SetFilePointer(m_file, position, plat::kSeekBegin) || !plat::ReadFile(m_file, bytes, 4, &got) ||
       got != 4) {
     return false;
@@ -175,6 +180,7 @@ int QueueCache::ReadHeader() {
   m_fileSize = static_cast<int32_t>(size);
   char head[kMaxHeader] = {};
   uint32_t got = 0;
+  m_pointer = -1;
   plat::SetFilePointer(m_file, 0, plat::kSeekBegin);
   if (!plat::ReadFile(m_file, head, sizeof head, &got))
     got = 0;
@@ -201,35 +207,102 @@ int QueueCache::ReadHeader() {
   return 0;
 }
 
-int QueueCache::WriteMsgToDisk(const char *bytes, int count) {
+int QueueCache::CountRecord(int count) {
   if (!m_atEnd)
     return 1;
   if (!m_file.Valid())
     return plat::kErrorInvalidHandle;
-  if (m_held.empty()) {
+  if (m_held.empty() && m_pendingEnds.empty()) {
     m_writtenSize = m_fileSize;
     m_writtenCount = m_recordCount;
     m_writtenNextLength = m_nextLength;
   }
-  PutLength(m_held, count + 4);
-  m_held.append(bytes, static_cast<size_t>(count));
   if (m_readPosition == m_fileSize)
     m_nextLength = count + 4;
   ++m_recordCount;
   m_fileSize += count + 4;
-  if (m_holding && m_held.size() < kHeldBytes)
+  return 0;
+}
+
+bool QueueCache::HeldRoomLeft() const {
+  return m_holding && m_held.size() + m_pendingText.size() + kRecordGrowth * m_pendingEnds.size() < kHeldBytes;
+}
+
+int QueueCache::WriteMsgToDisk(const char *bytes, int count) {
+  if (const int rc = CountRecord(count))
+    return rc;
+  PutLength(m_held, count + 4);
+  m_held.append(bytes, static_cast<size_t>(count));
+  if (HeldRoomLeft())
     return 0;
   return WriteHeldRecords();
 }
 
+int QueueCache::HoldForEnciphering(const char *message, int length) {
+  if (const int rc = CountRecord(length + kCipherOverhead))
+    return rc;
+  m_pendingText.append(message, static_cast<size_t>(length));
+  m_pendingEnds.push_back(m_pendingText.size());
+  if (HeldRoomLeft())
+    return 0;
+  return WriteHeldRecords();
+}
+
+bool QueueCache::EncipherPending() {
+  std::vector<std::string_view> plains;
+  std::vector<std::string> ciphers;
+  try {
+    plains.reserve(m_pendingEnds.size());
+    size_t start = 0;
+    for (const size_t end : m_pendingEnds) {
+      plains.emplace_back(m_pendingText.data() + start, end - start);
+      start = end;
+    }
+    ciphers.resize(plains.size());
+    if (!EncryptEach(plains, ciphers))
+      return false;
+    for (size_t i = 0; i < plains.size(); ++i) {
+      if (ciphers[i].size() != plains[i].size() + kCipherOverhead)
+        return false;
+      PutLength(m_held, static_cast<int32_t>(ciphers[i].size() + 4));
+      m_held += ciphers[i];
+    }
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+  m_pendingText.clear();
+  m_pendingEnds.clear();
+  return true;
+}
+
+void QueueCache::TakeBackHeld() {
+  m_fileSize = m_writtenSize;
+  m_recordCount = m_writtenCount;
+  m_nextLength = m_writtenNextLength;
+  m_held.clear();
+  m_pendingText.clear();
+  m_pendingEnds.clear();
+}
+
 int QueueCache::WriteHeldRecords() {
+  if (!m_pendingEnds.empty() && !EncipherPending()) {
+    BugOutLog(1, kQueueCacheSource, __LINE__, "QueueCache[%s]::WriteMsgToDisk() %zu records could not be enciphered",
+              m_fileName.c_str(), m_pendingEnds.size());
+    TakeBackHeld();
+    return plat::kErrorNotEnoughMemory;
+  }
   if (m_held.empty())
     return 0;
   uint32_t written = 0;
-  const bool ok = plat::SetFilePointer(m_file, m_writtenSize, plat::kSeekBegin) &&
+  // The records go where the file ends before them; after this journal's
+  // own write the file's offset is already there, and the seek is spared.
+  const bool there = m_pointer == m_writtenSize;
+  m_pointer = -1;
+  const bool ok = (there || plat::SetFilePointer(m_file, m_writtenSize, plat::kSeekBegin)) &&
                   plat::WriteFile(m_file, m_held.data(), static_cast<uint32_t>(m_held.size()), &written) &&
                   written == m_held.size();
   if (ok) {
+    m_pointer = m_writtenSize + static_cast<int64_t>(m_held.size());
     m_held.clear();
     return 0;
   }
@@ -239,10 +312,7 @@ int QueueCache::WriteHeldRecords() {
   plat::SetEndOfFile(m_file);
   BugOutLog(1, kQueueCacheSource, __LINE__, "QueueCache[%s]::WriteMsgToDisk(0x%p) failed, rc=0x%X, %s",
             m_fileName.c_str(), static_cast<const void *>(m_held.data()), error, FormatSystemError(error).c_str());
-  m_fileSize = m_writtenSize;
-  m_recordCount = m_writtenCount;
-  m_nextLength = m_writtenNextLength;
-  m_held.clear();
+  TakeBackHeld();
   return static_cast<int>(error);
 }
 
@@ -265,6 +335,7 @@ int QueueCache::ReadMsgFromDisk(std::string &record) {
   const uint32_t need = static_cast<uint32_t>(m_nextLength) + 4;
   std::string bytes(need, '\0');
   uint32_t got = 0;
+  m_pointer = -1;
   if (!plat::SetFilePointer(m_file, m_readPosition, plat::kSeekBegin) ||
       !plat::ReadFile(m_file, bytes.data(), need, &got)) {
     const uint32_t error = plat::GetLastError();
@@ -331,7 +402,10 @@ int QueueCache::Append(const char *message, int length) {
   if (!m_file.Valid() || message == nullptr || length < 0)
     return -1;
   int rc = 0;
-  if (m_version2) {
+  if (m_version2 && m_holding && length > 0) {
+    // Enciphered when the lot is written, side by side with the others.
+    rc = HoldForEnciphering(message, length);
+  } else if (m_version2) {
     std::string cipher;
     if (!Encrypt(std::string_view(message, static_cast<size_t>(length)), cipher))
       return -1;
@@ -345,6 +419,7 @@ int QueueCache::Append(const char *message, int length) {
 void QueueCache::Close() {
   WriteHeld();
   m_file.Close();
+  m_pointer = -1;
 }
 
 } // namespace dov

@@ -7,6 +7,7 @@
 // to this station, so a journal reads back only where it was written.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "libdov/crypto/QelEncryptionAlgorithms.h"
 #include "platform/core/File.h"
@@ -40,6 +41,8 @@ public:
   // From here to WriteHeld, appended records wait in memory and reach the
   // file together, in one write (the messages of one socket read), or
   // sooner when they pass kHeldBytes. Reading and closing write them first.
+  // A version-2 journal enciphers the held messages when it writes them,
+  // all of them together.
   void HoldWrites() { m_holding = true; }
   // Writes the held records and stops holding: 0, or the error of the write
   // (the file then ends where it did before them and counts none of them).
@@ -66,6 +69,15 @@ private:
   int ReadHeader();
   int StartNewJournal();
   int WriteMsgToDisk(const char *bytes, int count);
+  int HoldForEnciphering(const char *message, int length);
+  // The counts of a record of count bytes after its length, before it is
+  // written; 0, or why it cannot be appended.
+  int CountRecord(int count);
+  bool HeldRoomLeft() const;
+  // The held messages enciphered into the held records, in order.
+  bool EncipherPending();
+  // The file's facts as before the held records, and none of them kept.
+  void TakeBackHeld();
   int WriteHeldRecords();
   int ReadMsgFromDisk(std::string &record);
   bool ReadLengthAt(int64_t position, int32_t &length);
@@ -81,10 +93,21 @@ private:
   // Records appended but not yet written, and the file's facts before them
   // (put back when they cannot be written).
   std::string m_held;
+  // Held messages of a version-2 journal not yet enciphered: their texts
+  // one after another, and where each ends. They follow m_held's records.
+  std::string m_pendingText;
+  std::vector<size_t> m_pendingEnds;
+  // A message enciphers 5 bytes longer (its salt and check byte), and its
+  // record adds its length.
+  static constexpr int kCipherOverhead = 5;
+  static constexpr size_t kRecordGrowth = kCipherOverhead + 4;
   bool m_holding = false;
   int32_t m_writtenSize = 0;
   int32_t m_writtenCount = 0;
   int32_t m_writtenNextLength = 0;
+  // The file's offset when this journal knows it (right after its own
+  // write of records), else -1: every read and seek forgets it.
+  int64_t m_pointer = -1;
 };
 
 // The system's text for an error code (at most 255 characters).

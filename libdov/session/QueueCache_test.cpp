@@ -5,8 +5,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
@@ -270,6 +274,126 @@ TEST_F(QueueCacheTest, HeldRecordsThatCannotBeWrittenLeaveTheJournalAsItWas) {
   const std::vector<std::string> messages = ReadAllMessages(again);
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[2], next);
+}
+
+// After its own write the journal writes the next records where the file's
+// offset already is, without seeking there again. Whatever comes between two
+// writes (a replay after a restart, a lot too big to hold, a write the disk
+// refused, a station that died with a lot held), the file must hold its
+// header and every record written, in order, and nothing else: byte for
+// byte in plain form, and record for record in enciphered form (the salts
+// differ, the sizes do not).
+TEST_F(QueueCacheTest, TheFileIsItsHeaderAndRecordsWhateverCameBetweenTheWrites) {
+  for (const bool version2 : {false, true}) {
+    SCOPED_TRACE(version2 ? "version 2" : "version 1");
+    std::filesystem::remove(m_path);
+    std::string expected;             // the plain form's bytes
+    std::vector<std::string> written; // the messages the file must hold
+    int64_t size = 0;
+    int n = 0;
+    auto next = [&](size_t length) {
+      std::string msg = "Q S " + std::to_string(++n) + " A 031226 093000\n";
+      msg.resize(std::max(msg.size(), length), static_cast<char>('a' + n % 26));
+      return msg;
+    };
+    auto wrote = [&](const std::string &msg) {
+      const size_t record = msg.size() + (version2 ? 5 : 0) + 4;
+      for (int i = 0; i < 4; ++i)
+        expected.push_back(static_cast<char>((record >> (8 * i)) & 0xFF));
+      expected += msg;
+      size += static_cast<int64_t>(record);
+      written.push_back(msg);
+    };
+    auto check = [&](const char *after) {
+      EXPECT_EQ(OnDisk(), size) << after;
+      if (!version2)
+        EXPECT_EQ(testkit::ReadAll(m_path), expected) << after;
+      QueueCache replay;
+      replay.SetVersion2(version2);
+      ASSERT_EQ(replay.Open(m_path.c_str()), 0) << after;
+      EXPECT_EQ(ReadAllMessages(replay), written) << after;
+    };
+    auto lot = [&](QueueCache &journal, int count, size_t length) {
+      journal.HoldWrites();
+      for (int i = 0; i < count; ++i) {
+        const std::string msg = next(length);
+        ASSERT_EQ(journal.Append(msg.data(), static_cast<int>(msg.size())), n);
+        wrote(msg);
+      }
+      ASSERT_EQ(journal.WriteHeld(), 0);
+    };
+
+    auto open = [&] {
+      auto journal = std::make_unique<QueueCache>();
+      journal->SetVersion2(version2);
+      EXPECT_EQ(journal->Open(m_path.c_str()), 0);
+      return journal;
+    };
+
+    auto journal = open();
+    expected = testkit::ReadAll(m_path);
+    size = OnDisk();
+    for (int count : {1, 3, 1, 7})
+      lot(*journal, count, 40);
+    for (int i = 0; i < 2; ++i) {
+      const std::string msg = next(60);
+      ASSERT_EQ(journal->Append(msg.data(), static_cast<int>(msg.size())), n);
+      wrote(msg);
+    }
+    journal.reset();
+    check("lots and single records");
+
+    // A restart: the replay reads to the end, then the day goes on, with a
+    // lot past the held room (written in parts) and a lot the disk refuses
+    // (taken back: the next goes where it stood).
+    journal = open();
+    EXPECT_EQ(ReadAllMessages(*journal), written);
+    lot(*journal, 2, 40);
+    lot(*journal, 70, 1000);
+    journal->HoldWrites();
+    for (int i = 0; i < 2; ++i) {
+      const std::string msg = "refused " + std::to_string(i);
+      ASSERT_GT(journal->Append(msg.data(), static_cast<int>(msg.size())), 0);
+    }
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = static_cast<rlim_t>(size + 10);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int rc = journal->WriteHeld();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_NE(rc, 0);
+    lot(*journal, 2, 40);
+    journal.reset();
+    check("a replay, a lot past the held room and a refused lot");
+
+    // A station that dies with a lot held keeps every lot written before.
+    journal = open();
+    EXPECT_EQ(ReadAllMessages(*journal), written);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+          lot(*journal, 3, 40);
+          journal->HoldWrites();
+          const std::string held = next(40);
+          journal->Append(held.data(), static_cast<int>(held.size()));
+          std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    journal.reset();
+    for (int i = 0; i < 3; ++i)
+      wrote(next(40));
+    check("a crash with a lot held");
+
+    journal = open();
+    EXPECT_EQ(ReadAllMessages(*journal), written);
+    lot(*journal, 1, 40);
+    EXPECT_EQ(journal->GetRecordCount(), static_cast<int32_t>(written.size()));
+    journal.reset();
+    check("the day after the crash goes on");
+  }
 }
 
 } // namespace
