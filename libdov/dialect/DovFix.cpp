@@ -29,6 +29,8 @@ namespace {
 constexpr const char *kDovFixSource = "Shared\\DovCPlusPlus\\DovFix";
 constexpr int kMaxTag = 32767;
 constexpr size_t kMaxTagOrder = 32767;
+// A build's fields come by the few dozen.
+constexpr size_t kListedReserve = 64;
 constexpr int kLowSlots = 64;
 constexpr size_t kMaxTagNameLength = 15;
 constexpr uint16_t kMaxInternedId = 511;
@@ -418,6 +420,14 @@ struct UnsafeBytes {
   }
 };
 constexpr UnsafeBytes kUnsafe;
+static_assert(kUnsafe.element[0x01], "a value the element form takes holds no field separator");
+
+size_t DecimalDigits(unsigned n) {
+  size_t digits = 1;
+  for (; n >= 10; n /= 10)
+    ++digits;
+  return digits;
+}
 
 // Output written through a pointer: the string is grown in steps and cut to
 // what was written at the end.
@@ -1372,6 +1382,16 @@ bool CDovFix::SetField(int tag, const char *text) {
               tag);
     return false;
   }
+  if (m_listMode) {
+    // The same count as the raw text's, whose bytes are not written.
+    const size_t tag_length = DecimalDigits(static_cast<unsigned>(tag));
+    if (m_rawLength + tag_length + length + 2 >= m_rawCapacity)
+      return false;
+    m_rawLength += tag_length + length + 2;
+    m_listed.push_back({tag, static_cast<uint32_t>(m_rawBuffer.size()), static_cast<uint32_t>(length)});
+    m_rawBuffer.append(text, length);
+    return true;
+  }
   // A message is built by the dozens of fields: the tag's digits are written
   // in place, not through printf.
   char tag_text[24];
@@ -1461,7 +1481,32 @@ std::string CDovFix::TakeRawBuffer() {
   std::string built = std::move(m_rawBuffer);
   m_rawBuffer.clear();
   m_rawCapacity = 0;
+  m_listMode = false;
+  m_listed.clear();
   return built;
+}
+
+bool CDovFix::BeginFieldList(size_t size) {
+  if (!BeginRawBuffer(size))
+    return false;
+  m_listMode = true;
+  m_listed.clear();
+  m_listed.reserve(kListedReserve);
+  m_rawLength = 0;
+  return true;
+}
+
+void CDovFix::TakeFieldList(std::string &values, std::vector<FieldValue> &listed) {
+  listed.clear();
+  if (m_listMode) {
+    values = std::move(m_rawBuffer);
+    listed.reserve(m_listed.size());
+    for (const ListedField &f : m_listed)
+      listed.push_back({f.tag, std::string_view(values).substr(f.offset, f.length)});
+  } else {
+    values.clear();
+  }
+  TakeRawBuffer();
 }
 
 void CDovFix::RemoveUnlessBuilding(int tag) {
@@ -1570,30 +1615,146 @@ int CDovFix::Format(std::string &out, bool raw) {
   return static_cast<int>(w.Finish());
 }
 
+namespace {
+// Tags seen, by a few bits of each: a tag not seen is searched for in none
+// of the fields.
+struct SeenTags {
+  uint64_t words[4] = {};
+};
+
+// A tag listed again keeps its first place and takes the last value, in the
+// parse of the raw form and in a store after it alike.
+void KeepField(std::vector<CDovFix::FieldValue> &fields, SeenTags &seen, int tag, std::string_view value) {
+  const unsigned bit = (static_cast<uint32_t>(tag) * 2654435761u) >> 24;
+  uint64_t &word = seen.words[bit >> 6];
+  const uint64_t mask = uint64_t{1} << (bit & 63);
+  if (word & mask) {
+    for (CDovFix::FieldValue &f : fields)
+      if (f.tag == tag) {
+        f.value = value;
+        return;
+      }
+  }
+  word |= mask;
+  fields.push_back({tag, value});
+}
+
+bool ElementSafe(std::string_view value) {
+  for (char c : value)
+    if (kUnsafe.element[static_cast<unsigned char>(c)])
+      return false;
+  return true;
+}
+
+// The message's fields as the build gave them; false when the element form
+// of them must be the container's (see FormatRawAsElement).
+bool KeepBuiltField(std::vector<CDovFix::FieldValue> &fields, SeenTags &seen, std::string_view &id,
+                    std::string_view &extra_all, int tag, std::string_view value) {
+  if (tag < 1 || tag > kMaxTag)
+    return false;
+  const uint8_t kind = kTagKinds.Of(tag);
+  // A time with its milliseconds may be written back without them.
+  if (kind == kKindTime && value.size() == 21)
+    return false;
+  if (kind == kKindClOrdID)
+    id = value;
+  else if (kind == kKindCustomerExtra)
+    extra_all = value;
+  else
+    KeepField(fields, seen, tag, value);
+  return true;
+}
+
+// The stores after the build, the removals, and the element form written.
+int WriteKeptAsElement(std::string_view id, std::string_view extra_all, std::vector<CDovFix::FieldValue> &fields,
+                       SeenTags &seen, std::span<const CDovFix::FieldValue> after, std::span<const int> removed,
+                       std::string &out) {
+  // The values stored after are judged as they come, written or not.
+  for (const CDovFix::FieldValue &f : after) {
+    if (f.tag >= 1 && f.tag <= kMaxTag && kTagKinds.Of(f.tag) >= kKindClOrdID)
+      return 0;
+    if (!ElementSafe(f.value))
+      return 0;
+    if (f.tag < 1 || f.tag > kMaxTag || f.value.empty() || f.value.find('\0') != std::string_view::npos)
+      continue;
+    KeepField(fields, seen, f.tag, f.value);
+  }
+  for (int tag : removed) {
+    if (tag >= 1 && tag <= kMaxTag && kTagKinds.Of(tag) >= kKindClOrdID)
+      return 0;
+    for (CDovFix::FieldValue &f : fields)
+      if (f.tag == tag) {
+        f.tag = -1;
+        break;
+      }
+  }
+  if (fields.empty() || fields.size() > kMaxTagOrder)
+    return 0;
+  char type = 0;
+  for (const CDovFix::FieldValue &f : fields)
+    if (f.tag == tag::kMsgType)
+      type = f.value.empty() ? 0 : f.value[0];
+  if (!ElementFormAllowed(type, id))
+    return 0;
+  auto digits = [](int tag) { return tag < 10 ? 1 : tag < 100 ? 2 : tag < 1000 ? 3 : tag < 10000 ? 4 : 5; };
+  // The length first, with the values judged; then the bytes.
+  const std::string_view extra = extra_all.substr(0, 255);
+  size_t length = 8 + 2;
+  if (!id.empty()) {
+    if (!ElementSafe(id))
+      return 0;
+    length += 6 + id.size();
+  }
+  const size_t count = fields.size();
+  for (size_t i = 0; i < count; ++i) {
+    const CDovFix::FieldValue &f = fields[i];
+    if (f.tag <= 0)
+      continue;
+    length += static_cast<size_t>(digits(f.tag)) + 2 + f.value.size() + (i + 1 == count ? 1 : 2);
+  }
+  if (!extra.empty()) {
+    if (!ElementSafe(extra))
+      return 0;
+    length += 9 + extra.size();
+  }
+  out.resize(length);
+  char *at = out.data();
+  auto put = [&at](std::string_view text) {
+    memcpy(at, text.data(), text.size());
+    at += text.size();
+  };
+  put("<DOVFIX ");
+  if (!id.empty()) {
+    put("11=\"");
+    put(id);
+    put("\" ");
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const CDovFix::FieldValue &f = fields[i];
+    if (f.tag <= 0)
+      continue;
+    at = std::to_chars(at, at + 5, static_cast<uint32_t>(f.tag)).ptr;
+    put("=\"");
+    put(f.value);
+    put(i + 1 == count ? std::string_view("\"") : std::string_view("\" "));
+  }
+  if (!extra.empty()) {
+    put(" 11000=\"");
+    put(extra);
+    put("\"");
+  }
+  put("/>");
+  return static_cast<int>(length);
+}
+} // namespace
+
 int CDovFix::FormatRawAsElement(std::string_view raw, std::span<const FieldValue> after, std::span<const int> removed,
                                 std::string &out, std::vector<FieldValue> &fields) const {
   fields.clear();
+  fields.reserve(kListedReserve);
   std::string_view id = m_clOrdId;
   std::string_view extra_all = m_customerExtra;
-  // A tag listed again keeps its first place and takes the last value, in
-  // the parse of the raw form and in a store after it alike.
-  // Tags seen, by a few bits of each: a tag not seen is searched for in
-  // none of the fields.
-  uint64_t seen[4] = {};
-  auto keep = [&fields, &seen](int tag, std::string_view value) {
-    const unsigned bit = (static_cast<uint32_t>(tag) * 2654435761u) >> 24;
-    uint64_t &word = seen[bit >> 6];
-    const uint64_t mask = uint64_t{1} << (bit & 63);
-    if (word & mask) {
-      for (FieldValue &f : fields)
-        if (f.tag == tag) {
-          f.value = value;
-          return;
-        }
-    }
-    word |= mask;
-    fields.push_back({tag, value});
-  };
+  SeenTags seen;
   // One pass over the raw text: the tag's digits, its value, and whether
   // the value holds a byte the element form refuses (or a NUL, which would
   // end the parse). Such a text goes the container's way.
@@ -1614,101 +1775,30 @@ int CDovFix::FormatRawAsElement(std::string_view raw, std::span<const FieldValue
       return 0;
     const std::string_view value(value_start, static_cast<size_t>(p - value_start));
     ++p;
-    if (tag < 1 || tag > kMaxTag)
+    if (!KeepBuiltField(fields, seen, id, extra_all, tag, value))
       return 0;
-    const uint8_t kind = kTagKinds.Of(tag);
-    // A time with its milliseconds may be written back without them.
-    if (kind == kKindTime && value.size() == 21)
+  }
+  return WriteKeptAsElement(id, extra_all, fields, seen, after, removed, out);
+}
+
+int CDovFix::FormatListAsElement(std::span<const FieldValue> listed, std::span<const FieldValue> after,
+                                 std::span<const int> removed, std::string &out,
+                                 std::vector<FieldValue> &fields) const {
+  fields.clear();
+  fields.reserve(kListedReserve);
+  std::string_view id = m_clOrdId;
+  std::string_view extra_all = m_customerExtra;
+  SeenTags seen;
+  // The values are those the raw text would hold between its '=' and its
+  // separator (SetField kept no empty value and none with a separator, a
+  // byte the element form refuses as well).
+  for (const FieldValue &f : listed) {
+    if (f.value.empty() || !ElementSafe(f.value))
       return 0;
-    if (kind == kKindClOrdID)
-      id = value;
-    else if (kind == kKindCustomerExtra)
-      extra_all = value;
-    else
-      keep(tag, value);
-  }
-  auto safe = [](std::string_view value) {
-    for (char c : value)
-      if (kUnsafe.element[static_cast<unsigned char>(c)])
-        return false;
-    return true;
-  };
-  // The values stored after are judged as they come, written or not.
-  for (const FieldValue &f : after) {
-    if (f.tag >= 1 && f.tag <= kMaxTag && kTagKinds.Of(f.tag) >= kKindClOrdID)
+    if (!KeepBuiltField(fields, seen, id, extra_all, f.tag, f.value))
       return 0;
-    if (!safe(f.value))
-      return 0;
-    if (f.tag < 1 || f.tag > kMaxTag || f.value.empty() || f.value.find('\0') != std::string_view::npos)
-      continue;
-    keep(f.tag, f.value);
   }
-  for (int tag : removed) {
-    if (tag >= 1 && tag <= kMaxTag && kTagKinds.Of(tag) >= kKindClOrdID)
-      return 0;
-    for (FieldValue &f : fields)
-      if (f.tag == tag) {
-        f.tag = -1;
-        break;
-      }
-  }
-  if (fields.empty() || fields.size() > kMaxTagOrder)
-    return 0;
-  char type = 0;
-  for (const FieldValue &f : fields)
-    if (f.tag == tag::kMsgType)
-      type = f.value.empty() ? 0 : f.value[0];
-  if (!ElementFormAllowed(type, id))
-    return 0;
-  auto digits = [](int tag) { return tag < 10 ? 1 : tag < 100 ? 2 : tag < 1000 ? 3 : tag < 10000 ? 4 : 5; };
-  // The length first, with the values judged; then the bytes.
-  const std::string_view extra = extra_all.substr(0, 255);
-  size_t length = 8 + 2;
-  if (!id.empty()) {
-    if (!safe(id))
-      return 0;
-    length += 6 + id.size();
-  }
-  const size_t count = fields.size();
-  for (size_t i = 0; i < count; ++i) {
-    const FieldValue &f = fields[i];
-    if (f.tag <= 0)
-      continue;
-    length += static_cast<size_t>(digits(f.tag)) + 2 + f.value.size() + (i + 1 == count ? 1 : 2);
-  }
-  if (!extra.empty()) {
-    if (!safe(extra))
-      return 0;
-    length += 9 + extra.size();
-  }
-  out.resize(length);
-  char *at = out.data();
-  auto put = [&at](std::string_view text) {
-    memcpy(at, text.data(), text.size());
-    at += text.size();
-  };
-  put("<DOVFIX ");
-  if (!id.empty()) {
-    put("11=\"");
-    put(id);
-    put("\" ");
-  }
-  for (size_t i = 0; i < count; ++i) {
-    const FieldValue &f = fields[i];
-    if (f.tag <= 0)
-      continue;
-    at = std::to_chars(at, at + 5, static_cast<uint32_t>(f.tag)).ptr;
-    put("=\"");
-    put(f.value);
-    put(i + 1 == count ? std::string_view("\"") : std::string_view("\" "));
-  }
-  if (!extra.empty()) {
-    put(" 11000=\"");
-    put(extra);
-    put("\"");
-  }
-  put("/>");
-  return static_cast<int>(length);
+  return WriteKeptAsElement(id, extra_all, fields, seen, after, removed, out);
 }
 
 // --- ClOrdID

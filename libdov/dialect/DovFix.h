@@ -218,6 +218,12 @@ public:
   // CanFormat refuses (out is then unspecified).
   int FormatRawAsElement(std::string_view raw, std::span<const FieldValue> after, std::span<const int> removed,
                          std::string &out, std::vector<FieldValue> &fields) const;
+  // The same of the fields a build in field-list mode kept (TakeFieldList),
+  // which are the fields the raw text of the same SetField calls holds: the
+  // bytes are those FormatRawAsElement writes of that text, without writing
+  // and reading the text.
+  int FormatListAsElement(std::span<const FieldValue> listed, std::span<const FieldValue> after,
+                          std::span<const int> removed, std::string &out, std::vector<FieldValue> &fields) const;
 
   // Stores through StoreField, or appends to the build buffer in raw-buffer
   // mode (where an empty value, a value holding byte 0x01 or a full buffer
@@ -265,6 +271,13 @@ public:
   bool InRawBufferMode() const { return m_rawCapacity != 0; }
   // Leaves raw-buffer mode; returns the built text (empty when none).
   std::string TakeRawBuffer();
+  // Field-list mode, a raw-buffer mode whose SetField keeps each field's tag
+  // and value instead of appending "tag=value\x01": it refuses what raw-buffer
+  // mode refuses, at the same capacity counted in the raw text's bytes.
+  bool BeginFieldList(size_t size);
+  // Leaves field-list mode: the fields kept, in the order stored, their
+  // values moved into `values` and pointing into it.
+  void TakeFieldList(std::string &values, std::vector<FieldValue> &listed);
 
   const std::string &GetClOrdID() const { return m_clOrdId; }
   const std::string &GetCustomerExtra() const { return m_customerExtra; }
@@ -517,6 +530,16 @@ private:
   std::string m_clOrdId;
   std::string m_rawBuffer;
   size_t m_rawCapacity = 0;
+  // Field-list mode: the fields' tags and their values' places in
+  // m_rawBuffer, and the length the raw text of them would have.
+  struct ListedField {
+    int tag;
+    uint32_t offset;
+    uint32_t length;
+  };
+  std::vector<ListedField> m_listed;
+  size_t m_rawLength = 0;
+  bool m_listMode = false;
   char m_inlineStore[kInlineStore];
 };
 
