@@ -29,8 +29,10 @@ namespace {
 constexpr const char *kDovFixSource = "Shared\\DovCPlusPlus\\DovFix";
 constexpr int kMaxTag = 32767;
 constexpr size_t kMaxTagOrder = 32767;
-// A build's fields come by the few dozen.
+// A build's fields come by the few dozen, their values by the few hundred
+// bytes.
 constexpr size_t kListedReserve = 64;
+constexpr size_t kListValuesReserve = 512;
 constexpr int kLowSlots = 64;
 constexpr size_t kMaxTagNameLength = 15;
 constexpr uint16_t kMaxInternedId = 511;
@@ -1375,9 +1377,18 @@ bool CDovFix::SetField(int tag, const char *text) {
     return StoreField(tag, text);
   if (!text || !*text)
     return false;
-  const size_t length = strlen(text);
+  size_t length = 0;
+  bool unsafe = false;
+  if (m_listMode) {
+    // The element form's refusals are judged as the value is measured.
+    for (; text[length]; ++length)
+      unsafe |= kUnsafe.element[static_cast<unsigned char>(text[length])];
+  } else {
+    length = strlen(text);
+    unsafe = true;
+  }
   // The raw form refuses only its field separator.
-  if (memchr(text, '\x01', length)) {
+  if (unsafe && memchr(text, '\x01', length)) {
     BugOutLog(1, kDovFixSource, __LINE__, "CDovFix::SetField() value of tag %d holds a field separator; not stored",
               tag);
     return false;
@@ -1388,6 +1399,7 @@ bool CDovFix::SetField(int tag, const char *text) {
     if (m_rawLength + tag_length + length + 2 >= m_rawCapacity)
       return false;
     m_rawLength += tag_length + length + 2;
+    m_listUnsafe = m_listUnsafe || unsafe;
     m_listed.push_back({tag, static_cast<uint32_t>(m_rawBuffer.size()), static_cast<uint32_t>(length)});
     m_rawBuffer.append(text, length);
     return true;
@@ -1471,6 +1483,8 @@ bool CDovFix::RemoveField(int tag, bool keep_place) {
 }
 
 bool CDovFix::BeginRawBuffer(size_t size) {
+  m_listMode = false;
+  m_listed.clear();
   m_rawBuffer.clear();
   m_rawBuffer.reserve(size);
   m_rawCapacity = size;
@@ -1487,26 +1501,18 @@ std::string CDovFix::TakeRawBuffer() {
 }
 
 bool CDovFix::BeginFieldList(size_t size) {
-  if (!BeginRawBuffer(size))
+  if (size == 0)
     return false;
+  // Only the values are kept, which the capacity bounds as in the raw text.
+  m_rawBuffer.clear();
+  m_rawBuffer.reserve(std::min(size, kListValuesReserve));
+  m_rawCapacity = size;
   m_listMode = true;
+  m_listUnsafe = false;
   m_listed.clear();
   m_listed.reserve(kListedReserve);
   m_rawLength = 0;
   return true;
-}
-
-void CDovFix::TakeFieldList(std::string &values, std::vector<FieldValue> &listed) {
-  listed.clear();
-  if (m_listMode) {
-    values = std::move(m_rawBuffer);
-    listed.reserve(m_listed.size());
-    for (const ListedField &f : m_listed)
-      listed.push_back({f.tag, std::string_view(values).substr(f.offset, f.length)});
-  } else {
-    values.clear();
-  }
-  TakeRawBuffer();
 }
 
 void CDovFix::RemoveUnlessBuilding(int tag) {
@@ -1781,23 +1787,25 @@ int CDovFix::FormatRawAsElement(std::string_view raw, std::span<const FieldValue
   return WriteKeptAsElement(id, extra_all, fields, seen, after, removed, out);
 }
 
-int CDovFix::FormatListAsElement(std::span<const FieldValue> listed, std::span<const FieldValue> after,
-                                 std::span<const int> removed, std::string &out,
-                                 std::vector<FieldValue> &fields) const {
+int CDovFix::FormatListAsElement(std::span<const FieldValue> after, std::span<const int> removed, std::string &out,
+                                 std::vector<FieldValue> &fields) {
   fields.clear();
+  if (!m_listMode)
+    return 0;
+  m_listMode = false;
+  m_rawCapacity = 0;
+  if (m_listUnsafe)
+    return 0;
   fields.reserve(kListedReserve);
   std::string_view id = m_clOrdId;
   std::string_view extra_all = m_customerExtra;
   SeenTags seen;
   // The values are those the raw text would hold between its '=' and its
-  // separator (SetField kept no empty value and none with a separator, a
-  // byte the element form refuses as well).
-  for (const FieldValue &f : listed) {
-    if (f.value.empty() || !ElementSafe(f.value))
+  // separator: SetField kept no empty value and none with a separator.
+  const std::string_view values = m_rawBuffer;
+  for (const ListedField &f : m_listed)
+    if (!KeepBuiltField(fields, seen, id, extra_all, f.tag, values.substr(f.offset, f.length)))
       return 0;
-    if (!KeepBuiltField(fields, seen, id, extra_all, f.tag, f.value))
-      return 0;
-  }
   return WriteKeptAsElement(id, extra_all, fields, seen, after, removed, out);
 }
 

@@ -218,12 +218,14 @@ public:
   // CanFormat refuses (out is then unspecified).
   int FormatRawAsElement(std::string_view raw, std::span<const FieldValue> after, std::span<const int> removed,
                          std::string &out, std::vector<FieldValue> &fields) const;
-  // The same of the fields a build in field-list mode kept (TakeFieldList),
+  // The same of the fields a build in field-list mode (BeginFieldList) kept,
   // which are the fields the raw text of the same SetField calls holds: the
   // bytes are those FormatRawAsElement writes of that text, without writing
-  // and reading the text.
-  int FormatListAsElement(std::span<const FieldValue> listed, std::span<const FieldValue> after,
-                          std::span<const int> removed, std::string &out, std::vector<FieldValue> &fields) const;
+  // and reading the text. Leaves field-list mode; `fields` point into this
+  // message's values, valid until it builds again. 0 as FormatRawAsElement,
+  // and when the message is not in field-list mode.
+  int FormatListAsElement(std::span<const FieldValue> after, std::span<const int> removed, std::string &out,
+                          std::vector<FieldValue> &fields);
 
   // Stores through StoreField, or appends to the build buffer in raw-buffer
   // mode (where an empty value, a value holding byte 0x01 or a full buffer
@@ -272,12 +274,10 @@ public:
   // Leaves raw-buffer mode; returns the built text (empty when none).
   std::string TakeRawBuffer();
   // Field-list mode, a raw-buffer mode whose SetField keeps each field's tag
-  // and value instead of appending "tag=value\x01": it refuses what raw-buffer
-  // mode refuses, at the same capacity counted in the raw text's bytes.
+  // and value instead of appending "tag=value\x01" (FormatListAsElement
+  // writes them): it refuses what raw-buffer mode refuses, at the same
+  // capacity counted in the raw text's bytes.
   bool BeginFieldList(size_t size);
-  // Leaves field-list mode: the fields kept, in the order stored, their
-  // values moved into `values` and pointing into it.
-  void TakeFieldList(std::string &values, std::vector<FieldValue> &listed);
 
   const std::string &GetClOrdID() const { return m_clOrdId; }
   const std::string &GetCustomerExtra() const { return m_customerExtra; }
@@ -540,6 +540,8 @@ private:
   std::vector<ListedField> m_listed;
   size_t m_rawLength = 0;
   bool m_listMode = false;
+  // A value kept holds a byte the element form refuses.
+  bool m_listUnsafe = false;
   char m_inlineStore[kInlineStore];
 };
 

@@ -498,16 +498,13 @@ TEST_F(DovFixTest, FieldListWritesTheElementFormTheRawTextWrites) {
         msg->SetField(store.tag, store.value);
     }
     const std::string text = raw.TakeRawBuffer();
-    std::string values;
-    std::vector<Field> listed;
-    list.TakeFieldList(values, listed);
-    EXPECT_FALSE(list.InRawBufferMode());
     std::string from_text;
     std::string from_list;
     std::vector<Field> text_fields;
     std::vector<Field> list_fields;
     const int text_length = raw.FormatRawAsElement(text, c.after, c.removed, from_text, text_fields);
-    const int list_length = list.FormatListAsElement(listed, c.after, c.removed, from_list, list_fields);
+    const int list_length = list.FormatListAsElement(c.after, c.removed, from_list, list_fields);
+    EXPECT_FALSE(list.InRawBufferMode());
     EXPECT_EQ(list_length, text_length);
     EXPECT_EQ(text_length > 0, c.written) << from_text;
     if (text_length <= 0 || list_length <= 0)
@@ -524,12 +521,15 @@ TEST_F(DovFixTest, FieldListWritesTheElementFormTheRawTextWrites) {
   ASSERT_TRUE(list.BeginFieldList(8));
   EXPECT_TRUE(list.SetField(55, "IBM"));
   EXPECT_FALSE(list.SetField(1, "A"));
-  std::string values;
-  std::vector<Field> listed;
-  list.TakeFieldList(values, listed);
-  ASSERT_EQ(listed.size(), 1u);
-  EXPECT_EQ(listed[0].tag, 55);
-  EXPECT_EQ(listed[0].value, "IBM");
+  std::string out;
+  std::vector<Field> fields;
+  const std::vector<Field> report = {{35, "R"}};
+  EXPECT_EQ(list.FormatListAsElement(report, {}, out, fields), 25);
+  EXPECT_EQ(out, "<DOVFIX 55=\"IBM\" 35=\"R\"/>");
+  // Once written, the list is spent; a store goes to the container again.
+  EXPECT_EQ(list.FormatListAsElement(report, {}, out, fields), 0);
+  EXPECT_TRUE(list.SetField(1, "A"));
+  EXPECT_STREQ(list.GetField(1), "A");
 }
 
 TEST_F(DovFixTest, ClOrdIDBranchAndSequence) {

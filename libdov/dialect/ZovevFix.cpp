@@ -567,9 +567,7 @@ int CZovevFIX::FormatOrderFromRecord(const ZovevOrder &r, std::span<const FieldV
   if (!typed || !BeginFieldList(kZovevBuildBufferSize))
     return 0;
   WriteRecordFields(r);
-  std::vector<FieldValue> listed;
-  TakeFieldList(m_built, listed);
-  return FormatListAsElement(listed, after, removed, out, fields);
+  return FormatListAsElement(after, removed, out, fields);
 }
 
 void CZovevFIX::WriteRecordFields(const ZovevOrder &r) {

@@ -57,9 +57,6 @@ private:
   void WriteRecordFields(const ZovevOrder &record);
 
   int32_t m_kind;
-  // The values of the fields FormatOrderFromRecord wrote, which its fields
-  // point into.
-  std::string m_built;
 };
 
 // Reads a typed price: a price or an order-type word ("MKT", "MKT CLO",
