@@ -31,7 +31,7 @@ constexpr int kMaxTag = 32767;
 constexpr size_t kMaxTagOrder = 32767;
 // A build's fields come by the few dozen, their values by the few hundred
 // bytes.
-constexpr size_t kListedReserve = 64;
+constexpr size_t kListedReserve = 40;
 constexpr size_t kListValuesReserve = 512;
 constexpr int kLowSlots = 64;
 constexpr size_t kMaxTagNameLength = 15;
@@ -1630,7 +1630,7 @@ struct SeenTags {
 
 // A tag listed again keeps its first place and takes the last value, in the
 // parse of the raw form and in a store after it alike.
-void KeepField(std::vector<CDovFix::FieldValue> &fields, SeenTags &seen, int tag, std::string_view value) {
+inline void KeepField(std::vector<CDovFix::FieldValue> &fields, SeenTags &seen, int tag, std::string_view value) {
   const unsigned bit = (static_cast<uint32_t>(tag) * 2654435761u) >> 24;
   uint64_t &word = seen.words[bit >> 6];
   const uint64_t mask = uint64_t{1} << (bit & 63);
@@ -1811,36 +1811,52 @@ int CDovFix::FormatListAsElement(std::span<const FieldValue> after, std::span<co
 
 // --- ClOrdID
 
+// The ClOrdID is made anew for every order built: its parts are put in
+// place, not joined through temporaries.
 void CDovFix::SetBranch(const char *branch) {
   m_asParsed = false;
   if (!branch || !*branch)
     return;
+  const std::string_view name = branch;
+  constexpr std::string_view kNoSequence = "-!SEQ!";
   if (m_clOrdId.empty()) {
-    m_clOrdId = TodayDateCode() + "-" + branch + "-!SEQ!";
+    const std::string &day = TodayDateCode();
+    m_clOrdId.reserve(day.size() + 1 + name.size() + kNoSequence.size());
+    m_clOrdId.append(day).append(1, '-').append(name).append(kNoSequence);
     return;
   }
   IdDashes d = FindDashes(m_clOrdId);
   if (d.first == std::string::npos)
     return;
-  std::string head = m_clOrdId.substr(0, d.first);
-  if (head.empty())
-    head = TodayDateCode();
-  std::string tail = d.second == std::string::npos ? std::string("-!SEQ!") : m_clOrdId.substr(d.second);
-  m_clOrdId = head + "-" + branch + tail;
+  const std::string_view old_id = m_clOrdId;
+  const std::string_view head = d.first == 0 ? std::string_view(TodayDateCode()) : old_id.substr(0, d.first);
+  const std::string_view tail = d.second == std::string::npos ? kNoSequence : old_id.substr(d.second);
+  std::string id;
+  id.reserve(head.size() + 1 + name.size() + tail.size());
+  id.append(head).append(1, '-').append(name).append(tail);
+  m_clOrdId = std::move(id);
 }
 
 void CDovFix::SetSequence(long sequence) {
-  std::string seq = sequence > 0 ? FormatLong(sequence) : std::string("!SEQ!");
+  char digits[24];
+  char *const end = std::to_chars(digits, digits + sizeof digits - 1, sequence).ptr;
+  *end = '\0';
+  const std::string_view number(digits, static_cast<size_t>(end - digits));
+  const std::string_view seq = sequence > 0 ? number : std::string_view("!SEQ!");
   if (m_clOrdId.empty()) {
-    m_clOrdId = TodayDateCode() + "--" + seq;
+    const std::string &day = TodayDateCode();
+    m_clOrdId.reserve(day.size() + 2 + seq.size());
+    m_clOrdId.append(day).append("--").append(seq);
   } else {
     IdDashes d = FindDashes(m_clOrdId);
-    if (d.second != std::string::npos)
-      m_clOrdId = m_clOrdId.substr(0, d.second + 1) + seq;
-    else if (d.first != std::string::npos)
-      m_clOrdId += "-" + seq;
+    if (d.second != std::string::npos) {
+      m_clOrdId.resize(d.second + 1);
+      m_clOrdId.append(seq);
+    } else if (d.first != std::string::npos) {
+      m_clOrdId.append(1, '-').append(seq);
+    }
   }
-  SetField(tag::kSequence, FormatLong(sequence));
+  SetField(tag::kSequence, digits);
 }
 
 std::string CDovFix::GetClOrdIDBranch() const { return BranchOf(m_clOrdId); }

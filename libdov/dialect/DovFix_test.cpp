@@ -557,6 +557,12 @@ TEST_F(DovFixTest, ClOrdIDBranchAndSequence) {
       EXPECT_EQ(msg.GetFieldInt(10034), c.sequence);
     }
   }
+  // A sequence below 1 leaves the id's mark and is written as given.
+  CDovFix below;
+  below.SetBranch("AB");
+  below.SetSequence(-5);
+  EXPECT_EQ(below.GetClOrdID(), "a15-AB-!SEQ!");
+  EXPECT_STREQ(below.GetField(10034), "-5");
 }
 
 TEST_F(DovFixTest, ClOrdIDReaders) {
