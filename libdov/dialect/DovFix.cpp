@@ -1966,8 +1966,10 @@ void CDovFix::SetSymbol(const char *text) {
 void CDovFix::SetCustomerExtra(const char *text) {
   m_asParsed = false;
   m_customerExtra = text ? text : "";
-  const std::string copy = m_customerExtra;
-  std::string_view items = copy;
+  // A build's SetField leaves the text as it is; a store may change it.
+  const bool building = InRawBufferMode();
+  const std::string copy = building ? std::string() : m_customerExtra;
+  std::string_view items = building ? std::string_view(m_customerExtra) : std::string_view(copy);
   while (!items.empty()) {
     size_t blank = items.find(' ');
     std::string_view item = items.substr(0, blank);
