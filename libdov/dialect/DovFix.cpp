@@ -1905,6 +1905,42 @@ void CDovFix::SetFlagBit(int tag, int bit, bool on) {
   SetIntField(tag, on ? (value | mask) : (value & ~mask));
 }
 
+namespace {
+// x at 1 to 6 decimals as printf's "%.*f" rounds its exact value (ties to
+// even), for a value whose scaled product stays well inside a double's
+// integers; false where the product's rounding leaves the choice near a tie
+// or the value is too large, for the exact way to write.
+bool WriteFixedDecimals(double x, int decimals, char *out) {
+  static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  static constexpr long long kUnit[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  if (decimals < 1 || decimals > 6)
+    return false;
+  const double scale = kScale[decimals];
+  const double product = x * scale;
+  // Below 2^40 the product is within 2^-13 of x times the scale.
+  if (!(std::fabs(product) < 1099511627776.0))
+    return false;
+  const double whole = std::nearbyint(product);
+  // The exact remainder, rounded once: far from a half, `whole` is the
+  // rounding of the exact value.
+  const double rest = std::fabs(std::fma(x, scale, -whole));
+  if (rest > 0.499)
+    return false;
+  long long n = std::llabs(static_cast<long long>(whole));
+  if (std::signbit(x))
+    *out++ = '-';
+  out = std::to_chars(out, out + 24, n / kUnit[decimals]).ptr;
+  *out++ = '.';
+  long long fraction = n % kUnit[decimals];
+  for (int i = decimals - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
+  }
+  out[decimals] = '\0';
+  return true;
+}
+} // namespace
+
 void CDovFix::SetDoubleField(int tag, double x, int decimals) {
   // Prices are written for every parsed order and report: to_chars gives
   // the digits printf's "%.*f" gives (both exact, ties to even) at a
@@ -1923,6 +1959,10 @@ void CDovFix::SetDoubleField(int tag, double x, int decimals) {
       out += decimals;
     }
     *out = '\0';
+    SetField(tag, text);
+    return;
+  }
+  if (WriteFixedDecimals(x, decimals, text)) {
     SetField(tag, text);
     return;
   }

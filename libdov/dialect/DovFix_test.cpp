@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -360,6 +361,37 @@ TEST_F(DovFixTest, DoubleFieldsReadAsPrintfWritesThem) {
     msg.SetDoubleField(44, x, 6);
     snprintf(expected, sizeof expected, "%.6f", x);
     EXPECT_STREQ(msg.GetField(44), expected);
+  }
+}
+
+// Prices of every size a trader types, and values that round at a tie or
+// near one, at every decimal count up to six: the digits printf writes.
+TEST_F(DovFixTest, FixedDecimalsOfTypedPricesReadAsPrintfWritesThem) {
+  std::vector<double> values;
+  std::mt19937_64 random(20260105);
+  for (int i = 0; i < 20000; ++i) {
+    const long long cents = static_cast<long long>(random() % 100000000) - 50000000;
+    for (double unit : {1.0, 10.0, 100.0, 1e4, 1e6, 1e8})
+      values.push_back(static_cast<double>(cents) / unit);
+  }
+  std::uniform_real_distribution<double> spread(-2e6, 2e6);
+  for (int i = 0; i < 20000; ++i)
+    values.push_back(spread(random));
+  // Ties held exactly (odd multiples of 1/128) and their neighbours.
+  for (int k = -2000; k <= 2000; k += 1) {
+    const double tie = (2.0 * k + 1) / 128;
+    values.insert(values.end(), {tie, std::nextafter(tie, 1e9), std::nextafter(tie, -1e9)});
+  }
+  for (double edge : {1099511.627776, 1099511.627775, 1e-7, 4.9e-324, -1e-7, 0.0000005, 0.0000015, 2.675, 1.005})
+    values.push_back(edge);
+  char expected[512];
+  for (double x : values) {
+    for (int decimals = 1; decimals <= 6; ++decimals) {
+      CDovFix msg;
+      msg.SetDoubleField(44, x, decimals);
+      snprintf(expected, sizeof expected, "%.*f", decimals, x);
+      ASSERT_STREQ(msg.GetField(44), expected) << std::hexfloat << x << " with " << decimals;
+    }
   }
 }
 
