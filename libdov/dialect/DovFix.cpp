@@ -29,6 +29,10 @@ namespace {
 constexpr const char *kDovFixSource = "Shared\\DovCPlusPlus\\DovFix";
 constexpr int kMaxTag = 32767;
 constexpr size_t kMaxTagOrder = 32767;
+// A build's fields come by the few dozen, their values by the few hundred
+// bytes.
+constexpr size_t kListedReserve = 40;
+constexpr size_t kListValuesReserve = 512;
 constexpr int kLowSlots = 64;
 constexpr size_t kMaxTagNameLength = 15;
 constexpr uint16_t kMaxInternedId = 511;
@@ -418,6 +422,14 @@ struct UnsafeBytes {
   }
 };
 constexpr UnsafeBytes kUnsafe;
+static_assert(kUnsafe.element[0x01], "a value the element form takes holds no field separator");
+
+size_t DecimalDigits(unsigned n) {
+  size_t digits = 1;
+  for (; n >= 10; n /= 10)
+    ++digits;
+  return digits;
+}
 
 // Output written through a pointer: the string is grown in steps and cut to
 // what was written at the end.
@@ -1365,12 +1377,32 @@ bool CDovFix::SetField(int tag, const char *text) {
     return StoreField(tag, text);
   if (!text || !*text)
     return false;
-  const size_t length = strlen(text);
+  size_t length = 0;
+  bool unsafe = false;
+  if (m_listMode) {
+    // The element form's refusals are judged as the value is measured.
+    for (; text[length]; ++length)
+      unsafe |= kUnsafe.element[static_cast<unsigned char>(text[length])];
+  } else {
+    length = strlen(text);
+    unsafe = true;
+  }
   // The raw form refuses only its field separator.
-  if (memchr(text, '\x01', length)) {
+  if (unsafe && memchr(text, '\x01', length)) {
     BugOutLog(1, kDovFixSource, __LINE__, "CDovFix::SetField() value of tag %d holds a field separator; not stored",
               tag);
     return false;
+  }
+  if (m_listMode) {
+    // The same count as the raw text's, whose bytes are not written.
+    const size_t tag_length = DecimalDigits(static_cast<unsigned>(tag));
+    if (m_rawLength + tag_length + length + 2 >= m_rawCapacity)
+      return false;
+    m_rawLength += tag_length + length + 2;
+    m_listUnsafe = m_listUnsafe || unsafe;
+    m_listed.push_back({tag, static_cast<uint32_t>(m_rawBuffer.size()), static_cast<uint32_t>(length)});
+    m_rawBuffer.append(text, length);
+    return true;
   }
   // A message is built by the dozens of fields: the tag's digits are written
   // in place, not through printf.
@@ -1451,6 +1483,8 @@ bool CDovFix::RemoveField(int tag, bool keep_place) {
 }
 
 bool CDovFix::BeginRawBuffer(size_t size) {
+  m_listMode = false;
+  m_listed.clear();
   m_rawBuffer.clear();
   m_rawBuffer.reserve(size);
   m_rawCapacity = size;
@@ -1461,7 +1495,24 @@ std::string CDovFix::TakeRawBuffer() {
   std::string built = std::move(m_rawBuffer);
   m_rawBuffer.clear();
   m_rawCapacity = 0;
+  m_listMode = false;
+  m_listed.clear();
   return built;
+}
+
+bool CDovFix::BeginFieldList(size_t size) {
+  if (size == 0)
+    return false;
+  // Only the values are kept, which the capacity bounds as in the raw text.
+  m_rawBuffer.clear();
+  m_rawBuffer.reserve(std::min(size, kListValuesReserve));
+  m_rawCapacity = size;
+  m_listMode = true;
+  m_listUnsafe = false;
+  m_listed.clear();
+  m_listed.reserve(kListedReserve);
+  m_rawLength = 0;
+  return true;
 }
 
 void CDovFix::RemoveUnlessBuilding(int tag) {
@@ -1570,30 +1621,146 @@ int CDovFix::Format(std::string &out, bool raw) {
   return static_cast<int>(w.Finish());
 }
 
+namespace {
+// Tags seen, by a few bits of each: a tag not seen is searched for in none
+// of the fields.
+struct SeenTags {
+  uint64_t words[4] = {};
+};
+
+// A tag listed again keeps its first place and takes the last value, in the
+// parse of the raw form and in a store after it alike.
+inline void KeepField(std::vector<CDovFix::FieldValue> &fields, SeenTags &seen, int tag, std::string_view value) {
+  const unsigned bit = (static_cast<uint32_t>(tag) * 2654435761u) >> 24;
+  uint64_t &word = seen.words[bit >> 6];
+  const uint64_t mask = uint64_t{1} << (bit & 63);
+  if (word & mask) {
+    for (CDovFix::FieldValue &f : fields)
+      if (f.tag == tag) {
+        f.value = value;
+        return;
+      }
+  }
+  word |= mask;
+  fields.push_back({tag, value});
+}
+
+bool ElementSafe(std::string_view value) {
+  for (char c : value)
+    if (kUnsafe.element[static_cast<unsigned char>(c)])
+      return false;
+  return true;
+}
+
+// The message's fields as the build gave them; false when the element form
+// of them must be the container's (see FormatRawAsElement).
+bool KeepBuiltField(std::vector<CDovFix::FieldValue> &fields, SeenTags &seen, std::string_view &id,
+                    std::string_view &extra_all, int tag, std::string_view value) {
+  if (tag < 1 || tag > kMaxTag)
+    return false;
+  const uint8_t kind = kTagKinds.Of(tag);
+  // A time with its milliseconds may be written back without them.
+  if (kind == kKindTime && value.size() == 21)
+    return false;
+  if (kind == kKindClOrdID)
+    id = value;
+  else if (kind == kKindCustomerExtra)
+    extra_all = value;
+  else
+    KeepField(fields, seen, tag, value);
+  return true;
+}
+
+// The stores after the build, the removals, and the element form written.
+int WriteKeptAsElement(std::string_view id, std::string_view extra_all, std::vector<CDovFix::FieldValue> &fields,
+                       SeenTags &seen, std::span<const CDovFix::FieldValue> after, std::span<const int> removed,
+                       std::string &out) {
+  // The values stored after are judged as they come, written or not.
+  for (const CDovFix::FieldValue &f : after) {
+    if (f.tag >= 1 && f.tag <= kMaxTag && kTagKinds.Of(f.tag) >= kKindClOrdID)
+      return 0;
+    if (!ElementSafe(f.value))
+      return 0;
+    if (f.tag < 1 || f.tag > kMaxTag || f.value.empty() || f.value.find('\0') != std::string_view::npos)
+      continue;
+    KeepField(fields, seen, f.tag, f.value);
+  }
+  for (int tag : removed) {
+    if (tag >= 1 && tag <= kMaxTag && kTagKinds.Of(tag) >= kKindClOrdID)
+      return 0;
+    for (CDovFix::FieldValue &f : fields)
+      if (f.tag == tag) {
+        f.tag = -1;
+        break;
+      }
+  }
+  if (fields.empty() || fields.size() > kMaxTagOrder)
+    return 0;
+  char type = 0;
+  for (const CDovFix::FieldValue &f : fields)
+    if (f.tag == tag::kMsgType)
+      type = f.value.empty() ? 0 : f.value[0];
+  if (!ElementFormAllowed(type, id))
+    return 0;
+  auto digits = [](int tag) { return tag < 10 ? 1 : tag < 100 ? 2 : tag < 1000 ? 3 : tag < 10000 ? 4 : 5; };
+  // The length first, with the values judged; then the bytes.
+  const std::string_view extra = extra_all.substr(0, 255);
+  size_t length = 8 + 2;
+  if (!id.empty()) {
+    if (!ElementSafe(id))
+      return 0;
+    length += 6 + id.size();
+  }
+  const size_t count = fields.size();
+  for (size_t i = 0; i < count; ++i) {
+    const CDovFix::FieldValue &f = fields[i];
+    if (f.tag <= 0)
+      continue;
+    length += static_cast<size_t>(digits(f.tag)) + 2 + f.value.size() + (i + 1 == count ? 1 : 2);
+  }
+  if (!extra.empty()) {
+    if (!ElementSafe(extra))
+      return 0;
+    length += 9 + extra.size();
+  }
+  out.resize(length);
+  char *at = out.data();
+  auto put = [&at](std::string_view text) {
+    memcpy(at, text.data(), text.size());
+    at += text.size();
+  };
+  put("<DOVFIX ");
+  if (!id.empty()) {
+    put("11=\"");
+    put(id);
+    put("\" ");
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const CDovFix::FieldValue &f = fields[i];
+    if (f.tag <= 0)
+      continue;
+    at = std::to_chars(at, at + 5, static_cast<uint32_t>(f.tag)).ptr;
+    put("=\"");
+    put(f.value);
+    put(i + 1 == count ? std::string_view("\"") : std::string_view("\" "));
+  }
+  if (!extra.empty()) {
+    put(" 11000=\"");
+    put(extra);
+    put("\"");
+  }
+  put("/>");
+  return static_cast<int>(length);
+}
+} // namespace
+
 int CDovFix::FormatRawAsElement(std::string_view raw, std::span<const FieldValue> after, std::span<const int> removed,
                                 std::string &out, std::vector<FieldValue> &fields) const {
   fields.clear();
+  fields.reserve(kListedReserve);
   std::string_view id = m_clOrdId;
   std::string_view extra_all = m_customerExtra;
-  // A tag listed again keeps its first place and takes the last value, in
-  // the parse of the raw form and in a store after it alike.
-  // Tags seen, by a few bits of each: a tag not seen is searched for in
-  // none of the fields.
-  uint64_t seen[4] = {};
-  auto keep = [&fields, &seen](int tag, std::string_view value) {
-    const unsigned bit = (static_cast<uint32_t>(tag) * 2654435761u) >> 24;
-    uint64_t &word = seen[bit >> 6];
-    const uint64_t mask = uint64_t{1} << (bit & 63);
-    if (word & mask) {
-      for (FieldValue &f : fields)
-        if (f.tag == tag) {
-          f.value = value;
-          return;
-        }
-    }
-    word |= mask;
-    fields.push_back({tag, value});
-  };
+  SeenTags seen;
   // One pass over the raw text: the tag's digits, its value, and whether
   // the value holds a byte the element form refuses (or a NUL, which would
   // end the parse). Such a text goes the container's way.
@@ -1614,135 +1781,82 @@ int CDovFix::FormatRawAsElement(std::string_view raw, std::span<const FieldValue
       return 0;
     const std::string_view value(value_start, static_cast<size_t>(p - value_start));
     ++p;
-    if (tag < 1 || tag > kMaxTag)
+    if (!KeepBuiltField(fields, seen, id, extra_all, tag, value))
       return 0;
-    const uint8_t kind = kTagKinds.Of(tag);
-    // A time with its milliseconds may be written back without them.
-    if (kind == kKindTime && value.size() == 21)
-      return 0;
-    if (kind == kKindClOrdID)
-      id = value;
-    else if (kind == kKindCustomerExtra)
-      extra_all = value;
-    else
-      keep(tag, value);
   }
-  auto safe = [](std::string_view value) {
-    for (char c : value)
-      if (kUnsafe.element[static_cast<unsigned char>(c)])
-        return false;
-    return true;
-  };
-  // The values stored after are judged as they come, written or not.
-  for (const FieldValue &f : after) {
-    if (f.tag >= 1 && f.tag <= kMaxTag && kTagKinds.Of(f.tag) >= kKindClOrdID)
-      return 0;
-    if (!safe(f.value))
-      return 0;
-    if (f.tag < 1 || f.tag > kMaxTag || f.value.empty() || f.value.find('\0') != std::string_view::npos)
-      continue;
-    keep(f.tag, f.value);
-  }
-  for (int tag : removed) {
-    if (tag >= 1 && tag <= kMaxTag && kTagKinds.Of(tag) >= kKindClOrdID)
-      return 0;
-    for (FieldValue &f : fields)
-      if (f.tag == tag) {
-        f.tag = -1;
-        break;
-      }
-  }
-  if (fields.empty() || fields.size() > kMaxTagOrder)
+  return WriteKeptAsElement(id, extra_all, fields, seen, after, removed, out);
+}
+
+int CDovFix::FormatListAsElement(std::span<const FieldValue> after, std::span<const int> removed, std::string &out,
+                                 std::vector<FieldValue> &fields) {
+  fields.clear();
+  if (!m_listMode)
     return 0;
-  char type = 0;
-  for (const FieldValue &f : fields)
-    if (f.tag == tag::kMsgType)
-      type = f.value.empty() ? 0 : f.value[0];
-  if (!ElementFormAllowed(type, id))
+  m_listMode = false;
+  m_rawCapacity = 0;
+  if (m_listUnsafe)
     return 0;
-  auto digits = [](int tag) { return tag < 10 ? 1 : tag < 100 ? 2 : tag < 1000 ? 3 : tag < 10000 ? 4 : 5; };
-  // The length first, with the values judged; then the bytes.
-  const std::string_view extra = extra_all.substr(0, 255);
-  size_t length = 8 + 2;
-  if (!id.empty()) {
-    if (!safe(id))
+  fields.reserve(kListedReserve);
+  std::string_view id = m_clOrdId;
+  std::string_view extra_all = m_customerExtra;
+  SeenTags seen;
+  // The values are those the raw text would hold between its '=' and its
+  // separator: SetField kept no empty value and none with a separator.
+  const std::string_view values = m_rawBuffer;
+  for (const ListedField &f : m_listed)
+    if (!KeepBuiltField(fields, seen, id, extra_all, f.tag, values.substr(f.offset, f.length)))
       return 0;
-    length += 6 + id.size();
-  }
-  const size_t count = fields.size();
-  for (size_t i = 0; i < count; ++i) {
-    const FieldValue &f = fields[i];
-    if (f.tag <= 0)
-      continue;
-    length += static_cast<size_t>(digits(f.tag)) + 2 + f.value.size() + (i + 1 == count ? 1 : 2);
-  }
-  if (!extra.empty()) {
-    if (!safe(extra))
-      return 0;
-    length += 9 + extra.size();
-  }
-  out.resize(length);
-  char *at = out.data();
-  auto put = [&at](std::string_view text) {
-    memcpy(at, text.data(), text.size());
-    at += text.size();
-  };
-  put("<DOVFIX ");
-  if (!id.empty()) {
-    put("11=\"");
-    put(id);
-    put("\" ");
-  }
-  for (size_t i = 0; i < count; ++i) {
-    const FieldValue &f = fields[i];
-    if (f.tag <= 0)
-      continue;
-    at = std::to_chars(at, at + 5, static_cast<uint32_t>(f.tag)).ptr;
-    put("=\"");
-    put(f.value);
-    put(i + 1 == count ? std::string_view("\"") : std::string_view("\" "));
-  }
-  if (!extra.empty()) {
-    put(" 11000=\"");
-    put(extra);
-    put("\"");
-  }
-  put("/>");
-  return static_cast<int>(length);
+  return WriteKeptAsElement(id, extra_all, fields, seen, after, removed, out);
 }
 
 // --- ClOrdID
 
+// The ClOrdID is made anew for every order built: its parts are put in
+// place, not joined through temporaries.
 void CDovFix::SetBranch(const char *branch) {
   m_asParsed = false;
   if (!branch || !*branch)
     return;
+  const std::string_view name = branch;
+  constexpr std::string_view kNoSequence = "-!SEQ!";
   if (m_clOrdId.empty()) {
-    m_clOrdId = TodayDateCode() + "-" + branch + "-!SEQ!";
+    const std::string &day = TodayDateCode();
+    m_clOrdId.reserve(day.size() + 1 + name.size() + kNoSequence.size());
+    m_clOrdId.append(day).append(1, '-').append(name).append(kNoSequence);
     return;
   }
   IdDashes d = FindDashes(m_clOrdId);
   if (d.first == std::string::npos)
     return;
-  std::string head = m_clOrdId.substr(0, d.first);
-  if (head.empty())
-    head = TodayDateCode();
-  std::string tail = d.second == std::string::npos ? std::string("-!SEQ!") : m_clOrdId.substr(d.second);
-  m_clOrdId = head + "-" + branch + tail;
+  const std::string_view old_id = m_clOrdId;
+  const std::string_view head = d.first == 0 ? std::string_view(TodayDateCode()) : old_id.substr(0, d.first);
+  const std::string_view tail = d.second == std::string::npos ? kNoSequence : old_id.substr(d.second);
+  std::string id;
+  id.reserve(head.size() + 1 + name.size() + tail.size());
+  id.append(head).append(1, '-').append(name).append(tail);
+  m_clOrdId = std::move(id);
 }
 
 void CDovFix::SetSequence(long sequence) {
-  std::string seq = sequence > 0 ? FormatLong(sequence) : std::string("!SEQ!");
+  char digits[24];
+  char *const end = std::to_chars(digits, digits + sizeof digits - 1, sequence).ptr;
+  *end = '\0';
+  const std::string_view number(digits, static_cast<size_t>(end - digits));
+  const std::string_view seq = sequence > 0 ? number : std::string_view("!SEQ!");
   if (m_clOrdId.empty()) {
-    m_clOrdId = TodayDateCode() + "--" + seq;
+    const std::string &day = TodayDateCode();
+    m_clOrdId.reserve(day.size() + 2 + seq.size());
+    m_clOrdId.append(day).append("--").append(seq);
   } else {
     IdDashes d = FindDashes(m_clOrdId);
-    if (d.second != std::string::npos)
-      m_clOrdId = m_clOrdId.substr(0, d.second + 1) + seq;
-    else if (d.first != std::string::npos)
-      m_clOrdId += "-" + seq;
+    if (d.second != std::string::npos) {
+      m_clOrdId.resize(d.second + 1);
+      m_clOrdId.append(seq);
+    } else if (d.first != std::string::npos) {
+      m_clOrdId.append(1, '-').append(seq);
+    }
   }
-  SetField(tag::kSequence, FormatLong(sequence));
+  SetField(tag::kSequence, digits);
 }
 
 std::string CDovFix::GetClOrdIDBranch() const { return BranchOf(m_clOrdId); }
@@ -1791,6 +1905,42 @@ void CDovFix::SetFlagBit(int tag, int bit, bool on) {
   SetIntField(tag, on ? (value | mask) : (value & ~mask));
 }
 
+namespace {
+// x at 1 to 6 decimals as printf's "%.*f" rounds its exact value (ties to
+// even), for a value whose scaled product stays well inside a double's
+// integers; false where the product's rounding leaves the choice near a tie
+// or the value is too large, for the exact way to write.
+bool WriteFixedDecimals(double x, int decimals, char *out) {
+  static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  static constexpr long long kUnit[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  if (decimals < 1 || decimals > 6)
+    return false;
+  const double scale = kScale[decimals];
+  const double product = x * scale;
+  // Below 2^40 the product is within 2^-13 of x times the scale.
+  if (!(std::fabs(product) < 1099511627776.0))
+    return false;
+  const double whole = std::nearbyint(product);
+  // The exact remainder, rounded once: far from a half, `whole` is the
+  // rounding of the exact value.
+  const double rest = std::fabs(std::fma(x, scale, -whole));
+  if (rest > 0.499)
+    return false;
+  long long n = std::llabs(static_cast<long long>(whole));
+  if (std::signbit(x))
+    *out++ = '-';
+  out = std::to_chars(out, out + 24, n / kUnit[decimals]).ptr;
+  *out++ = '.';
+  long long fraction = n % kUnit[decimals];
+  for (int i = decimals - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
+  }
+  out[decimals] = '\0';
+  return true;
+}
+} // namespace
+
 void CDovFix::SetDoubleField(int tag, double x, int decimals) {
   // Prices are written for every parsed order and report: to_chars gives
   // the digits printf's "%.*f" gives (both exact, ties to even) at a
@@ -1809,6 +1959,10 @@ void CDovFix::SetDoubleField(int tag, double x, int decimals) {
       out += decimals;
     }
     *out = '\0';
+    SetField(tag, text);
+    return;
+  }
+  if (WriteFixedDecimals(x, decimals, text)) {
     SetField(tag, text);
     return;
   }
@@ -1852,8 +2006,10 @@ void CDovFix::SetSymbol(const char *text) {
 void CDovFix::SetCustomerExtra(const char *text) {
   m_asParsed = false;
   m_customerExtra = text ? text : "";
-  const std::string copy = m_customerExtra;
-  std::string_view items = copy;
+  // A build's SetField leaves the text as it is; a store may change it.
+  const bool building = InRawBufferMode();
+  const std::string copy = building ? std::string() : m_customerExtra;
+  std::string_view items = building ? std::string_view(m_customerExtra) : std::string_view(copy);
   while (!items.empty()) {
     size_t blank = items.find(' ');
     std::string_view item = items.substr(0, blank);

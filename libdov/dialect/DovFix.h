@@ -218,6 +218,14 @@ public:
   // CanFormat refuses (out is then unspecified).
   int FormatRawAsElement(std::string_view raw, std::span<const FieldValue> after, std::span<const int> removed,
                          std::string &out, std::vector<FieldValue> &fields) const;
+  // The same of the fields a build in field-list mode (BeginFieldList) kept,
+  // which are the fields the raw text of the same SetField calls holds: the
+  // bytes are those FormatRawAsElement writes of that text, without writing
+  // and reading the text. Leaves field-list mode; `fields` point into this
+  // message's values, valid until it builds again. 0 as FormatRawAsElement,
+  // and when the message is not in field-list mode.
+  int FormatListAsElement(std::span<const FieldValue> after, std::span<const int> removed, std::string &out,
+                          std::vector<FieldValue> &fields);
 
   // Stores through StoreField, or appends to the build buffer in raw-buffer
   // mode (where an empty value, a value holding byte 0x01 or a full buffer
@@ -265,6 +273,11 @@ public:
   bool InRawBufferMode() const { return m_rawCapacity != 0; }
   // Leaves raw-buffer mode; returns the built text (empty when none).
   std::string TakeRawBuffer();
+  // Field-list mode, a raw-buffer mode whose SetField keeps each field's tag
+  // and value instead of appending "tag=value\x01" (FormatListAsElement
+  // writes them): it refuses what raw-buffer mode refuses, at the same
+  // capacity counted in the raw text's bytes.
+  bool BeginFieldList(size_t size);
 
   const std::string &GetClOrdID() const { return m_clOrdId; }
   const std::string &GetCustomerExtra() const { return m_customerExtra; }
@@ -517,6 +530,18 @@ private:
   std::string m_clOrdId;
   std::string m_rawBuffer;
   size_t m_rawCapacity = 0;
+  // Field-list mode: the fields' tags and their values' places in
+  // m_rawBuffer, and the length the raw text of them would have.
+  struct ListedField {
+    int tag;
+    uint32_t offset;
+    uint32_t length;
+  };
+  std::vector<ListedField> m_listed;
+  size_t m_rawLength = 0;
+  bool m_listMode = false;
+  // A value kept holds a byte the element form refuses.
+  bool m_listUnsafe = false;
   char m_inlineStore[kInlineStore];
 };
 

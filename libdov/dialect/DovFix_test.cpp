@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Clock.h"
 
@@ -362,6 +364,37 @@ TEST_F(DovFixTest, DoubleFieldsReadAsPrintfWritesThem) {
   }
 }
 
+// Prices of every size a trader types, and values that round at a tie or
+// near one, at every decimal count up to six: the digits printf writes.
+TEST_F(DovFixTest, FixedDecimalsOfTypedPricesReadAsPrintfWritesThem) {
+  std::vector<double> values;
+  std::mt19937_64 random(20260105);
+  for (int i = 0; i < 20000; ++i) {
+    const long long cents = static_cast<long long>(random() % 100000000) - 50000000;
+    for (double unit : {1.0, 10.0, 100.0, 1e4, 1e6, 1e8})
+      values.push_back(static_cast<double>(cents) / unit);
+  }
+  std::uniform_real_distribution<double> spread(-2e6, 2e6);
+  for (int i = 0; i < 20000; ++i)
+    values.push_back(spread(random));
+  // Ties held exactly (odd multiples of 1/128) and their neighbours.
+  for (int k = -2000; k <= 2000; k += 1) {
+    const double tie = (2.0 * k + 1) / 128;
+    values.insert(values.end(), {tie, std::nextafter(tie, 1e9), std::nextafter(tie, -1e9)});
+  }
+  for (double edge : {1099511.627776, 1099511.627775, 1e-7, 4.9e-324, -1e-7, 0.0000005, 0.0000015, 2.675, 1.005})
+    values.push_back(edge);
+  char expected[512];
+  for (double x : values) {
+    for (int decimals = 1; decimals <= 6; ++decimals) {
+      CDovFix msg;
+      msg.SetDoubleField(44, x, decimals);
+      snprintf(expected, sizeof expected, "%.*f", decimals, x);
+      ASSERT_STREQ(msg.GetField(44), expected) << std::hexfloat << x << " with " << decimals;
+    }
+  }
+}
+
 TEST_F(DovFixTest, CanFormatNeedsTheOrderIdForm) {
   struct Case {
     const char *cl_ord_id;
@@ -432,6 +465,105 @@ TEST_F(DovFixTest, RawBufferModeAppendsUntilFull) {
   EXPECT_FALSE(msg.InRawBufferMode());
 }
 
+// A build's fields kept as a list give the element form the raw text of the
+// same stores gives: the same bytes, the same refusals, the same fields.
+TEST_F(DovFixTest, FieldListWritesTheElementFormTheRawTextWrites) {
+  using Field = CDovFix::FieldValue;
+  struct Store {
+    int tag;
+    const char *value;
+  };
+  struct Case {
+    const char *name;
+    std::vector<Store> stores;
+    std::vector<Field> after;
+    std::vector<int> removed;
+    size_t capacity = 4096;
+    bool written = true;
+  };
+  const std::vector<Field> order = {{35, "D"}, {58, "Pending"}};
+  const std::vector<Case> cases = {
+      {"an order's fields", {{55, "IBM"}, {54, "1"}, {38, "100"}, {44, "25.500000"}}, order, {10033, 10034}},
+      {"a tag given twice keeps its first place", {{55, "IBM"}, {1, "ACC"}, {55, "MSFT"}}, order, {}},
+      {"a store after over a built field", {{55, "IBM"}, {58, "built"}, {38, "5"}}, order, {}},
+      {"the last field removed leaves its blank", {{55, "IBM"}, {38, "5"}}, {{35, "D"}}, {38}},
+      {"an empty value is not kept", {{55, "IBM"}, {1, ""}, {38, "5"}}, order, {}},
+      {"a value with a separator is not kept",
+       {{55, "IBM"},
+        {58, "a\x01"
+             "44=1"},
+        {38, "5"}},
+       order,
+       {}},
+      {"a field past the capacity is not kept, a shorter one is",
+       {{55, "IBM"}, {58, "a text too long for the rest"}, {38, "5"}},
+       order,
+       {},
+       40},
+      {"a quote in a value is the container's", {{55, "IBM"}, {58, "a \"quoted\" text"}}, order, {}, 4096, false},
+      {"a ClOrdID among the fields is taken as the id", {{11, "a15-AB-77"}, {55, "IBM"}}, order, {}},
+      {"a customer-extra text among the fields", {{55, "IBM"}, {11000, "TA-JO O-USD"}}, order, {}},
+      {"a time of the second", {{60, "20260105-09:30:00"}, {55, "IBM"}}, order, {}},
+      {"a time with its milliseconds is the container's",
+       {{60, "20260105-09:30:00.125"}, {55, "IBM"}},
+       order,
+       {},
+       4096,
+       false},
+      {"tag 0 is the container's", {{55, "IBM"}, {0, "x"}}, order, {}, 4096, false},
+      {"a tag past the table is the container's", {{55, "IBM"}, {40000, "x"}}, order, {}, 4096, false},
+      {"a negative tag is the container's", {{55, "IBM"}, {-3, "x"}}, order, {}, 4096, false},
+      {"no type and an id of the order form", {{55, "IBM"}}, {{58, "Pending"}}, {}},
+      {"an id of no order form is the container's", {{11, "nodash"}, {55, "IBM"}}, order, {}, 4096, false},
+      {"a removed id is the container's", {{55, "IBM"}}, order, {11}, 4096, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    CDovFix raw;
+    CDovFix list;
+    ASSERT_TRUE(raw.BeginRawBuffer(c.capacity));
+    ASSERT_TRUE(list.BeginFieldList(c.capacity));
+    for (CDovFix *msg : {&raw, &list}) {
+      msg->SetBranch("AB");
+      msg->SetSequence(12);
+      for (const Store &store : c.stores)
+        msg->SetField(store.tag, store.value);
+    }
+    const std::string text = raw.TakeRawBuffer();
+    std::string from_text;
+    std::string from_list;
+    std::vector<Field> text_fields;
+    std::vector<Field> list_fields;
+    const int text_length = raw.FormatRawAsElement(text, c.after, c.removed, from_text, text_fields);
+    const int list_length = list.FormatListAsElement(c.after, c.removed, from_list, list_fields);
+    EXPECT_FALSE(list.InRawBufferMode());
+    EXPECT_EQ(list_length, text_length);
+    EXPECT_EQ(text_length > 0, c.written) << from_text;
+    if (text_length <= 0 || list_length <= 0)
+      continue;
+    EXPECT_EQ(from_list, from_text);
+    ASSERT_EQ(list_fields.size(), text_fields.size());
+    for (size_t i = 0; i < list_fields.size(); ++i) {
+      EXPECT_EQ(list_fields[i].tag, text_fields[i].tag) << i;
+      EXPECT_EQ(list_fields[i].value, text_fields[i].value) << i;
+    }
+  }
+  // The capacity counts the raw text's bytes: "55=IBM\x01" is seven.
+  CDovFix list;
+  ASSERT_TRUE(list.BeginFieldList(8));
+  EXPECT_TRUE(list.SetField(55, "IBM"));
+  EXPECT_FALSE(list.SetField(1, "A"));
+  std::string out;
+  std::vector<Field> fields;
+  const std::vector<Field> report = {{35, "R"}};
+  EXPECT_EQ(list.FormatListAsElement(report, {}, out, fields), 25);
+  EXPECT_EQ(out, "<DOVFIX 55=\"IBM\" 35=\"R\"/>");
+  // Once written, the list is spent; a store goes to the container again.
+  EXPECT_EQ(list.FormatListAsElement(report, {}, out, fields), 0);
+  EXPECT_TRUE(list.SetField(1, "A"));
+  EXPECT_STREQ(list.GetField(1), "A");
+}
+
 TEST_F(DovFixTest, ClOrdIDBranchAndSequence) {
   struct Case {
     const char *start;
@@ -457,6 +589,12 @@ TEST_F(DovFixTest, ClOrdIDBranchAndSequence) {
       EXPECT_EQ(msg.GetFieldInt(10034), c.sequence);
     }
   }
+  // A sequence below 1 leaves the id's mark and is written as given.
+  CDovFix below;
+  below.SetBranch("AB");
+  below.SetSequence(-5);
+  EXPECT_EQ(below.GetClOrdID(), "a15-AB-!SEQ!");
+  EXPECT_STREQ(below.GetField(10034), "-5");
 }
 
 TEST_F(DovFixTest, ClOrdIDReaders) {

@@ -222,18 +222,25 @@ std::string FormatOptionMonth(int day, int month, int year, uint8_t symbology, c
 
 // --- OrderTextBuffer
 
-void OrderTextBuffer::Put(const char *text, size_t length) {
-  if (m_stream)
+void OrderTextBuffer::AppendWord(const char *text, size_t length) {
+  // The word, then its blank, each cut at the text's limit; the text's first
+  // block is taken once, not grown word by word.
+  if (m_stream) {
     m_stream->Write(text, length);
+    m_stream->Write(" ", 1);
+  }
+  m_lineLength += length + 1;
   if (!m_keepText || m_text.size() >= kTextLimit)
     return;
-  m_text.append(text, std::min(length, kTextLimit - m_text.size()));
-}
-
-void OrderTextBuffer::AppendWord(const char *text, size_t length) {
-  Put(text, length);
-  Put(" ", 1);
-  m_lineLength += length + 1;
+  const size_t room = kTextLimit - m_text.size();
+  if (length < room) {
+    if (m_text.capacity() - m_text.size() <= length)
+      m_text.reserve(std::max(kTextReserve, m_text.size() + length + 1));
+    m_text.append(text, length);
+    m_text += ' ';
+    return;
+  }
+  m_text.append(text, room);
 }
 
 void OrderTextBuffer::EndLine(bool force) {

@@ -29,6 +29,8 @@ class OrderTextBuffer {
 public:
   // The text of one order holds at most this many characters; more is cut.
   static constexpr size_t kTextLimit = 511;
+  // An order's text is a few lines: its first block holds most.
+  static constexpr size_t kTextReserve = 256;
 
   explicit OrderTextBuffer(unsigned price_flags = 65, OrderTextStream *stream = nullptr, bool keep_text = true)
       : m_stream(stream), m_keepText(keep_text), m_priceFlags(price_flags) {}
@@ -49,8 +51,6 @@ public:
   const OrderTextOptions &Options() const { return m_options; }
 
 private:
-  void Put(const char *text, size_t length);
-
   OrderTextStream *m_stream = nullptr;
   bool m_keepText = true;
   OrderTextOptions m_options;

@@ -159,6 +159,35 @@ TEST(OrderText, TextIsCutAtTheBufferLimit) {
   EXPECT_EQ(buffer.Text().size(), OrderTextBuffer::kTextLimit);
 }
 
+// Words reaching the limit are cut there, each word and its blank as if
+// written one after the other: a word that fits with its blank, one that
+// fits without it, one cut, and words after the limit.
+TEST(OrderText, WordsAreCutAtTheLimitAsWrittenOneByOne) {
+  auto one_by_one = [](std::string text, const std::string &word) {
+    for (const std::string &part : {word, std::string(" ")})
+      if (text.size() < OrderTextBuffer::kTextLimit)
+        text += part.substr(0, OrderTextBuffer::kTextLimit - text.size());
+    return text;
+  };
+  for (size_t lead : {0u, 300u, 500u, 505u, 506u, 507u, 509u, 510u, 511u}) {
+    for (const std::string word : {"", "A", "WORD", "WORDS", "LONGERWORD"}) {
+      OrderTextBuffer buffer;
+      std::string expected;
+      if (lead > 0) {
+        const std::string head(lead - 1, 'H');
+        buffer.AppendText(head);
+        expected = one_by_one(expected, head);
+      }
+      for (int i = 0; i < 2; ++i) {
+        buffer.AppendText(word);
+        if (!word.empty())
+          expected = one_by_one(expected, word);
+      }
+      EXPECT_EQ(buffer.Text(), expected) << lead << " " << word;
+    }
+  }
+}
+
 TEST(OrderText, StreamReceivesEveryWord) {
   struct Recorder : OrderTextStream {
     std::string text;

@@ -564,11 +564,10 @@ int CZovevFIX::FormatOrderFromRecord(const ZovevOrder &r, std::span<const FieldV
   bool typed = false;
   for (const FieldValue &f : after)
     typed = typed || (f.tag == tag::kMsgType && !f.value.empty());
-  if (!typed || !BeginRawBuffer(kZovevBuildBufferSize))
+  if (!typed || !BeginFieldList(kZovevBuildBufferSize))
     return 0;
   WriteRecordFields(r);
-  m_built = TakeRawBuffer();
-  return FormatRawAsElement(m_built, after, removed, out, fields);
+  return FormatListAsElement(after, removed, out, fields);
 }
 
 void CZovevFIX::WriteRecordFields(const ZovevOrder &r) {

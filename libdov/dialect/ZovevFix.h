@@ -37,10 +37,10 @@ public:
   // Writes the element form of the message LoadFromZovevOrder would build
   // from the record, with `after` stored and `removed` then removed, as
   // Format would write it, without filling the message
-  // (CDovFix::FormatRawAsElement); `after` must give the MsgType. The
+  // (CDovFix::FormatListAsElement); `after` must give the MsgType. The
   // message is spent: it holds no fields after. 0 when the record must be
   // loaded and the message formatted instead; `fields` as
-  // FormatRawAsElement gives them, valid while this message lives.
+  // FormatListAsElement gives them, valid while this message lives.
   int FormatOrderFromRecord(const ZovevOrder &record, std::span<const FieldValue> after, std::span<const int> removed,
                             std::string &out, std::vector<FieldValue> &fields);
 
@@ -57,8 +57,6 @@ private:
   void WriteRecordFields(const ZovevOrder &record);
 
   int32_t m_kind;
-  // The raw text FormatOrderFromRecord wrote from, which its fields point into.
-  std::string m_built;
 };
 
 // Reads a typed price: a price or an order-type word ("MKT", "MKT CLO",

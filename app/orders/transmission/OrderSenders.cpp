@@ -1,11 +1,13 @@
 // The message text of the send path, the symbolic routes, the new-order and
 // multi-route senders and the order-entry helpers.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fmt/printf.h>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -290,28 +292,31 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
     // load into the message and the message's format would write it; what
     // that way cannot write the same is loaded and formatted below.
     std::string quote[5];
-    std::vector<dov::CDovFix::FieldValue> after;
+    // The child quote, the stingy mark, the type and the text: at most eight.
+    std::array<dov::CDovFix::FieldValue, 8> after;
+    size_t stored = 0;
     if (child && security) {
       quote[0] = dov::FormatPriceText(security->bid);
       quote[1] = dov::FormatPriceText(security->ask);
       quote[2] = fmt::sprintf("%lld", static_cast<long long>(security->bidSize));
       quote[3] = fmt::sprintf("%lld", static_cast<long long>(security->askSize));
       quote[4] = fmt::sprintf("%lld", static_cast<long long>(security->totalVolume));
-      after = {{quote_tag::kBidPx, quote[0]},
-               {quote_tag::kOfferPx, quote[1]},
-               {quote_tag::kBidSize, quote[2]},
-               {quote_tag::kOfferSize, quote[3]},
-               {quote_tag::kTotalVolume, quote[4]}};
+      for (const dov::CDovFix::FieldValue &field : {dov::CDovFix::FieldValue{quote_tag::kBidPx, quote[0]},
+                                                    dov::CDovFix::FieldValue{quote_tag::kOfferPx, quote[1]},
+                                                    dov::CDovFix::FieldValue{quote_tag::kBidSize, quote[2]},
+                                                    dov::CDovFix::FieldValue{quote_tag::kOfferSize, quote[3]},
+                                                    dov::CDovFix::FieldValue{quote_tag::kTotalVolume, quote[4]}})
+        after[stored++] = field;
     }
     if (stingy)
-      after.push_back({dov::tag::kTag10072, "1"});
-    after.push_back({dov::tag::kMsgType, "D"});
-    after.push_back({dov::tag::kText, "Pending"});
+      after[stored++] = {dov::tag::kTag10072, "1"};
+    after[stored++] = {dov::tag::kMsgType, "D"};
+    after[stored++] = {dov::tag::kText, "Pending"};
     static constexpr int kRemoved[] = {dov::tag::kBranch, dov::tag::kSequence};
     dov::CZovevFIX direct(dov::CZovevFIX::kOrder);
     std::vector<dov::CDovFix::FieldValue> fields;
     std::string formatted;
-    if (direct.FormatOrderFromRecord(record, after, kRemoved, formatted, fields) > 0) {
+    if (direct.FormatOrderFromRecord(record, std::span(after.data(), stored), kRemoved, formatted, fields) > 0) {
       if (capacities) {
         MessageCapacities written;
         for (const auto &field : fields) {
