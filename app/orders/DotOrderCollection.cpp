@@ -238,8 +238,10 @@ DotOrder *DotOrderCollectionImpl::AddOrderFromDovFix(dov::CDovFix &message, cons
   return AddOrder(OrderData::FromDovFix(message, header));
 }
 
-DotOrder *DotOrderCollectionImpl::AddOrderFromZovevOrder(dov::ZovevOrder &record, const char *messageText) {
-  return AddOrder(OrderData::FromZovevOrder(record, messageText, &m_host));
+DotOrder *DotOrderCollectionImpl::AddOrderFromZovevOrder(dov::ZovevOrder &record, const dov::CDovFix *message) {
+  if (!message)
+    return AddOrder(OrderData::FromZovevOrder(record, static_cast<const char *>(nullptr), &m_host));
+  return AddOrder(OrderData::FromZovevOrder(record, *message, &m_host));
 }
 
 DotOrder *DotOrderCollectionImpl::AddNewOrder(const char *branch, int32_t sequence, int32_t date,
