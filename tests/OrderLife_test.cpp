@@ -101,7 +101,9 @@ TEST_F(OrderLifeTest, NewOrderAcknowledgementFillsBustAndCancel) {
   dov::ZovevOrder received;
   incoming.ToZovevOrder(received);
   ASSERT_EQ(Find(received.branch, received.sequence, received.date), nullptr);
-  DotOrder *order = m_orders.AddOrderFromZovevOrder(received, wire.c_str());
+  dov::CDovFix parsed;
+  ASSERT_GT(parsed.Parse(wire, false), 0);
+  DotOrder *order = m_orders.AddOrderFromZovevOrder(received, &parsed);
   ASSERT_NE(order, nullptr);
   order->AddListener(m_window, 0);
   EXPECT_EQ(order->GetOrderKey(), "a15-ABC-12");

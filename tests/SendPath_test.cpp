@@ -197,7 +197,9 @@ TEST_F(BookingRouterTest, APriceChangeCarriesTheTraderAndFirmOfTheOrder) {
   incoming.ToZovevOrder(booked);
   booked.sequence = 13;
   booked.date = 260105;
-  DotOrder *row = orders.AddOrderFromZovevOrder(booked, m_router->Received()[1].body.c_str());
+  dov::CDovFix parsed;
+  ASSERT_GT(parsed.Parse(m_router->Received()[1].body, false), 0);
+  DotOrder *row = orders.AddOrderFromZovevOrder(booked, &parsed);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->GetOnBehalfOfSubId(), "TRADER1");
 }
@@ -419,7 +421,9 @@ TEST_F(SendPathTest, FillsAndABustMoveThePosition) {
   incoming.ToZovevOrder(booked);
   booked.sequence = 12;
   booked.date = 260105;
-  DotOrder *order = m_doc->Desk().MainOrders().AddOrderFromZovevOrder(booked, m_router->Received()[0].body.c_str());
+  dov::CDovFix parsed;
+  ASSERT_GT(parsed.Parse(m_router->Received()[0].body, false), 0);
+  DotOrder *order = m_doc->Desk().MainOrders().AddOrderFromZovevOrder(booked, &parsed);
   ASSERT_NE(order, nullptr);
   m_doc->UpdatePositionWindows(order);
   CustomerPosition *account = m_doc->Positions().FindCustomer("ACC1");
@@ -604,7 +608,9 @@ TEST_F(SendPathTest, ReplacementKeepsTheRouteOfTheOrderItReplaces) {
   incoming.ToZovevOrder(booked);
   booked.sequence = 12;
   booked.date = 260105;
-  DotOrder *order = m_doc->Desk().MainOrders().AddOrderFromZovevOrder(booked, m_router->Received()[0].body.c_str());
+  dov::CDovFix parsed;
+  ASSERT_GT(parsed.Parse(m_router->Received()[0].body, false), 0);
+  DotOrder *order = m_doc->Desk().MainOrders().AddOrderFromZovevOrder(booked, &parsed);
   ASSERT_NE(order, nullptr);
   order->SetFromOrderMessage(true);
   order->SetRoute("NYSE");

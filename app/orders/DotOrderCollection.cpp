@@ -238,8 +238,10 @@ DotOrder *DotOrderCollectionImpl::AddOrderFromDovFix(dov::CDovFix &message, cons
   return AddOrder(OrderData::FromDovFix(message, header));
 }
 
-DotOrder *DotOrderCollectionImpl::AddOrderFromZovevOrder(dov::ZovevOrder &record, const char *messageText) {
-  return AddOrder(OrderData::FromZovevOrder(record, messageText, &m_host));
+DotOrder *DotOrderCollectionImpl::AddOrderFromZovevOrder(dov::ZovevOrder &record, const dov::CDovFix *message) {
+  if (!message)
+    return AddOrder(OrderData::FromZovevOrder(record, static_cast<const char *>(nullptr), &m_host));
+  return AddOrder(OrderData::FromZovevOrder(record, *message, &m_host));
 }
 
 DotOrder *DotOrderCollectionImpl::AddNewOrder(const char *branch, int32_t sequence, int32_t date,
@@ -347,7 +349,11 @@ DotOrder *DotOrderCollectionImpl::FindMatchingOrder(const OrderMatchQuery &q) {
   DotOrder *result = nullptr;
   double best = kNoDistance;
   const bool priced = q.priceText != nullptr;
-  const dov::OrderPriceType given = priced ? PriceTypeOf(q.priceText) : dov::OrderPriceType();
+  // The message's price type, read when a candidate first needs it: a
+  // message mostly gives its order's own price text, whose type the order
+  // keeps, so the text is parsed only when it differs.
+  dov::OrderPriceType given;
+  bool givenRead = false;
   constexpr int32_t kCompared =
       dov::kPriceMkt | dov::kPriceClo | dov::kPriceWow | dov::kPriceBas | dov::kPriceCab | dov::kPriceSpread;
   // An order is the answer only when it passes every filter the message
@@ -377,6 +383,10 @@ DotOrder *DotOrderCollectionImpl::FindMatchingOrder(const OrderMatchQuery &q) {
       return true;
     if (priced) {
       const dov::OrderPriceType own = OwnPriceTypeOf(*order);
+      if (!givenRead) {
+        given = !d.priceText.empty() && d.priceText == q.priceText ? own : PriceTypeOf(q.priceText);
+        givenRead = true;
+      }
       double limit_tolerance = Tolerance(given.limit);
       if (given.limit < 0 && own.limit < 0)
         limit_tolerance = -limit_tolerance;

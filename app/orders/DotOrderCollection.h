@@ -73,7 +73,10 @@ public:
   virtual DotOrder *AddOrderCopy(const OrderData &record) = 0;
   virtual DotOrder *AddOrderFromReport(const dov::ZovevReport &report, const char *messageText) = 0;
   virtual DotOrder *AddOrderFromDovFix(dov::CDovFix &message, const dov::RouterMessageHeader *header) = 0;
-  virtual DotOrder *AddOrderFromZovevOrder(dov::ZovevOrder &record, const char *messageText) = 0;
+  // An order from the text record of an order message, with the attributes
+  // of the message's parse as it came (no prices or order type written back)
+  // when one is given.
+  virtual DotOrder *AddOrderFromZovevOrder(dov::ZovevOrder &record, const dov::CDovFix *message) = 0;
   // An order from its key alone (and the order message text, when given);
   // null without a branch.
   virtual DotOrder *AddNewOrder(const char *branch, int32_t sequence, int32_t date, const char *timeInForce,
@@ -117,7 +120,7 @@ public:
   DotOrder *AddOrderCopy(const OrderData &record) override;
   DotOrder *AddOrderFromReport(const dov::ZovevReport &report, const char *messageText) override;
   DotOrder *AddOrderFromDovFix(dov::CDovFix &message, const dov::RouterMessageHeader *header) override;
-  DotOrder *AddOrderFromZovevOrder(dov::ZovevOrder &record, const char *messageText) override;
+  DotOrder *AddOrderFromZovevOrder(dov::ZovevOrder &record, const dov::CDovFix *message) override;
   DotOrder *AddNewOrder(const char *branch, int32_t sequence, int32_t date, const char *timeInForce,
                         const char *messageText) override;
   DotOrder *NotifyOrderChange(OrderData *record) override;

@@ -399,6 +399,121 @@ TEST_F(DotOrderCollectionTest, MatchingReadsTheMessagesPriceTextEachTime) {
   }
 }
 
+// A message that gives an order's own price text takes the order's kept
+// price type instead of its own parse of the text. Against the matching that
+// parses the message's text every time (the same text with a blank after
+// it, which parses alike but is no order's text), it picks the same order:
+// over candidates whose price texts differ only in their words, ties, stops
+// with a price that is no price, empty texts and prices below zero, in
+// either order of filing.
+TEST_F(DotOrderCollectionTest, MatchingOnAnOrdersOwnPriceTextPicksAsAParseOfTheText) {
+  const std::vector<std::vector<const char *>> candidateSets = {
+      {"10.00", "10.00 CLO", "10.00 WOW", "10.00 OB", "MKT", "MKT CLO", "MKT WOW"},
+      {"10.00", "10.00"},
+      {"10.00", "10", "10.0 LMT"},
+      {"9.80", "10.40", "10.00 STP 10.50", "STP 10.50"},
+      {"STP X", "10.00 STP X", "X", "10.00"},
+      {"", "MKT", "0"},
+      {"-0.05", "0.05", "-0.05 SPREAD", "SPREAD", "BAS", "CAB", "CLO", "EXCZ"},
+      {"25.125", "25.1250000000000000000000000000001", "25.13"},
+  };
+  const char *const queries[] = {"10.00",
+                                 "10.00 CLO",
+                                 "10.00 WOW",
+                                 "10.00 OB",
+                                 "MKT",
+                                 "MKT CLO",
+                                 "MKT WOW",
+                                 "10",
+                                 "10.0 LMT",
+                                 "9.80",
+                                 "10.40",
+                                 "10.00 STP 10.50",
+                                 "STP 10.50",
+                                 "STP X",
+                                 "10.00 STP X",
+                                 "X",
+                                 "",
+                                 "0",
+                                 "-0.05",
+                                 "0.05",
+                                 "-0.05 SPREAD",
+                                 "SPREAD",
+                                 "BAS",
+                                 "CAB",
+                                 "CLO",
+                                 "EXCZ",
+                                 "25.125",
+                                 "25.13",
+                                 "25.1250000000000000000000000000001"};
+  for (const std::vector<const char *> &candidates : candidateSets) {
+    for (bool reversed : {false, true}) {
+      DotOrderCollectionImpl orders(m_host);
+      std::vector<DotOrder *> made;
+      for (size_t i = 0; i < candidates.size(); ++i) {
+        DotOrder *order = orders.AddNewOrder("ABC", 12, 240115, "DAY", nullptr);
+        order->SetSymbol("IBM");
+        order->SetSide("BUY");
+        order->SetQuantity(100);
+        order->SetPriceText(candidates[reversed ? candidates.size() - 1 - i : i]);
+        made.push_back(order);
+      }
+      for (const char *price : queries) {
+        const std::string parsedEachTime = std::string(price) + " ";
+        dov::OrderPriceType own;
+        dov::OrderPriceType blank;
+        dov::ParseOrderTypeWords(own, price);
+        dov::ParseOrderTypeWords(blank, parsedEachTime.c_str());
+        ASSERT_EQ(own, blank) << "'" << price << "' with a blank parses alike";
+        OrderMatchQuery query;
+        query.branch = "ABC";
+        query.sequence = 12;
+        query.date = 240115;
+        query.priceText = parsedEachTime.c_str();
+        DotOrder *expected = orders.FindMatchingOrder(query);
+        query.priceText = price;
+        EXPECT_EQ(orders.FindMatchingOrder(query), expected)
+            << "'" << price << "' among " << candidates.front() << "... reversed " << reversed;
+      }
+    }
+  }
+}
+
+// What the kept price type decides, told plainly: a tie goes to the order
+// filed last, order-type words tell orders apart, and an order that lost its
+// price text no longer matches a message that gives one.
+TEST_F(DotOrderCollectionTest, MatchingOnAnOrdersOwnPriceText) {
+  DotOrderCollectionImpl orders(m_host);
+  auto add = [&](const char *price) {
+    DotOrder *order = orders.AddNewOrder("ABC", 12, 240115, "DAY", nullptr);
+    order->SetSymbol("IBM");
+    order->SetSide("BUY");
+    order->SetQuantity(100);
+    order->SetPriceText(price);
+    return order;
+  };
+  DotOrder *first = add("10.00");
+  DotOrder *second = add("10.00");
+  DotOrder *close = add("10.00 CLO");
+  DotOrder *market = add("MKT");
+  OrderMatchQuery query;
+  query.branch = "ABC";
+  query.sequence = 12;
+  query.date = 240115;
+  const struct {
+    const char *price;
+    DotOrder *expected;
+  } cases[] = {{"10.00", second}, {"10.00 CLO", close}, {"MKT", market}, {"MKT CLO", nullptr}, {"10.02", second}};
+  for (const auto &c : cases) {
+    query.priceText = c.price;
+    EXPECT_EQ(orders.FindMatchingOrder(query), c.expected) << c.price;
+  }
+  second->SetPriceText("");
+  query.priceText = "10.00";
+  EXPECT_EQ(orders.FindMatchingOrder(query), first);
+  EXPECT_NE(first, nullptr);
+}
+
 TEST_F(DotOrderCollectionTest, MatchingPassesOverTheNearerPriceOfAnotherOrder) {
   // Two orders under one key; the nearer price belongs to the one whose time
   // in force, instrument or match text differs from what the message says.

@@ -462,9 +462,16 @@ void DotOrderImpl::SetPriceText(const char *text) {
   m_record->priceText.clear();
   SetFixed(m_record->priceText, text, order_width::kPriceText);
   if (!Contains(m_record->priceText, "STP"))
-    m_record->limitPriceValue = TextValue(m_record->priceText);
+    m_record->limitPriceValue = LimitOfPriceText();
   if (m_record->firstPriceText.empty())
     m_record->firstPriceText = m_record->priceText;
+}
+
+double DotOrderImpl::LimitOfPriceText() {
+  const std::string &text = m_record->priceText;
+  if (!m_readLimit.kept || m_readLimit.text != text)
+    m_readLimit = {.text = text, .value = TextValue(text), .kept = true};
+  return m_readLimit.value;
 }
 
 const std::string &DotOrderImpl::GetFirstPriceText() { return m_record->firstPriceText; }

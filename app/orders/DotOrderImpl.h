@@ -361,6 +361,8 @@ public:
 
 private:
   int32_t LeavesOf() const;
+  // The limit the record's price text reads as (the runtime's atof).
+  double LimitOfPriceText();
   const OrderFill *FillAt(int32_t index) const;
   // The parent order's record of a child order, when the child names one.
   OrderData *ParentRecord();
@@ -380,6 +382,14 @@ private:
   DotOrder *m_relatedOrder = nullptr;
   std::vector<DotOrder *> m_referringOrders;
   ParsedPriceType m_parsedPriceType;
+  // The limit a price text reads as, with the text it was read from: the
+  // router's copy and acknowledgement of an order set the same text again.
+  struct ReadLimit {
+    std::string text;
+    double value = 0;
+    bool kept = false;
+  };
+  ReadLimit m_readLimit;
   DotOrder *m_bookLinkedOrder = nullptr;
   olvItem *m_blotterItem = nullptr;
   DotOrder *m_bookLinkingOrder = nullptr;

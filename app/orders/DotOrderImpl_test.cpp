@@ -13,6 +13,7 @@
 #include "app/orders/OrderData.h"
 #include "app/orders/testing/FakeAllocation.h"
 #include "app/orders/testing/FakeOrderDocument.h"
+#include "libdov/dialect/DovFix.h"
 #include "platform/core/Clock.h"
 
 namespace qel {
@@ -206,6 +207,28 @@ TEST_F(DotOrderTest, PriceTextCachesTheLimitPriceOnce) {
   EXPECT_EQ(cached.order.GetPriceText(), "");
   cached.order.SetPriceText(std::string(40, '9').c_str());
   EXPECT_EQ(cached.order.GetPriceText().size(), 32u);
+}
+
+// The limit a price text reads as is kept with the text it was read from:
+// setting a text, again or anew, leaves the record's limit as a read of the
+// text gives it, whatever was written into the record between, and a stop
+// text leaves the limit as it was.
+TEST_F(DotOrderTest, SettingAPriceTextAgainReadsItsLimitAsTheTextGives) {
+  const char *const texts[] = {"10",    "10",    "10.25", "10", "12.5 STP", "10", "MKT",      "MKT", "",  "",
+                               "-0.05", "-0.05", "1e3",   "x",  "x",        "10", "10 STP 9", "10",  "0", "0"};
+  for (bool writtenBetween : {false, true}) {
+    TestOrder t;
+    for (const char *text : texts) {
+      const double before = t.record->limitPriceValue;
+      t.order.SetPriceText(text);
+      const std::string &kept = t.record->priceText;
+      const double expected =
+          kept.find("STP") != std::string::npos ? before : dov::dialect::LeadingDouble(kept.c_str());
+      EXPECT_EQ(t.record->limitPriceValue, expected) << text << " written between " << writtenBetween;
+      if (writtenBetween)
+        t.record->limitPriceValue = 777;
+    }
+  }
 }
 
 TEST_F(DotOrderTest, QuantitiesAndThePendingCancel) {

@@ -155,11 +155,18 @@ const char *SettlementTextOf63(const std::string &value) {
   return kWords[value[0] - '0'];
 }
 
+// A message's values looked up one by one, as the message's readers find
+// them; dov::CDovFix::FieldTable answers the same from one walk.
+struct FieldLookUps {
+  const dov::CDovFix &message;
+  const char *Text(int tag) const { return message.GetFieldText(tag); }
+};
+
 // What every builder that reads an order message takes of it beyond the text
 // order record, sender sub-id and tag 10072 excepted.
-void ReadMessageTags(OrderData &d, const dov::CDovFix &message) {
-  auto text = [&](int tag) { return std::string(message.GetFieldText(tag)); };
-  auto has = [&](int tag) { return *message.GetFieldText(tag) != '\0'; };
+template <typename Fields> void ReadMessageTags(OrderData &d, const Fields &message) {
+  auto text = [&](int tag) { return std::string(message.Text(tag)); };
+  auto has = [&](int tag) { return *message.Text(tag) != '\0'; };
   if (has(dov::tag::kOrdType))
     d.ordTypeText = text(dov::tag::kOrdType);
   if (has(dov::tag::kExecInst))
@@ -167,13 +174,13 @@ void ReadMessageTags(OrderData &d, const dov::CDovFix &message) {
   if (has(dov::tag::kText))
     d.messageText = text(dov::tag::kText);
   if (has(dov::tag::kPegDifference))
-    d.pegDifference = LeadingInt32(message.GetFieldText(dov::tag::kPegDifference));
+    d.pegDifference = LeadingInt32(message.Text(dov::tag::kPegDifference));
   if (has(dov::tag::kDiscretionOffset))
-    d.discretionOffset = LeadingInt32(message.GetFieldText(dov::tag::kDiscretionOffset));
+    d.discretionOffset = LeadingInt32(message.Text(dov::tag::kDiscretionOffset));
   if (has(dov::tag::kMaxFloor))
-    d.maxFloor = LeadingInt32(message.GetFieldText(dov::tag::kMaxFloor));
+    d.maxFloor = LeadingInt32(message.Text(dov::tag::kMaxFloor));
   if (has(dov::tag::kSettlmntTyp))
-    d.settlementCode = message.GetFieldText(dov::tag::kSettlmntTyp)[0];
+    d.settlementCode = message.Text(dov::tag::kSettlmntTyp)[0];
   if (has(dov::tag::kListID))
     d.listId = text(dov::tag::kListID);
   if (has(dov::tag::kCmta))
@@ -205,9 +212,26 @@ void ReadMessageAttributes(OrderData &d, const char *messageText) {
   const char ordType = message.GetFieldText(dov::tag::kOrdType)[0];
   if (ordType)
     message.SetOrdTypeFromFix(ordType);
-  ReadMessageTags(d, message);
+  ReadMessageTags(d, FieldLookUps{message});
   d.senderSubId = message.GetFieldText(dov::tag::kSenderSubID);
   const char *tag10072 = message.GetFieldText(dov::tag::kTag10072);
+  d.tag10072Set = *tag10072 && LeadingLong(tag10072) != 0;
+}
+
+// The same attributes from the message's parse as it came (nothing written
+// back into it), which the caller made once for every reader of the
+// message. What the text's own parse wrote back before it was read, a known
+// order type as its one character, is taken as the record's order type
+// text here, so the two give the same record.
+void ReadMessageAttributes(OrderData &d, const dov::CDovFix &message) {
+  d.fromMessage = true;
+  const dov::CDovFix::FieldTable fields(message);
+  ReadMessageTags(d, fields);
+  const char ordType = fields.Text(dov::tag::kOrdType)[0];
+  if (dov::OrderPriceType known; ordType && known.SetFromFixOrdType(ordType))
+    d.ordTypeText.assign(1, ordType);
+  d.senderSubId = fields.Text(dov::tag::kSenderSubID);
+  const char *tag10072 = fields.Text(dov::tag::kTag10072);
   d.tag10072Set = *tag10072 && LeadingLong(tag10072) != 0;
 }
 
@@ -635,6 +659,16 @@ std::unique_ptr<OrderData> OrderData::FromZovevOrder(dov::ZovevOrder &record, co
   return d;
 }
 
+std::unique_ptr<OrderData> OrderData::FromZovevOrder(dov::ZovevOrder &record, const dov::CDovFix &message,
+                                                     OrderHost *host) {
+  auto d = std::make_unique<OrderData>();
+  d->host = host;
+  ReadCustomerExtraItems(*d, record);
+  ReadMessageAttributes(*d, message);
+  ReadOrderRecord(*d, record);
+  return d;
+}
+
 std::unique_ptr<OrderData> OrderData::FromDovFix(dov::CDovFix &message, const dov::RouterMessageHeader *header) {
   auto d = std::make_unique<OrderData>();
   dov::ZovevOrder r;
@@ -654,7 +688,7 @@ std::unique_ptr<OrderData> OrderData::FromDovFix(dov::CDovFix &message, const do
   }
   d->fromMessage = true;
   d->capacityCode = CapacityCodeOf(message);
-  ReadMessageTags(*d, message);
+  ReadMessageTags(*d, FieldLookUps{message});
   ReadCustomerExtraItems(*d, r);
   ReadOrderRecord(*d, r);
   return d;

@@ -98,6 +98,11 @@ public:
   // record without an expiry day gets the day the document finds for it.
   static std::unique_ptr<OrderData> FromZovevOrder(dov::ZovevOrder &record, const char *messageText,
                                                    OrderHost *host = nullptr);
+  // The same with the attributes of the message's parse as it came (no
+  // prices or order type written back), the parse every reader of the
+  // message shares; the record is the one the text's own parse gives.
+  static std::unique_ptr<OrderData> FromZovevOrder(dov::ZovevOrder &record, const dov::CDovFix &message,
+                                                   OrderHost *host = nullptr);
   // The desk book's orders: straight from the message and the received
   // message's header (none allowed).
   static std::unique_ptr<OrderData> FromDovFix(dov::CDovFix &message, const dov::RouterMessageHeader *header);

@@ -663,6 +663,71 @@ TEST_F(OrderDataTest, AttributesOfTheOrderMessage) {
   EXPECT_EQ(OrderData::FromZovevOrder(r, Message(R"(211="0")").c_str())->pegDifference, 0);
 }
 
+// The router's messages of every kind the day brings, and the attributes an
+// order takes of them, each way an order type, a price or a number may come.
+std::vector<std::string> DayMessages() {
+  const std::string common = R"( 54="1" 55="IBM" 40="2" 44="25" 38="500" 59="0" 115="ACC7" 116="TR1" )"
+                             R"(60="20260105-09:30:00" 11="a15-AB-7")";
+  std::vector<std::string> texts = {
+      "<DOVFIX 35=\"D\"" + common + "/>",                                                     // the order's copy
+      "<DOVFIX 35=\"8\" 150=\"0\" 39=\"0\"" + common + "/>",                                  // acknowledged
+      "<DOVFIX 35=\"8\" 150=\"1\" 39=\"1\" 32=\"100\" 31=\"25\" 17=\"E7-1\"" + common + "/>", // a fill
+      "<DOVFIX 35=\"8\" 150=\"2\" 39=\"2\" 32=\"400\" 31=\"25.125\" 151=\"0\" 17=\"E7-2\"" + common + "/>",
+      "<DOVFIX 35=\"8\" 150=\"1\" 39=\"1\" 32=\"100\" 31=\"25\" 17=\"E7-1\" 43=\"1\"" + common + "/>", // again
+      "<DOVFIX 35=\"8\" 150=\"H\" 39=\"1\" 10043=\"8192\" 32=\"100\" 31=\"25\"" + common + "/>",       // busted
+      "<DOVFIX 35=\"8\" 150=\"4\" 39=\"4\" 10043=\"1024\"" + common + "/>",                            // out
+      "<DOVFIX 35=\"8\" 150=\"5\" 39=\"5\" 41=\"a15-AB-6\" 151=\"300\"" + common + "/>",               // replaced
+      "<DOVFIX 35=\"G\" 41=\"a15-AB-6\"" + common + "/>",                                              // a replace
+      "<DOVFIX 35=\"8\" 150=\"8\" 39=\"8\" 58=\"REJ-NO SHARES\"" + common + "/>",                      // rejected
+      "<DOVFIX 35=\"9\" 39=\"0\" 434=\"2\" 41=\"a15-AB-6\" 58=\"TOO LATE\"" + common + "/>",           // refused
+      "<DOVFIX 35=\"8\" 150=\"G\" 39=\"2\" 32=\"100\" 31=\"25.5\" 10046=\"25.5\"" + common + "/>",     // corrected
+      // A stop order with a price that is no price, and the record's price
+      // text with order-type words.
+      R"(<DOVFIX 11="a15-AB-8" 35="D" 40="4" 44="12.5.3" 99="24.5" 55="IBM" 10006="STP 24.5 LMT 12.5"/>)",
+      R"(<DOVFIX 11="a15-AB-8" 35="D" 40="1" 10006="MKT CLO"/>)",
+      R"(<DOVFIX 11="a15-AB-8" 35="D" 40="P" 211="-5" 10006="25 WOW"/>)",
+      // Every attribute at once, then each that may be absent, empty,
+      // signed, out of range or not a number.
+      R"(<DOVFIX 35="D" 40="2X" 44="25" 18="G1" 58="HELLO" 211="5" 389="10" 111="200" 63="1" 66="LIST1" )"
+      R"(10029="123" 5358="X5" 528="A" 204="1" 15="EURO" 50="SENDER" 10072="7"/>)",
+      R"(<DOVFIX 35="D" 204="0" 63="12" 211="99999999999" 389="-3" 111="x" 10072="0" 15="E"/>)",
+      R"(<DOVFIX 35="D" 40="" 18="" 58="" 50="" 10072="" 528="Z"/>)",
+      // Message texts that do not parse, or not wholly.
+      "",
+      "garbage",
+      R"(<DOVFIX 58="unterminated)",
+      R"(<DOVFIX 35="8" 150="1" 39="1" 32="100")",
+      // A text form's order, which its own applier hands over as it came.
+      "ORDER ABC-12 260105 093005\nBUY 100 IBM 25.50 DAY\n",
+      // A NUL inside the text: what follows it is not the message's.
+      std::string(R"(<DOVFIX 35="D" 58="BEFORE")") + '\0' + R"( 50="AFTER"/>)",
+  };
+  for (const char *ordType : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "N", "P", "S", "Z", "21"})
+    texts.push_back(std::string(R"(<DOVFIX 35="D" 44="25" 99="24" 40=")") + ordType + "\"/>");
+  // A long message keeps its values on the heap.
+  std::string longText = R"(<DOVFIX 35="D" 40="2" 58="LONG")";
+  for (int tag = 20001; tag < 20101; ++tag)
+    longText += " " + std::to_string(tag) + "=\"value of tag " + std::to_string(tag) + "\"";
+  texts.push_back(longText + R"( 50="LAST"/>)");
+  return texts;
+}
+
+TEST_F(OrderDataTest, AnOrderTakesTheSameRecordFromTheSharedParseAsFromItsText) {
+  UseDocument();
+  for (const std::string &text : DayMessages()) {
+    for (dov::ZovevOrder r : {StockOrder(), CallOption(17, 1, 2026, 25)}) {
+      dov::ZovevOrder fromText = r;
+      auto own = OrderData::FromZovevOrder(fromText, text.c_str(), &m_doc);
+      dov::CDovFix parsed;
+      parsed.Parse(text, false);
+      dov::ZovevOrder fromParse = r;
+      auto shared = OrderData::FromZovevOrder(fromParse, parsed, &m_doc);
+      EXPECT_EQ(*own, *shared) << text;
+      EXPECT_TRUE(shared->fromMessage) << text;
+    }
+  }
+}
+
 TEST_F(OrderDataTest, MessageTextThatDoesNotParseGivesNoAttributes) {
   dov::ZovevOrder r = StockOrder();
   for (const char *text : {"", "garbage", "<DOVFIX 58=\"unterminated"}) {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -468,13 +469,17 @@ public:
   // analysis, is registered (the ones registered stay as they are).
   void RegisterRiskItems();
 
-  const std::map<std::string, std::unique_ptr<CustomerIndividual>> &Individuals() const { return m_individuals; }
+  // Accounts are looked up by their text, without making a string of it.
+  using IndividualMap = std::map<std::string, std::unique_ptr<CustomerIndividual>, std::less<>>;
+  const IndividualMap &Individuals() const { return m_individuals; }
   const std::map<std::string, std::unique_ptr<CustomerGroup>> &Groups() const { return m_groups; }
   PositionHost &Host() { return m_host; }
 
 private:
+  CustomerIndividual *FindIndividual(std::string_view account) const;
+
   PositionHost &m_host;
-  std::map<std::string, std::unique_ptr<CustomerIndividual>> m_individuals;
+  IndividualMap m_individuals;
   std::map<std::string, std::unique_ptr<CustomerGroup>> m_groups;
 };
 

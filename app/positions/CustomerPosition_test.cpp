@@ -203,6 +203,59 @@ TEST_F(PositionsTest, LinkingTwiceAndMovingAccounts) {
   EXPECT_EQ(b->CountFills(), 2u);
 }
 
+// Accounts are looked up by their text: an order is filed under its account
+// cut to 32 characters (found again by the cut name only), moved off a
+// previous account only when that one differs, and also filed under a
+// second account.
+TEST_F(PositionsTest, OrdersAreFiledUnderTheirAccountsByName) {
+  const std::string longName(40, 'L');
+  const std::string cutName(32, 'L');
+  struct Case {
+    std::string account;
+    const char *before;   // the account the order was filed under first, if any
+    const char *previous; // what the caller says it was
+    const char *second;
+    std::vector<std::string> holding; // accounts whose IBM item counts the order
+    std::vector<std::string> empty;   // accounts whose IBM item does not
+    bool filed;
+  };
+  const Case cases[] = {
+      {"ACC1", nullptr, nullptr, nullptr, {"ACC1"}, {}, true},
+      {longName, nullptr, nullptr, nullptr, {cutName}, {}, true},
+      {"B", "A", "A", nullptr, {"B"}, {"A"}, true},
+      {"B", "B", "B", nullptr, {"B"}, {}, true},
+      {"B", nullptr, "", nullptr, {"B"}, {}, true},
+      {"B", nullptr, "UNKNOWN", nullptr, {"B"}, {}, true},
+      {"B", nullptr, nullptr, "C", {"B", "C"}, {}, true},
+      {"B", nullptr, nullptr, "", {"B"}, {}, true},
+      {"", nullptr, nullptr, nullptr, {}, {}, false},
+  };
+  for (const Case &c : cases) {
+    CustomerPositionCollection filed{host};
+    TestOrder order(c.before ? c.before : c.account, "BUY", "IBM", 100, 0, 0);
+    if (c.before) {
+      filed.AddOrder(&order.order, nullptr, nullptr);
+      order.record->account = c.account;
+    }
+    EXPECT_EQ(filed.AddOrder(&order.order, c.previous, c.second) != nullptr, c.filed) << c.account;
+    for (const std::string &name : c.holding) {
+      CustomerIndividual *individual = filed.FindCustomer(name.c_str());
+      ASSERT_NE(individual, nullptr) << c.account << " " << name;
+      ASSERT_NE(individual->FindItem("IBM"), nullptr) << c.account << " " << name;
+      EXPECT_EQ(individual->FindItem("IBM")->CountOrders(), 1u) << c.account << " " << name;
+    }
+    for (const std::string &name : c.empty) {
+      CustomerIndividual *individual = filed.FindCustomer(name.c_str());
+      ASSERT_NE(individual, nullptr) << c.account << " " << name;
+      EXPECT_EQ(individual->FindItem("IBM")->CountOrders(), 0u) << c.account << " " << name;
+    }
+    EXPECT_EQ(filed.FindCustomer(longName.c_str()), nullptr) << c.account;
+    EXPECT_EQ(filed.FindCustomer("UNKNOWN"), nullptr) << c.account;
+    EXPECT_EQ(filed.FindCustomer(nullptr), nullptr) << c.account;
+    EXPECT_EQ(filed.Individuals().size(), c.holding.size() + c.empty.size()) << c.account;
+  }
+}
+
 // An IBM stock order and orders of two IBM series are all filed under IBM;
 // a start-of-day line of the calls is filed under the series.
 TEST_F(PositionsTest, ASeriesIsFoundAmongItsUnderlyingsOrdersAndUnderItsOwnStartLine) {

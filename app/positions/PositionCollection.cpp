@@ -90,6 +90,10 @@ void CustomerPositionCollection::RegisterRiskItems() {
 CustomerIndividual *CustomerPositionCollection::FindCustomer(const char *account) const {
   if (!account)
     return nullptr;
+  return FindIndividual(account);
+}
+
+CustomerIndividual *CustomerPositionCollection::FindIndividual(std::string_view account) const {
   const auto found = m_individuals.find(account);
   return found == m_individuals.end() ? nullptr : found->second.get();
 }
@@ -106,9 +110,11 @@ CustomerPosition *CustomerPositionCollection::FindPosition(const std::string &na
 }
 
 CustomerIndividual *CustomerPositionCollection::GetOrAddIndividual(const std::string &account) {
-  const std::string name = account.substr(0, 32);
-  if (CustomerIndividual *found = FindCustomer(name.c_str()))
+  // Up to a NUL, as the account's C text reads.
+  const std::string_view text(account.c_str());
+  if (CustomerIndividual *found = FindIndividual(text.substr(0, 32)))
     return found;
+  const std::string name = account.substr(0, 32);
   auto individual = std::make_unique<CustomerIndividual>(name, *this);
   CustomerIndividual *added = individual.get();
   m_individuals.emplace(name, std::move(individual));
@@ -137,10 +143,10 @@ CustomerPosition *CustomerPositionCollection::AddOrder(DotOrder *order, const ch
   if (account.empty())
     return nullptr;
   CustomerIndividual *position = GetOrAddIndividual(account);
-  const std::string previous = previousAccount ? previousAccount : "";
+  const std::string_view previous = previousAccount ? previousAccount : "";
   const bool moved = !previous.empty() && previous != account;
   if (moved) {
-    if (CustomerIndividual *old = FindCustomer(previous.c_str())) {
+    if (CustomerIndividual *old = FindIndividual(previous)) {
       old->RemoveOrder(order);
       if (CustomerGroup *group = old->GetGroup())
         group->RemoveOrder(order);
@@ -149,9 +155,9 @@ CustomerPosition *CustomerPositionCollection::AddOrder(DotOrder *order, const ch
   position->AddOrder(order, moved);
   if (CustomerGroup *group = position->GetGroup())
     group->AddOrder(order, moved);
-  const std::string second = secondAccount ? secondAccount : "";
+  const std::string_view second = secondAccount ? secondAccount : "";
   if (!second.empty()) {
-    CustomerIndividual *other = GetOrAddIndividual(second);
+    CustomerIndividual *other = GetOrAddIndividual(std::string(second));
     const bool flag = !previous.empty() && previous != second;
     other->AddOrder(order, flag);
     if (CustomerGroup *group = other->GetGroup())

@@ -171,7 +171,7 @@ void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageH
       record.flags |= dov::kOrdCxl;
     }
     const std::string rendered = RenderOrder(record);
-    applied = AppendToOrders(record, rendered, trace, 'O', &header, text, &message);
+    applied = AppendToOrders(record, rendered, trace, 'O', &header, text, &message, &parsed);
     break;
   }
   case 'L':
@@ -186,7 +186,7 @@ void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageH
     break;
   }
   if (msgType == '8' && (*execType == '0' || *execType == '6' || *execType == 'E'))
-    applied = DispatchAck(*execType, message, text, header, trace);
+    applied = DispatchAck(*execType, parsed, message, text, header, trace);
   // 9.
   if (applied)
     applied->SetFromOrderMessage(true);
@@ -194,8 +194,9 @@ void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageH
     m_links.m_store->KeepOrphan(std::move(trace));
 }
 
-DotOrder *OrderAppliers::DispatchAck(char execType, dov::CZovevFIX &message, std::string_view text,
-                                     const dov::RouterMessageHeader &header, TraceHandle &trace) {
+DotOrder *OrderAppliers::DispatchAck(char execType, const dov::CDovFix &parsed, dov::CZovevFIX &message,
+                                     std::string_view text, const dov::RouterMessageHeader &header,
+                                     TraceHandle &trace) {
   dov::ZovevOrder record;
   if (message.ToZovevOrder(record) != 0) {
     ParseFailed("order", text);
@@ -223,7 +224,7 @@ DotOrder *OrderAppliers::DispatchAck(char execType, dov::CZovevFIX &message, std
     record.flags |= dov::kOrdCxl;
   }
   const std::string rendered = RenderOrder(record);
-  return AppendToOrders(record, rendered, trace, 'K', &header, text, &message);
+  return AppendToOrders(record, rendered, trace, 'K', &header, text, &message, &parsed);
 }
 
 void OrderAppliers::DispatchExecutionReport(char execType, const dov::CDovFix &parsed, dov::CZovevFIX &message,
@@ -317,7 +318,7 @@ void OrderAppliers::ApplyReplacedReport(const dov::CDovFix &parsed, dov::CZovevF
   record.flags &= ~dov::kOrdCxl;
   record.quantity = static_cast<int32_t>(message.GetFieldInt(dov::tag::kLeavesQty));
   TraceHandle second = NewTrace(text, header);
-  if (DotOrder *replacement = AppendToOrders(record, text, second, 'K', &header, text, &message))
+  if (DotOrder *replacement = AppendToOrders(record, text, second, 'K', &header, text, &message, &parsed))
     replacement->SetFromOrderMessage(true);
   if (second && m_links.m_store)
     m_links.m_store->KeepOrphan(std::move(second));

@@ -94,6 +94,8 @@ struct OrderAppliers::OrderMessage {
   const dov::RouterMessageHeader *header;
   std::string_view messageText;
   dov::CZovevFIX *message;
+  // The parse of messageText as it came, when the caller made one.
+  const dov::CDovFix *parsed;
   bool cancel = (record.flags & dov::kOrdCxl) != 0;
   bool replace = (record.changeFlags & dov::kChgCxl) != 0;
   bool status = (record.flags & dov::kOrdAdmin) != 0;
@@ -114,14 +116,15 @@ struct OrderAppliers::OrderMessage {
 
 DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_view orderText, TraceHandle &trace,
                                         char kind, const dov::RouterMessageHeader *header, std::string_view messageText,
-                                        dov::CZovevFIX *message) {
+                                        dov::CZovevFIX *message, const dov::CDovFix *parsed) {
   OrderMessage m{.record = record,
                  .orderText = orderText,
                  .trace = trace,
                  .kind = kind,
                  .header = header,
                  .messageText = messageText,
-                 .message = message};
+                 .message = message,
+                 .parsed = parsed};
   if (SkipIgnoredOrder(m))
     return nullptr;
   ReadMessageFacts(m);
@@ -311,8 +314,16 @@ bool OrderAppliers::FindReplacementOrAddOrder(OrderMessage &m) {
   }
   if (m.order)
     return true;
-  const std::string text(m.messageText.empty() ? m.orderText : m.messageText);
-  m.order = m_links.m_orders.AddOrderFromZovevOrder(record, text.c_str());
+  // The order takes the attributes of the message's parse; a text the caller
+  // did not parse (a text form's order, read as far as it reads as the
+  // dialect) is parsed here.
+  const dov::CDovFix *parsed = m.parsed;
+  dov::CDovFix own;
+  if (!parsed) {
+    own.Parse(m.messageText.empty() ? m.orderText : m.messageText, false);
+    parsed = &own;
+  }
+  m.order = m_links.m_orders.AddOrderFromZovevOrder(record, parsed);
   if (!m.order) {
     BugOutLog(1, kNewOrderApplierSource, __LINE__, "CBarDoc::AppendToOrders() could not add order %s-%d",
               record.branch.c_str(), record.sequence);

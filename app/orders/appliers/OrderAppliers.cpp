@@ -354,7 +354,7 @@ void OrderAppliers::ApplyText(char kind, const RouterMessage &message, TraceHand
         PlaySound("");
         Box(std::string(copy), "Order on the Street");
       }
-      AppendToOrders(record, copy, trace, 'K', &header, {}, nullptr);
+      AppendToOrders(record, copy, trace, 'K', &header, {}, nullptr, nullptr);
     } else {
       BugOutLog(1, kOrderAppliersSource, __LINE__, "CBarDoc::OnData() ACK parse failure.  Msg '%.*s'",
                 static_cast<int>(copy.size()), copy.data());
@@ -380,7 +380,7 @@ void OrderAppliers::ApplyText(char kind, const RouterMessage &message, TraceHand
         record.date = header.year % 100 * 10000 + header.month * 100 + header.day;
       if (record.time == 0)
         record.time = header.hour * 10000 + header.minute * 100 + header.second;
-      AppendToOrders(record, copy, trace, 'O', &header, {}, nullptr);
+      AppendToOrders(record, copy, trace, 'O', &header, {}, nullptr, nullptr);
     } else {
       BugOutLog(1, kOrderAppliersSource, __LINE__, "CBarDoc::OnData() NEW ORDER parse failure.  Msg '%.*s'",
                 static_cast<int>(copy.size()), copy.data());

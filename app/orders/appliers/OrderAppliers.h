@@ -183,7 +183,7 @@ public:
   // --- the appliers
   DotOrder *AppendToOrders(dov::ZovevOrder &record, std::string_view orderText, TraceHandle &trace, char kind,
                            const dov::RouterMessageHeader *header, std::string_view messageText,
-                           dov::CZovevFIX *message);
+                           dov::CZovevFIX *message, const dov::CDovFix *parsed);
   DotOrder *AppendToOrdersFromAdmin(dov::ZovevAdmin &admin, std::string_view originalText);
   DotOrder *AppendToReports(int32_t lineTime, dov::ZovevReport &report, TraceHandle &trace,
                             const dov::RouterMessageHeader *header, std::string_view messageText,
@@ -393,7 +393,7 @@ private:
   void ApplyNothingDone(AdminMessage &m);
   void ApplyBustOrCorrection(AdminMessage &m, OrderFill &entry);
 
-  DotOrder *DispatchAck(char execType, dov::CZovevFIX &message, std::string_view text,
+  DotOrder *DispatchAck(char execType, const dov::CDovFix &parsed, dov::CZovevFIX &message, std::string_view text,
                         const dov::RouterMessageHeader &header, TraceHandle &trace);
   TraceHandle NewTrace(std::string_view text, const dov::RouterMessageHeader &header);
   void ParseFailed(const char *what, std::string_view text);

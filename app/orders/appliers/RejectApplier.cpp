@@ -255,7 +255,7 @@ DotOrder *OrderAppliers::AppendReject(dov::ZovevOrder &record, std::string_view 
         Attach(order, trace);
     }
     if (!order) {
-      order = AppendToOrders(record, text, trace, 'O', header, sourceText, nullptr);
+      order = AppendToOrders(record, text, trace, 'O', header, sourceText, nullptr, nullptr);
       if (!order) {
         const std::string key =
             std::to_string(record.date) + "-" + record.branch + "-" + std::to_string(record.sequence);

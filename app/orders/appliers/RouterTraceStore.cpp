@@ -33,13 +33,23 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 bool KeepsHeaderLine(std::string_view text, char kind) {
   if (kind == 'A' || kind == 'K' || kind == 'O' || kind == 'R')
     return true;
-  if (kind != 'X')
+  if (kind != 'X' || text.size() < 2 || text[0] != '<')
     return false;
-  for (std::string_view tag : {"<QelNotice", "<DovFix ", "<Allocation ", "<CUSTCHG", "<Spread", "<Cross"}) {
-    if (StartsWithNoCase(text, tag))
-      return true;
+  // The element tags that keep it, told apart by their first letter.
+  switch (FoldAscii(text[1])) {
+  case 'q':
+    return StartsWithNoCase(text, "<QelNotice");
+  case 'd':
+    return StartsWithNoCase(text, "<DovFix ");
+  case 'a':
+    return StartsWithNoCase(text, "<Allocation ");
+  case 'c':
+    return StartsWithNoCase(text, "<CUSTCHG") || StartsWithNoCase(text, "<Cross");
+  case 's':
+    return StartsWithNoCase(text, "<Spread");
+  default:
+    return false;
   }
-  return false;
 }
 
 constexpr size_t kQueueNameLength = 15;

@@ -40,6 +40,49 @@ TEST(RouterTraceStoreTest, OrderKindsAndOrderElementsKeepTheRouterHeaderLine) {
   }
 }
 
+// Each element tag that keeps the header line, in any case, and texts that
+// only begin like one, are shorter than one or are no element.
+TEST(RouterTraceStoreTest, EachElementTagKeepsTheHeaderLineInAnyCase) {
+  const std::string line = "RTR HDR:  QUE1-42,  9:05:07.012\r\n";
+  const struct {
+    const char *text;
+    bool withHeader;
+  } cases[] = {
+      {"<QelNotice a/>", true},
+      {"<qelnotice", true},
+      {"<QELNOTICE", true},
+      {"<QelNotic", false},
+      {"<DovFix 35=8/>", true},
+      {"<dovfix ", true},
+      {"<DovFix", false},
+      {"<DovFix/>", false},
+      {"<DOVFIXX 35=8/>", false},
+      {"<ALLOCATION a", true},
+      {"<Allocation", false},
+      {"<CUSTCHG a/>", true},
+      {"<custchg", true},
+      {"<CUSTCH", false},
+      {"<Spread a/>", true},
+      {"<SPREADSHEET/>", true},
+      {"<Sprea", false},
+      {"<Cross a/>", true},
+      {"<CROSS", true},
+      {"<Cros", false},
+      {"<Custom a/>", false},
+      {"<", false},
+      {"", false},
+      {"QelNotice", false},
+      {" <Cross a/>", false},
+      {"<<Cross", false},
+      {"<Basket a/>", false},
+      {"<Quote a/>", false},
+  };
+  for (const auto &c : cases) {
+    const std::string stored = RouterTraceStore::StoredText(c.text, 'X', Header());
+    EXPECT_EQ(stored, c.withHeader ? line + c.text : std::string(c.text)) << c.text;
+  }
+}
+
 TEST(RouterTraceStoreTest, HeaderLinePadsAndCutsItsFields) {
   struct Case {
     std::string queue;

@@ -22,7 +22,7 @@ public:
   DotOrder *AddOrderCopy(const OrderData &) override { return nullptr; }
   DotOrder *AddOrderFromReport(const dov::ZovevReport &, const char *) override { return nullptr; }
   DotOrder *AddOrderFromDovFix(dov::CDovFix &, const dov::RouterMessageHeader *) override { return nullptr; }
-  DotOrder *AddOrderFromZovevOrder(dov::ZovevOrder &, const char *) override { return nullptr; }
+  DotOrder *AddOrderFromZovevOrder(dov::ZovevOrder &, const dov::CDovFix *) override { return nullptr; }
   DotOrder *AddNewOrder(const char *, int32_t, int32_t, const char *, const char *) override { return nullptr; }
   DotOrder *NotifyOrderChange(OrderData *) override { return nullptr; }
   DotOrder *FindMatchingOrder(const OrderMatchQuery &) override { return nullptr; }
