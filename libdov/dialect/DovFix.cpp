@@ -68,6 +68,8 @@ struct ProcessTables {
   std::string stamp_encoded;
   // Whether the record readers walk a message for its values.
   bool field_tables = true;
+  // Whether values stored into a parsed message go after its text.
+  bool store_after_parse = true;
 };
 
 // Out of line, so that the look-up of every parse stays a load and a test.
@@ -951,9 +953,13 @@ void CDovFix::AppendTag(int32_t tag) {
 void CDovFix::ResetCompactStore() {
   if (!m_compact)
     return;
+  if (m_compactUsed > m_parsedUsed)
+    KeepStoredValues();
   m_compact = nullptr;
   m_heapStore.reset();
   m_compactUsed = 0;
+  m_parsedUsed = 0;
+  m_compactCapacity = 0;
   std::fill(std::begin(m_lowOffsets), std::end(m_lowOffsets), -1);
   // Offsets into a freed buffer mean nothing; late values are kept.
   m_highOffsets.erase(
@@ -963,10 +969,82 @@ void CDovFix::ResetCompactStore() {
 
 char *CDovFix::CompactStore(size_t size) {
   // Padding for the wide searches of Parse.
-  if (size + kStorePadding <= kInlineStore)
+  if (size + kStorePadding <= kInlineStore) {
+    m_compactCapacity = kInlineStore;
     return m_inlineStore;
+  }
   m_heapStore = std::make_unique_for_overwrite<char[]>(size + kStorePadding);
+  m_compactCapacity = size + kStorePadding;
   return m_heapStore.get();
+}
+
+namespace {
+// The length of an encoded value with its NUL.
+size_t EncodedLength(const char *encoded) {
+  switch (encoded[0]) {
+  case kInterned:
+    return 4;
+  case kTimeOfDay:
+  case kTimeOfDayMs:
+    return 6;
+  default:
+    return strlen(encoded) + 1;
+  }
+}
+} // namespace
+
+int32_t CDovFix::CompactOffset(int32_t slot) const {
+  if (!m_compact)
+    return -1;
+  if (slot < kLowSlots)
+    return m_lowOffsets[slot];
+  if (!m_highMapCreated)
+    return -1;
+  auto it = std::lower_bound(m_highOffsets.begin(), m_highOffsets.end(), slot,
+                             [](const auto &entry, int32_t s) { return entry.first < s; });
+  return it != m_highOffsets.end() && it->first == slot ? it->second : -1;
+}
+
+bool CDovFix::StoreAfterParse(int tag, std::string_view text) {
+  // Room for the encoded value (at most its text, an escape byte and the
+  // NUL) with the padding after it.
+  if (!m_compact || m_compactUsed + text.size() + 2 + kStorePadding > m_compactCapacity || !Tables().store_after_parse)
+    return false;
+  const int32_t slot = AssignFieldSlot(tag);
+  // A value stored before the parse lies under the parsed one: it keeps the
+  // late values' way.
+  if (!m_lateValues.empty() && m_lateValues.Find(slot))
+    return false;
+  // A tag with a value is listed (or past the field order's limit, where
+  // listing it again does nothing).
+  if (CompactOffset(slot) < 0)
+    AddTagUnique(tag);
+  const size_t offset = m_compactUsed;
+  m_compactUsed += EncodeValue(tag, text, m_compact + offset);
+  memset(m_compact + m_compactUsed, 0, kStorePadding);
+  SetSlotOffset(slot, static_cast<int32_t>(offset));
+  return true;
+}
+
+void CDovFix::KeepStoredValues() {
+  // The values stored after the parse, as late values: they outlive the
+  // parsed text as values stored through the map do.
+  std::vector<std::pair<int32_t, std::string>> stored;
+  auto keep = [&](int32_t slot, int32_t offset) {
+    if (offset >= 0 && static_cast<size_t>(offset) >= m_parsedUsed) {
+      const char *encoded = m_compact + offset;
+      stored.emplace_back(slot, std::string(encoded, EncodedLength(encoded)));
+    }
+  };
+  for (int32_t slot = 0; slot < kLowSlots; ++slot)
+    keep(slot, m_lowOffsets[slot]);
+  for (const auto &[slot, offset] : m_highOffsets)
+    keep(slot, offset);
+  m_parsedUsed = m_compactUsed;
+  for (auto &[slot, value] : stored) {
+    m_lateValues.Set(slot, std::move(value));
+    SetSlotOffset(slot, -1);
+  }
 }
 
 void CDovFix::SetSlotOffset(int32_t slot, int32_t offset) {
@@ -1011,6 +1089,7 @@ int CDovFix::CopyParse(const CDovFix &parsed) {
     memset(base + parsed.m_compactUsed, 0, kStorePadding);
     m_compact = base;
     m_compactUsed = parsed.m_compactUsed;
+    m_parsedUsed = m_compactUsed;
     std::copy(std::begin(parsed.m_lowOffsets), std::end(parsed.m_lowOffsets), m_lowOffsets);
     // The other message's late values (its made-up TransactTime) are not
     // the text's.
@@ -1055,6 +1134,7 @@ int CDovFix::ReadText(std::string_view text, bool raw) {
   memset(base + length, 0, kStorePadding);
   m_compact = base;
   m_compactUsed = length + 1;
+  m_parsedUsed = m_compactUsed;
   m_hasTagOrder = true;
 
   ProcessTables &tables = Tables();
@@ -1219,6 +1299,7 @@ static_assert(CDovFix::FieldTable::kLastMarker == static_cast<unsigned char>(kPl
 static_assert(CDovFix::FieldTable::kLastTag == kMaxTag);
 
 void dialect_testing::UseFieldTables(bool on) { Tables().field_tables = on; }
+void dialect_testing::StoreAfterParse(bool on) { Tables().store_after_parse = on; }
 
 void CDovFix::FieldTable::Walk() {
   ProcessTables &t = Tables();
@@ -1401,6 +1482,13 @@ bool CDovFix::StoreField(int tag, const char *text) {
   }
   if (tag < 1 || tag > kMaxTag || !*text)
     return false;
+  // The made-up TransactTime is a late value: made first, as listing a tag
+  // makes it.
+  MakeStamp();
+  // A parsed message takes its later values after its text while there is
+  // room: no string and no map entry for each.
+  if (StoreAfterParse(tag, text))
+    return true;
   if (!AddTagUnique(tag))
     RemoveField(tag, true);
   int32_t slot = AssignFieldSlot(tag);

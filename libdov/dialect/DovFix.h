@@ -497,10 +497,23 @@ private:
   void MakeStampNow() const;
   // Room for a parsed text of that many bytes.
   char *CompactStore(size_t size);
+  // The compact store's offset of a slot's value; -1 when it has none there.
+  int32_t CompactOffset(int32_t slot) const;
+  // Stores a value after the parsed text, as StoreField would store it
+  // through the late values; false (nothing done) without the room, a
+  // parsed text or when a late value of the slot exists.
+  bool StoreAfterParse(int tag, std::string_view text);
+  // Before the compact store is dropped: the values stored after the parse
+  // become late values.
+  void KeepStoredValues();
 
   char *m_compact = nullptr; // m_inlineStore or m_heapStore; null before a parse
   std::unique_ptr<char[]> m_heapStore;
   size_t m_compactUsed = 0;
+  // The compact store's size, and the end of what the parse left in it
+  // (values stored since follow).
+  size_t m_compactCapacity = 0;
+  size_t m_parsedUsed = 0;
   int32_t m_lowOffsets[64];
   mutable std::vector<std::pair<int32_t, int32_t>> m_highOffsets; // sorted by slot
   mutable bool m_highMapCreated = false;

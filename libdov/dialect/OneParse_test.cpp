@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -182,6 +183,105 @@ TEST_F(OneParseTest, OnlyAMessageAsItsParseLeftItIsCopiedAndOnlyIntoANewOne) {
   CDovFix copy;
   EXPECT_GT(copy.CopyParse(read), 0);
   EXPECT_STREQ(copy.GetField(tag::kLastShares), "100");
+}
+
+// What a caller may do to a message after its parse, step by step: store
+// over a parsed value and over a stored one, store new tags until the
+// message's own store is full (and their slots past the first 64), remove
+// and store again, a time, an interned text and a text beginning with a
+// marker byte, a TransactTime stored and removed, then a parse of another
+// text over what was stored, and stores after that.
+std::vector<std::function<void(CDovFix &)>> ChangesAfterAParse() {
+  return {
+      [](CDovFix &m) { m.SetField(tag::kPrice, "26.5"); },
+      [](CDovFix &m) { m.SetField(tag::kPrice, "27"); },
+      [](CDovFix &m) {
+        for (int tag = 20001; tag <= 20070; ++tag)
+          m.SetField(tag, "stored value " + std::to_string(tag));
+      },
+      [](CDovFix &m) {
+        m.RemoveField(tag::kPrice);
+        m.RemoveField(20003);
+        m.RemoveField(20069);
+      },
+      [](CDovFix &m) {
+        m.SetField(tag::kPrice, "28");
+        m.SetField(20069, "again");
+      },
+      [](CDovFix &m) {
+        m.SetField(tag::kSendingTime, "20260105-09:31:00.250");
+        m.SetField(tag::kSenderCompID, "ROUTER-TWO-LONG");
+        m.SetField(tag::kText, "\x02 marker first");
+      },
+      [](CDovFix &m) { m.SetField(tag::kTransactTime, "20260105-10:00:00"); },
+      [](CDovFix &m) { m.RemoveField(tag::kTransactTime); },
+      [](CDovFix &m) { m.Parse(RouterMessages()[12], false); },
+      [](CDovFix &m) {
+        m.SetField(tag::kSymbol, "MSFT");
+        m.SetField(20002, "after the second parse");
+      },
+      [](CDovFix &m) { m.RemoveField(20002); },
+  };
+}
+
+// Each kind's message and the changes after its parse, seen after each.
+std::vector<Seen> EveryChangeSeen(bool storeAfterParse) {
+  dialect_testing::StoreAfterParse(storeAfterParse);
+  std::vector<Seen> seen;
+  auto run = [&](CDovFix &message, int count) {
+    seen.push_back(SeenOf(message, count));
+    for (const auto &change : ChangesAfterAParse()) {
+      change(message);
+      seen.push_back(SeenOf(message, 0));
+    }
+  };
+  std::vector<std::string> texts = RouterMessages();
+  // A message that fills most of its own store, and one on the heap.
+  texts.push_back(RouterMessages()[2].substr(0, RouterMessages()[2].size() - 2) + " 9000=\"" + std::string(300, 'x') +
+                  "\"/>");
+  texts.push_back(RouterMessages()[2].substr(0, RouterMessages()[2].size() - 2) + " 9000=\"" + std::string(700, 'x') +
+                  "\"/>");
+  for (const std::string &text : texts) {
+    CDovFix parsed;
+    parsed.Parse(text, false);
+    {
+      CDovFix plain;
+      run(plain, plain.Parse(text, false));
+    }
+    for (const bool copied : {false, true}) {
+      CZovevFIX order;
+      run(order, copied ? order.ParseOrderFrom(parsed) : order.ParseOrder(text, false));
+      CReportFIX report;
+      run(report, copied ? report.ParseFrom(parsed) : report.Parse(text, false));
+      CAdminFIX admin;
+      run(admin, copied ? admin.ParseFrom(parsed) : admin.Parse(text, false));
+      CRejectFIX reject;
+      run(reject, copied ? reject.ParseFrom(parsed) : reject.Parse(text, false));
+    }
+    // Values stored before the parse lie under the parsed ones.
+    CDovFix under;
+    under.SetField(tag::kPrice, "1");
+    under.SetField(tag::kSymbol, "STORED");
+    run(under, under.Parse(text, false));
+  }
+  dialect_testing::StoreAfterParse(true);
+  return seen;
+}
+
+TEST_F(OneParseTest, ValuesStoredAfterAParseReadAsValuesStoredApart) {
+  const std::vector<Seen> apart = EveryChangeSeen(false);
+  const std::vector<Seen> after = EveryChangeSeen(true);
+  ASSERT_EQ(apart.size(), after.size());
+  for (size_t i = 0; i < after.size(); ++i)
+    EXPECT_TRUE(apart[i] == after[i]) << "step " << i << ": " << apart[i].element << " / " << after[i].element;
+  // The stores took: the order's copy after its price was stored twice, and
+  // after the second parse (a stored value outlives a parse of a text that
+  // lacks it, unlisted).
+  const Seen &twice = after[2];
+  EXPECT_NE(twice.element.find("44=\"27\""), std::string::npos) << twice.element;
+  const Seen &reparsed = after[9];
+  EXPECT_EQ(reparsed.values[12], "28");
+  EXPECT_EQ(reparsed.element.find("44="), std::string::npos) << reparsed.element;
 }
 
 // What the order record reader leaves: the record, its answer and the

@@ -15,4 +15,9 @@ void ResetProcessTables();
 // field).
 void UseFieldTables(bool on);
 
+// Whether a value stored into a parsed message goes after its text in the
+// message's own store (on unless a test turns it off, to store the same
+// values as late values only).
+void StoreAfterParse(bool on);
+
 } // namespace dov::dialect_testing
