@@ -2066,7 +2066,23 @@ bool CDovFix::IsReplace() const {
   return strcmp(GetFieldText(tag::kMsgType), "G") == 0;
 }
 
+// A TransactTime packed as a time of the run's date: its milliseconds, or
+// -1 (the text is read) for any other value or before the date is known.
+int64_t CDovFix::PackedTransactMs() const {
+  const char *encoded = EncodedValue(tag::kTransactTime);
+  if (!encoded || (encoded[0] != kTimeOfDay && encoded[0] != kTimeOfDayMs) || Tables().date_prefix.size() != 9)
+    return -1;
+  return PackedMs(encoded);
+}
+
 long CDovFix::GetTransactDate() const {
+  // A packed time renders as the date prefix and the time of day.
+  if (PackedTransactMs() >= 0) {
+    char date[9];
+    memcpy(date, Tables().date_prefix.data(), 8);
+    date[8] = '\0';
+    return dialect::LeadingLong(date);
+  }
   const char *text = GetFieldText(tag::kTransactTime);
   if (strlen(text) <= 8)
     return 0;
@@ -2074,6 +2090,8 @@ long CDovFix::GetTransactDate() const {
 }
 
 long CDovFix::GetTransactTime() const {
+  if (const int64_t ms = PackedTransactMs(); ms >= 0)
+    return ms / 3600000 * 10000 + ms / 60000 % 60 * 100 + ms / 1000 % 60;
   const char *text = GetFieldText(tag::kTransactTime);
   if (strlen(text) < 17)
     return 0;

@@ -20,8 +20,10 @@
 //
 // Messages, the process-wide tables and the static buffers of GetField are
 // used on the user-interface thread only.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -483,6 +485,7 @@ private:
   static constexpr uint8_t kStampValue = 2;
 
   const char *EncodedValue(int tag) const;
+  int64_t PackedTransactMs() const;
   // Parse's reading of the text; returns the number of values stored.
   int ReadText(std::string_view text, bool raw);
   void ResetCompactStore();
@@ -628,6 +631,21 @@ template <typename T> void NoteRefusal(std::optional<FieldRefusal> &first, const
 // Copies at most max characters.
 std::string Cut(std::string_view text, size_t max);
 std::string CutC(const char *text, size_t max);
+// The same into a record's member, in place (no string made and moved); an
+// empty text leaves an empty member as it is (most of a record's texts are
+// absent from any one message).
+inline void AssignCut(std::string &member, std::string_view text, size_t max) {
+  if (text.empty())
+    member.clear();
+  else
+    member.assign(text.data(), std::min(text.size(), max));
+}
+inline void AssignCut(std::string &member, const char *text, size_t max) {
+  if (!text || !*text)
+    member.clear();
+  else
+    member.assign(text, strnlen(text, max));
+}
 } // namespace dialect
 
 } // namespace dov

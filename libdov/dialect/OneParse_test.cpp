@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -282,6 +283,57 @@ TEST_F(OneParseTest, ValuesStoredAfterAParseReadAsValuesStoredApart) {
   const Seen &reparsed = after[9];
   EXPECT_EQ(reparsed.values[12], "28");
   EXPECT_EQ(reparsed.element.find("44="), std::string::npos) << reparsed.element;
+}
+
+// TransactTime's date and time read from the text, as the readers read
+// them before a packed time was read as its number.
+std::pair<long, long> TransactPartsOfText(const CDovFix &message) {
+  const std::string text = message.GetFieldText(tag::kTransactTime);
+  const long date = text.size() > 8 ? dialect::LeadingLong(text.substr(0, 8).c_str()) : 0;
+  auto two = [&](size_t at) { return dialect::LeadingLong(text.substr(at, 2).c_str()); };
+  const long time = text.size() >= 17 ? two(9) * 10000 + two(12) * 100 + two(15) : 0;
+  return {date, time};
+}
+
+TEST_F(OneParseTest, TheTransactTimesDateAndTimeReadAsItsText) {
+  const std::string today = CDovFix::StartDatePrefix();
+  const std::string times[] = {
+      today + "09:30:00",
+      today + "09:30:00.250",
+      today + "09:30:00.000",
+      today + "23:59:59",
+      today + "00:00:00",
+      today + "99:59:59",
+      today + "09:60:00",
+      today + "09:30:00.2",
+      today + "9:30:00",
+      today + "09:30",
+      "20200229-09:30:00",
+      "20200229-09:30:00.125",
+      "20260105",
+      "2026010",
+      "x0260105-09:30:00",
+      today + "ab:cd:ef",
+      "",
+  };
+  for (const std::string &time : times) {
+    for (const bool raw : {false, true}) {
+      CDovFix message;
+      const std::string text = raw ? "35=8\x01" + (time.empty() ? std::string() : "60=" + time + "\x01")
+                                   : "<DOVFIX 35=\"8\" 60=\"" + time + "\"/>";
+      message.Parse(text, raw);
+      const std::pair<long, long> expected = TransactPartsOfText(message);
+      EXPECT_EQ(message.GetTransactDate(), expected.first) << time;
+      EXPECT_EQ(message.GetTransactTime(), expected.second) << time;
+    }
+  }
+  // The made-up TransactTime of a message without one, and one stored.
+  CDovFix made;
+  made.Parse("<DOVFIX 35=\"8\"/>", false);
+  EXPECT_EQ(std::make_pair(made.GetTransactDate(), made.GetTransactTime()), TransactPartsOfText(made));
+  made.SetField(tag::kTransactTime, today + "10:15:30");
+  EXPECT_EQ(made.GetTransactTime(), 101530);
+  EXPECT_EQ(std::make_pair(made.GetTransactDate(), made.GetTransactTime()), TransactPartsOfText(made));
 }
 
 // What the order record reader leaves: the record, its answer and the
