@@ -70,6 +70,9 @@ struct ProcessTables {
   bool field_tables = true;
   // Whether values stored into a parsed message go after its text.
   bool store_after_parse = true;
+  // Whether a made-up TransactTime that the message's own covers is left
+  // unmade until it is uncovered.
+  bool defer_covered_stamp = true;
 };
 
 // Out of line, so that the look-up of every parse stays a load and a test.
@@ -862,6 +865,11 @@ CDovFix::CDovFix() {
 
 void CDovFix::MakeStampNow() const {
   const uint8_t pending = m_stamp;
+  // Only the value is due and a TransactTime of the message's own covers
+  // it: it is made when something uncovers it and reads it (a removal of
+  // the covering value, a parse of a text without one).
+  if (pending == kStampValue && CompactOffset(FindSlot(tag::kTransactTime)) >= 0 && Tables().defer_covered_stamp)
+    return;
   m_stamp = 0;
   if (pending & kStampListed) {
     m_hasTagOrder = true;
@@ -994,7 +1002,7 @@ size_t EncodedLength(const char *encoded) {
 } // namespace
 
 int32_t CDovFix::CompactOffset(int32_t slot) const {
-  if (!m_compact)
+  if (!m_compact || slot < 0)
     return -1;
   if (slot < kLowSlots)
     return m_lowOffsets[slot];
@@ -1300,6 +1308,7 @@ static_assert(CDovFix::FieldTable::kLastTag == kMaxTag);
 
 void dialect_testing::UseFieldTables(bool on) { Tables().field_tables = on; }
 void dialect_testing::StoreAfterParse(bool on) { Tables().store_after_parse = on; }
+void dialect_testing::DeferCoveredStamp(bool on) { Tables().defer_covered_stamp = on; }
 
 void CDovFix::FieldTable::Walk() {
   ProcessTables &t = Tables();
@@ -1483,8 +1492,10 @@ bool CDovFix::StoreField(int tag, const char *text) {
   if (tag < 1 || tag > kMaxTag || !*text)
     return false;
   // The made-up TransactTime is a late value: made first, as listing a tag
-  // makes it.
+  // makes it. A TransactTime stored over it replaces it, made or not.
   MakeStamp();
+  if (tag == tag::kTransactTime)
+    m_stamp &= ~kStampValue;
   // A parsed message takes its later values after its text while there is
   // room: no string and no map entry for each.
   if (StoreAfterParse(tag, text))

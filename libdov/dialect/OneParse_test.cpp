@@ -285,6 +285,90 @@ TEST_F(OneParseTest, ValuesStoredAfterAParseReadAsValuesStoredApart) {
   EXPECT_EQ(reparsed.element.find("44="), std::string::npos) << reparsed.element;
 }
 
+// Each kind's message after the steps that uncover what its TransactTime
+// covers (the made-up one) or what its write-backs stored, seen after each
+// step; the messages include ones with values stored before their parse.
+std::vector<Seen> EveryUncoveringSeen(bool deferCoveredStamp) {
+  dialect_testing::DeferCoveredStamp(deferCoveredStamp);
+  const std::vector<std::vector<std::function<void(CDovFix &)>>> runs = {
+      {[](CDovFix &m) { m.RemoveField(tag::kTransactTime); }},
+      {[](CDovFix &m) { m.RemoveField(tag::kOrdType); }, [](CDovFix &m) { m.SetField(tag::kOrdType, "2"); },
+       [](CDovFix &m) { m.RemoveField(tag::kOrdType); }},
+      {[](CDovFix &m) { m.SetField(tag::kTransactTime, "20260105-10:00:00"); },
+       [](CDovFix &m) { m.RemoveField(tag::kTransactTime); }},
+      {[](CDovFix &m) { m.Parse(RouterMessages()[12], false); }},
+  };
+  std::vector<Seen> seen;
+  for (const std::string &text : RouterMessages()) {
+    for (const auto &steps : runs) {
+      for (const int kind : {0, 1, 2, 3, 4, 5}) {
+        CDovFix parsed;
+        parsed.Parse(text, false);
+        CZovevFIX order;
+        CReportFIX report;
+        CAdminFIX admin;
+        CRejectFIX reject;
+        CDovFix under;
+        CDovFix *message = nullptr;
+        int count = 0;
+        switch (kind) {
+        case 0:
+          count = order.ParseOrder(text, false);
+          message = &order;
+          break;
+        case 1:
+          count = order.ParseOrderFrom(parsed);
+          message = &order;
+          break;
+        case 2:
+          count = report.ParseFrom(parsed);
+          message = &report;
+          break;
+        case 3:
+          count = admin.ParseFrom(parsed);
+          message = &admin;
+          break;
+        case 4:
+          count = reject.ParseFrom(parsed);
+          message = &reject;
+          break;
+        default:
+          // Values stored before the parse lie under the parsed ones.
+          under.SetField(tag::kOrdType, "1");
+          under.SetField(tag::kTransactTime, "20260105-08:00:00");
+          count = under.Parse(text, false);
+          message = &under;
+          break;
+        }
+        seen.push_back(SeenOf(*message, count));
+        for (const auto &step : steps) {
+          step(*message);
+          seen.push_back(SeenOf(*message, 0));
+        }
+      }
+    }
+  }
+  dialect_testing::DeferCoveredStamp(true);
+  return seen;
+}
+
+TEST_F(OneParseTest, AMadeUpTransactTimeMadeWhenUncoveredReadsAsOneMadeAtOnce) {
+  const std::vector<Seen> written = EveryUncoveringSeen(false);
+  const std::vector<Seen> left = EveryUncoveringSeen(true);
+  ASSERT_EQ(written.size(), left.size());
+  for (size_t i = 0; i < left.size(); ++i)
+    EXPECT_TRUE(written[i] == left[i]) << "step " << i << ": " << written[i].element << " / " << left[i].element;
+  // The order's copy without its TransactTime reads the clock's, made when
+  // it was uncovered.
+  CZovevFIX order;
+  order.ParseOrder(RouterMessages()[0], false);
+  order.RemoveField(tag::kTransactTime);
+  const std::string uncovered = order.GetFieldText(tag::kTransactTime);
+  const CDovFix fresh;
+  EXPECT_EQ(uncovered, fresh.GetFieldText(tag::kTransactTime));
+  EXPECT_EQ(uncovered.size(), 17u);
+}
+
 // TransactTime's date and time read from the text, as the readers read
 // them before a packed time was read as its number.
 std::pair<long, long> TransactPartsOfText(const CDovFix &message) {

@@ -20,4 +20,9 @@ void UseFieldTables(bool on);
 // values as late values only).
 void StoreAfterParse(bool on);
 
+// Whether a message leaves its made-up TransactTime unmade while one of its
+// own covers it (on unless a test turns it off, to make it as soon as
+// anything is stored, as before a covered one was left).
+void DeferCoveredStamp(bool on);
+
 } // namespace dov::dialect_testing
