@@ -48,6 +48,7 @@ void CAdminFIX::NormaliseParsed() {
   // A price that is no price stays as it came: SaveToAdmin refuses it.
   if (const NumberOr<double> stop = ReadPriceField(tag::kStopPx)) {
     SetDoubleField(tag::kStopPx, *stop, 6);
+    KeepWrittenPrice(tag::kStopPx, *stop);
     m_priceType.stop = *stop;
   }
 
@@ -88,6 +89,7 @@ int CAdminFIX::Format(std::string &out, bool raw) {
 
 void CAdminFIX::SetPrice(double x) {
   SetDoubleField(PriceTag(), x, 6);
+  KeepWrittenPrice(PriceTag(), x);
   m_priceType.limit = x;
 }
 
@@ -153,8 +155,8 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
   using dialect::CutC;
   // Read before the price type is synchronised into its tags, which would
   // write over a refused text.
-  const NumberOr<double> limit = fields.Price(PriceTag());
-  const NumberOr<double> stop = fields.Price(tag::kStopPx);
+  const NumberOr<double> limit = PriceOf(fields, PriceTag());
+  const NumberOr<double> stop = PriceOf(fields, tag::kStopPx);
   const NumberOr<double> corrected_price = fields.Price(tag::kCorrectedPrice);
   const NumberOr<double> confirmed_price = fields.Price(tag::kConfirmedPrice);
   const NumberOr<double> stopped_price = fields.Price(tag::kStoppedPrice);

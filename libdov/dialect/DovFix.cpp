@@ -73,6 +73,8 @@ struct ProcessTables {
   // Whether a made-up TransactTime that the message's own covers is left
   // unmade until it is uncovered.
   bool defer_covered_stamp = true;
+  // Whether the readers take a written whole price as its number.
+  bool keep_written_prices = true;
 };
 
 // Out of line, so that the look-up of every parse stays a load and a test.
@@ -1013,6 +1015,43 @@ int32_t CDovFix::CompactOffset(int32_t slot) const {
   return it != m_highOffsets.end() && it->first == slot ? it->second : -1;
 }
 
+namespace {
+// The kept price's bit of a tag; 0 for a tag whose price is not kept.
+uint8_t WrittenPriceBit(int tag) { return tag == tag::kPrice ? 1 : tag == tag::kStopPx ? 2 : 0; }
+} // namespace
+
+void CDovFix::KeepWrittenPrice(int tag, double x) {
+  const uint8_t bit = WrittenPriceBit(tag);
+  if (!bit || InRawBufferMode() || !std::isfinite(x) || x != std::trunc(x) || std::fabs(x) >= 1e15)
+    return;
+  // A removal of a tag not listed leaves its value: only an absent one reads
+  // as 0.
+  if (x == 0 && HasField(tag))
+    return;
+  m_writtenPrices |= bit;
+  m_writtenPrice[bit >> 1] = x;
+}
+
+bool CDovFix::WrittenPrice(int tag, double &x) const {
+  const uint8_t bit = WrittenPriceBit(tag);
+  if (!(m_writtenPrices & bit) || !Tables().keep_written_prices)
+    return false;
+  x = m_writtenPrice[bit >> 1];
+  return true;
+}
+
+NumberOr<double> CDovFix::PriceOf(const FieldTable &fields, int tag) const {
+  double x = 0;
+  if (WrittenPrice(tag, x))
+    return NumberOr<double>(x, 0);
+  return fields.Price(tag);
+}
+
+double CDovFix::FieldDoubleOf(int tag) const {
+  double x = 0;
+  return WrittenPrice(tag, x) ? x : GetFieldDouble(tag);
+}
+
 bool CDovFix::StoreAfterParse(int tag, std::string_view text) {
   // Room for the encoded value (at most its text, an escape byte and the
   // NUL) with the padding after it.
@@ -1070,6 +1109,7 @@ void CDovFix::SetSlotOffset(int32_t slot, int32_t offset) {
 }
 
 int CDovFix::Parse(std::string_view text, bool raw) {
+  m_writtenPrices = 0;
   m_parseCount = ReadText(text, raw);
   m_asParsed = true;
   return m_parseCount;
@@ -1108,6 +1148,7 @@ int CDovFix::CopyParse(const CDovFix &parsed) {
   }
   m_parseCount = parsed.m_parseCount;
   m_asParsed = true;
+  m_writtenPrices = 0;
   return m_parseCount;
 }
 
@@ -1309,6 +1350,7 @@ static_assert(CDovFix::FieldTable::kLastTag == kMaxTag);
 void dialect_testing::UseFieldTables(bool on) { Tables().field_tables = on; }
 void dialect_testing::StoreAfterParse(bool on) { Tables().store_after_parse = on; }
 void dialect_testing::DeferCoveredStamp(bool on) { Tables().defer_covered_stamp = on; }
+void dialect_testing::KeepWrittenPrices(bool on) { Tables().keep_written_prices = on; }
 
 void CDovFix::FieldTable::Walk() {
   ProcessTables &t = Tables();
@@ -1491,6 +1533,7 @@ bool CDovFix::StoreField(int tag, const char *text) {
   }
   if (tag < 1 || tag > kMaxTag || !*text)
     return false;
+  m_writtenPrices &= ~WrittenPriceBit(tag);
   // The made-up TransactTime is a late value: made first, as listing a tag
   // makes it. A TransactTime stored over it replaces it, made or not.
   MakeStamp();
@@ -1510,6 +1553,7 @@ bool CDovFix::StoreField(int tag, const char *text) {
 
 bool CDovFix::RemoveField(int tag, bool keep_place) {
   m_asParsed = false;
+  m_writtenPrices &= ~WrittenPriceBit(tag);
   MakeStamp();
   if (tag == tag::kClOrdID) {
     m_clOrdId.clear();
@@ -2189,8 +2233,10 @@ void CDovFixExt::SetDoubleIfNotZero(int tag, double x, int decimals) {
 }
 
 void CDovFixExt::SyncDoubleField(int tag, double x) {
-  if (std::fabs(x - GetFieldDouble(tag)) > 0.000001)
+  if (std::fabs(x - FieldDoubleOf(tag)) > 0.000001) {
     SetDoubleField(tag, x, 6);
+    KeepWrittenPrice(tag, x);
+  }
 }
 
 void CDovFixExt::SetRecordBranch(const std::string &branch) {

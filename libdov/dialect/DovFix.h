@@ -461,6 +461,18 @@ public:
   static size_t InternedTextCount();
 
 protected:
+  // After Price 44 or StopPx 99 was written as x, or removed for an x of 0:
+  // a whole price's text reads back as x exactly, so the readers take x
+  // instead of reading the text again. A store, removal or parse of the tag
+  // forgets it; other tags and prices with decimals are not kept.
+  void KeepWrittenPrice(int tag, double x);
+  // The price the tag's text reads as, when kept.
+  bool WrittenPrice(int tag, double &x) const;
+  // The table's Price of the tag, or the kept price.
+  NumberOr<double> PriceOf(const FieldTable &fields, int tag) const;
+  // GetFieldDouble of the tag, or the kept price.
+  double FieldDoubleOf(int tag) const;
+
   void SetCharField(int tag, char c, bool remove_on_zero);
   void SetPriceOrRemove(int tag, double x);
   // Removes outside raw-buffer mode only.
@@ -529,6 +541,9 @@ private:
   // since (CopyParse takes only such a message).
   int m_parseCount = 0;
   bool m_asParsed = false;
+  // The kept prices of tags 44 and 99 (bit 0 and 1 of m_writtenPrices).
+  uint8_t m_writtenPrices = 0;
+  double m_writtenPrice[2] = {};
   std::string m_customerExtra;
   std::string m_clOrdId;
   std::string m_rawBuffer;

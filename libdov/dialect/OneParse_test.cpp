@@ -699,5 +699,104 @@ TEST_F(OneParseTest, TheAdminRecordFillsFromOneWalkAsFromALookUpOfEachField) {
   EXPECT_EQ(walked.back().outQuantity, 400);
 }
 
+// Messages with every kind of Price and StopPx text: whole, with decimals,
+// zero and signed zero, signed, an exponent, past the whole numbers kept, a
+// blank before, no price at all, and absent.
+std::vector<std::string> PricedMessages() {
+  const char *const prices[] = {"25", "25.125", "0", "-0", "-3", "1e3", "123456789012345678", " 25", "12.5.3", ""};
+  std::vector<std::string> texts = RouterMessages();
+  for (const char *price : prices) {
+    for (const char *stop : {"", "24", "24.5", "0"}) {
+      std::string fields = std::string(" 40=\"4\"") + (*price ? " 44=\"" + std::string(price) + "\"" : "") +
+                           (*stop ? " 99=\"" + std::string(stop) + "\"" : "");
+      texts.push_back("<DOVFIX 11=\"a15-AB-7\" 35=\"D\" 55=\"IBM\" 38=\"500\"" + fields + "/>");
+      texts.push_back("<DOVFIX 11=\"a15-AB-7\" 35=\"8\" 150=\"1\" 39=\"1\" 32=\"100\" 31=\"25\"" + fields + "/>");
+      texts.push_back("<DOVFIX 11=\"a15-AB-7\" 35=\"8\" 150=\"4\" 39=\"4\" 10043=\"1024\"" + fields + "/>");
+    }
+  }
+  return texts;
+}
+
+// Every record of every priced message, read twice with a price stored in
+// between, with the readers' answers and the messages after them.
+std::vector<std::string> EveryPricedRead(bool keepWrittenPrices, std::vector<ZovevOrder> &orders,
+                                         std::vector<ZovevReport> &reports, std::vector<ZovevAdmin> &admins) {
+  dialect_testing::KeepWrittenPrices(keepWrittenPrices);
+  std::vector<std::string> seen;
+  auto forms = [&](CDovFix &message, const std::string &answer) {
+    std::string element;
+    std::string raw;
+    message.Format(element, false);
+    message.Format(raw, true);
+    seen.push_back(answer + " " + element + " " + raw);
+  };
+  auto twice = [&](CDovFix &message, auto read) {
+    read();
+    message.SetField(tag::kPrice, "26");
+    read();
+    message.RemoveField(tag::kStopPx);
+    read();
+  };
+  for (const std::string &text : PricedMessages()) {
+    CDovFix parsed;
+    parsed.Parse(text, false);
+    for (const bool copied : {false, true}) {
+      CZovevFIX order;
+      copied ? order.ParseOrderFrom(parsed) : order.ParseOrder(text, false);
+      twice(order, [&] {
+        ZovevOrder record = UsedRecord();
+        const bool refused = order.ReadZovevOrder(record).has_value();
+        orders.push_back(record);
+        forms(order, std::to_string(refused) + " " + order.GetPriceText());
+      });
+      CReportFIX report;
+      copied ? report.ParseFrom(parsed) : report.Parse(text, false);
+      twice(report, [&] {
+        ZovevReport record;
+        const int answer = report.SaveToReport(record);
+        reports.push_back(record);
+        forms(report, std::to_string(answer));
+      });
+      CAdminFIX admin;
+      copied ? admin.ParseFrom(parsed) : admin.Parse(text, false);
+      twice(admin, [&] {
+        ZovevAdmin record;
+        const int answer = admin.SaveToAdmin(record);
+        admins.push_back(record);
+        forms(admin, std::to_string(answer));
+      });
+    }
+  }
+  // A new order's price set to nothing, then the parse of a priced text.
+  CZovevFIX built;
+  built.SetPrice(0);
+  built.ParseOrder(PricedMessages().back(), false, true);
+  ZovevOrder record;
+  forms(built, std::to_string(built.ReadZovevOrder(record).has_value()) + " " + built.GetPriceText());
+  orders.push_back(record);
+  dialect_testing::KeepWrittenPrices(true);
+  return seen;
+}
+
+TEST_F(OneParseTest, AWrittenWholePriceReadsAsItsText) {
+  std::vector<ZovevOrder> textOrders, keptOrders;
+  std::vector<ZovevReport> textReports, keptReports;
+  std::vector<ZovevAdmin> textAdmins, keptAdmins;
+  const std::vector<std::string> text = EveryPricedRead(false, textOrders, textReports, textAdmins);
+  const std::vector<std::string> kept = EveryPricedRead(true, keptOrders, keptReports, keptAdmins);
+  EXPECT_EQ(text, kept);
+  EXPECT_EQ(textOrders, keptOrders);
+  ASSERT_EQ(textReports.size(), keptReports.size());
+  for (size_t i = 0; i < keptReports.size(); ++i)
+    EXPECT_TRUE(MembersOf(textReports[i]) == MembersOf(keptReports[i])) << "report " << i;
+  ASSERT_EQ(textAdmins.size(), keptAdmins.size());
+  for (size_t i = 0; i < keptAdmins.size(); ++i)
+    EXPECT_TRUE(MembersOf(textAdmins[i]) == MembersOf(keptAdmins[i])) << "admin " << i;
+  // The order's copy: its price read; a price stored over it is not the
+  // kept one, and the order's price type is written back over it.
+  EXPECT_DOUBLE_EQ(keptOrders[0].priceType.limit, 25);
+  EXPECT_NE(kept[1].find("44=\"25.000000\""), std::string::npos) << kept[1];
+}
+
 } // namespace
 } // namespace dov

@@ -47,10 +47,12 @@ void CReportFIX::NormaliseParsed() {
   // A price that is no price stays as it came: SaveToReport refuses it.
   if (const NumberOr<double> price = ReadPriceField(tag::kPrice)) {
     SetDoubleField(tag::kPrice, *price, 6);
+    KeepWrittenPrice(tag::kPrice, *price);
     m_priceType.limit = *price;
   }
   if (const NumberOr<double> stop = ReadPriceField(tag::kStopPx)) {
     SetDoubleField(tag::kStopPx, *stop, 6);
+    KeepWrittenPrice(tag::kStopPx, *stop);
     m_priceType.stop = *stop;
   }
 }
@@ -135,8 +137,8 @@ int CReportFIX::SaveToReport(ZovevReport &r) {
   using dialect::CutC;
   // Read before the price type is synchronised into tags 44 and 99, which
   // would write over a refused text.
-  const NumberOr<double> limit = fields.Price(tag::kPrice);
-  const NumberOr<double> stop = fields.Price(tag::kStopPx);
+  const NumberOr<double> limit = PriceOf(fields, tag::kPrice);
+  const NumberOr<double> stop = PriceOf(fields, tag::kStopPx);
   const NumberOr<double> last_price = fields.Price(tag::kLastPx);
   const NumberOr<double> corrected_price = fields.Price(tag::kCorrectedPrice);
   const NumberOr<double> confirmed_price = fields.Price(tag::kConfirmedPrice);

@@ -259,15 +259,19 @@ char CDovFix::SyncOrdType() {
 
 double CDovFix::SyncPrice() {
   double x = m_priceType.limit;
-  if (std::fabs(x - GetFieldDouble(tag::kPrice)) > 0.000001)
+  if (std::fabs(x - FieldDoubleOf(tag::kPrice)) > 0.000001) {
     SetDoubleField(tag::kPrice, x, 6);
+    KeepWrittenPrice(tag::kPrice, x);
+  }
   return x;
 }
 
 double CDovFix::SyncStopPrice() {
   double x = m_priceType.stop;
-  if (std::fabs(x - GetFieldDouble(tag::kStopPx)) > 0.000001)
+  if (std::fabs(x - FieldDoubleOf(tag::kStopPx)) > 0.000001) {
     SetDoubleField(tag::kStopPx, x, 6);
+    KeepWrittenPrice(tag::kStopPx, x);
+  }
   return x;
 }
 
@@ -298,8 +302,8 @@ std::optional<dialect::FieldRefusal> CDovFix::ReadZovevOrder(ZovevOrder &r) {
   FieldTable fields(*this);
   // The prices are read before GetPriceText synchronises the price type into
   // tags 44 and 99, which would write over a refused text.
-  const NumberOr<double> limit = fields.Price(tag::kPrice);
-  const NumberOr<double> stop = fields.Price(tag::kStopPx);
+  const NumberOr<double> limit = PriceOf(fields, tag::kPrice);
+  const NumberOr<double> stop = PriceOf(fields, tag::kStopPx);
   const NumberOr<double> strike = fields.NonNegativePrice(tag::kStrikePrice);
   const NumberOr<double> cancel_price = fields.Price(tag::kCancelPrice);
   const NumberOr<double> cancel_stop_price = fields.Price(tag::kCancelStopPrice);
@@ -538,6 +542,7 @@ void CZovevFIX::SetPrice(double x) {
   } else {
     RemoveUnlessBuilding(tag::kPrice);
   }
+  KeepWrittenPrice(tag::kPrice, x);
   m_priceType.limit = x;
 }
 
@@ -548,6 +553,7 @@ void CZovevFIX::SetStopPrice(double x) {
   } else {
     RemoveUnlessBuilding(tag::kStopPx);
   }
+  KeepWrittenPrice(tag::kStopPx, x);
   m_priceType.stop = x;
 }
 

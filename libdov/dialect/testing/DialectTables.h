@@ -25,4 +25,9 @@ void StoreAfterParse(bool on);
 // anything is stored, as before a covered one was left).
 void DeferCoveredStamp(bool on);
 
+// Whether the readers take a whole price the message wrote into Price or
+// StopPx as its number (on unless a test turns it off, to read the text
+// back).
+void KeepWrittenPrices(bool on);
+
 } // namespace dov::dialect_testing
