@@ -375,8 +375,8 @@ std::pair<long, long> TransactPartsOfText(const CDovFix &message) {
   const std::string text = message.GetFieldText(tag::kTransactTime);
   const long date = text.size() > 8 ? dialect::LeadingLong(text.substr(0, 8).c_str()) : 0;
   auto two = [&](size_t at) { return dialect::LeadingLong(text.substr(at, 2).c_str()); };
-  const long time = text.size() >= 17 ? two(9) * 10000 + two(12) * 100 + two(15) : 0;
-  return {date, time};
+  const long hhmmss = text.size() >= 17 ? two(9) * 10000 + two(12) * 100 + two(15) : 0;
+  return {date, hhmmss};
 }
 
 TEST_F(OneParseTest, TheTransactTimesDateAndTimeReadAsItsText) {
@@ -400,15 +400,15 @@ TEST_F(OneParseTest, TheTransactTimesDateAndTimeReadAsItsText) {
       today + "ab:cd:ef",
       "",
   };
-  for (const std::string &time : times) {
+  for (const std::string &stamp : times) {
     for (const bool raw : {false, true}) {
       CDovFix message;
-      const std::string text = raw ? "35=8\x01" + (time.empty() ? std::string() : "60=" + time + "\x01")
-                                   : "<DOVFIX 35=\"8\" 60=\"" + time + "\"/>";
+      const std::string text = raw ? "35=8\x01" + (stamp.empty() ? std::string() : "60=" + stamp + "\x01")
+                                   : "<DOVFIX 35=\"8\" 60=\"" + stamp + "\"/>";
       message.Parse(text, raw);
       const std::pair<long, long> expected = TransactPartsOfText(message);
-      EXPECT_EQ(message.GetTransactDate(), expected.first) << time;
-      EXPECT_EQ(message.GetTransactTime(), expected.second) << time;
+      EXPECT_EQ(message.GetTransactDate(), expected.first) << stamp;
+      EXPECT_EQ(message.GetTransactTime(), expected.second) << stamp;
     }
   }
   // The made-up TransactTime of a message without one, and one stored.
