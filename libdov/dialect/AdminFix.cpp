@@ -48,6 +48,7 @@ void CAdminFIX::NormaliseParsed() {
   // A price that is no price stays as it came: SaveToAdmin refuses it.
   if (const NumberOr<double> stop = ReadPriceField(tag::kStopPx)) {
     SetDoubleField(tag::kStopPx, *stop, 6);
+    KeepWrittenPrice(tag::kStopPx, *stop);
     m_priceType.stop = *stop;
   }
 
@@ -88,6 +89,7 @@ int CAdminFIX::Format(std::string &out, bool raw) {
 
 void CAdminFIX::SetPrice(double x) {
   SetDoubleField(PriceTag(), x, 6);
+  KeepWrittenPrice(PriceTag(), x);
   m_priceType.limit = x;
 }
 
@@ -153,21 +155,21 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
   using dialect::CutC;
   // Read before the price type is synchronised into its tags, which would
   // write over a refused text.
-  const NumberOr<double> limit = fields.Price(PriceTag());
-  const NumberOr<double> stop = fields.Price(tag::kStopPx);
+  const NumberOr<double> limit = PriceOf(fields, PriceTag());
+  const NumberOr<double> stop = PriceOf(fields, tag::kStopPx);
   const NumberOr<double> corrected_price = fields.Price(tag::kCorrectedPrice);
   const NumberOr<double> confirmed_price = fields.Price(tag::kConfirmedPrice);
   const NumberOr<double> stopped_price = fields.Price(tag::kStoppedPrice);
   const NumberOr<double> strike = fields.NonNegativePrice(tag::kStrikePrice);
   auto value = [](const NumberOr<double> &read) { return read.ok() ? *read : 0.0; };
-  r.text10038 = CutC(fields.Text(tag::kReportId), 9);
+  dialect::AssignCut(r.text10038, fields.Text(tag::kReportId), 9);
   GetExecInstFlags(r.flags, kAdminExecInst);
   std::string branch = GetOrigClOrdIDBranch();
   if (branch.empty())
     branch = GetClOrdIDBranch();
   if (branch.empty())
     branch = fields.Text(tag::kBranch);
-  r.branch = dialect::Cut(branch, 7);
+  dialect::AssignCut(r.branch, branch, 7);
   SetBit(r.flags, kAdmCall, IsCall());
   char settlement = fields.Text(tag::kSettlmntTyp)[0];
   SetBit(r.flags, kAdmCash, settlement == '1');
@@ -176,9 +178,9 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
     r.contras[k] = ZovevAdminContra{};
   for (int k = 0; k < 5 && fields.Has(tag::kContraCode1 + 4 * k); ++k) {
     ZovevAdminContra &contra = r.contras[k];
-    contra.code1 = CutC(fields.Text(tag::kContraCode1 + 4 * k), 7);
+    dialect::AssignCut(contra.code1, fields.Text(tag::kContraCode1 + 4 * k), 7);
     contra.number = static_cast<int32_t>(fields.Int(tag::kContraNumber1 + 4 * k));
-    contra.code2 = CutC(fields.Text(tag::kContraCode2 + 4 * k), 7);
+    dialect::AssignCut(contra.code2, fields.Text(tag::kContraCode2 + 4 * k), 7);
   }
   r.correctedPrice = value(corrected_price);
   r.secondPrice = value(confirmed_price);
@@ -187,13 +189,13 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
   GetRecordMaturity(r.maturityMonth, r.maturityYear);
   r.destination = GetRecordDestination();
   SetBit(r.flags, kAdmFuture, strcmp(fields.Text(tag::kSecurityType), "FUT") == 0);
-  r.side = dialect::Cut(dialect::GetSideWord(fields.Text(tag::kSide)[0], IsBust() ? 0 : 1), 23);
+  dialect::AssignCut(r.side, dialect::GetSideWord(fields.Text(tag::kSide)[0], IsBust() ? 0 : 1), 23);
   const NumberOr<int32_t> leaves = fields.Quantity(tag::kLeavesQty);
   r.leaves = leaves.ok() ? *leaves : 0;
-  r.code9307 = CutC(fields.Text(tag::kFirmCode), 4);
+  dialect::AssignCut(r.code9307, fields.Text(tag::kFirmCode), 4);
   SetBit(r.flags, kAdmNd, settlement == '2');
   r.onPriceType = m_onPriceType;
-  r.text10006 = CutC(fields.Text(tag::kPriceText), 31);
+  dialect::AssignCut(r.text10006, fields.Text(tag::kPriceText), 31);
   SetBit(r.flags, kAdmPossDupe, (fields.Int(tag::kPossDupFlag) & 1) != 0);
   m_priceType.AddFixOrdType(SyncOrdType());
   m_priceType.limit = SyncPrice();
@@ -222,7 +224,7 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
   r.priceType = m_priceType;
   GetTag10043Flags(r.flags, kAdminBits);
   SetBit(r.flags, kAdmUrOut, IsCanceled());
-  r.targetLocation = CutC(fields.Text(tag::kTargetLocationID), 15);
+  dialect::AssignCut(r.targetLocation, fields.Text(tag::kTargetLocationID), 15);
   // A bust or admin whose quantity is signed or past 32 bits, whose maturity
   // day is no day or whose price is no price is refused as a whole: "-100"
   // would otherwise undo real fills, "12.5.3" reprice them at 12.50.

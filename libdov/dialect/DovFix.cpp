@@ -72,6 +72,13 @@ struct ProcessTables {
   std::string stamp_encoded;
   // Whether the record readers walk a message for its values.
   bool field_tables = true;
+  // Whether values stored into a parsed message go after its text.
+  bool store_after_parse = true;
+  // Whether a made-up TransactTime that the message's own covers is left
+  // unmade until it is uncovered.
+  bool defer_covered_stamp = true;
+  // Whether the readers take a written whole price as its number.
+  bool keep_written_prices = true;
 };
 
 // Out of line, so that the look-up of every parse stays a load and a test.
@@ -872,6 +879,11 @@ CDovFix::CDovFix() {
 
 void CDovFix::MakeStampNow() const {
   const uint8_t pending = m_stamp;
+  // Only the value is due and a TransactTime of the message's own covers
+  // it: it is made when something uncovers it and reads it (a removal of
+  // the covering value, a parse of a text without one).
+  if (pending == kStampValue && CompactOffset(FindSlot(tag::kTransactTime)) >= 0 && Tables().defer_covered_stamp)
+    return;
   m_stamp = 0;
   if (pending & kStampListed) {
     m_hasTagOrder = true;
@@ -963,9 +975,13 @@ void CDovFix::AppendTag(int32_t tag) {
 void CDovFix::ResetCompactStore() {
   if (!m_compact)
     return;
+  if (m_compactUsed > m_parsedUsed)
+    KeepStoredValues();
   m_compact = nullptr;
   m_heapStore.reset();
   m_compactUsed = 0;
+  m_parsedUsed = 0;
+  m_compactCapacity = 0;
   std::fill(std::begin(m_lowOffsets), std::end(m_lowOffsets), -1);
   // Offsets into a freed buffer mean nothing; late values are kept.
   m_highOffsets.erase(
@@ -975,10 +991,119 @@ void CDovFix::ResetCompactStore() {
 
 char *CDovFix::CompactStore(size_t size) {
   // Padding for the wide searches of Parse.
-  if (size + kStorePadding <= kInlineStore)
+  if (size + kStorePadding <= kInlineStore) {
+    m_compactCapacity = kInlineStore;
     return m_inlineStore;
+  }
   m_heapStore = std::make_unique_for_overwrite<char[]>(size + kStorePadding);
+  m_compactCapacity = size + kStorePadding;
   return m_heapStore.get();
+}
+
+namespace {
+// The length of an encoded value with its NUL.
+size_t EncodedLength(const char *encoded) {
+  switch (encoded[0]) {
+  case kInterned:
+    return 4;
+  case kTimeOfDay:
+  case kTimeOfDayMs:
+    return 6;
+  default:
+    return strlen(encoded) + 1;
+  }
+}
+} // namespace
+
+int32_t CDovFix::CompactOffset(int32_t slot) const {
+  if (!m_compact || slot < 0)
+    return -1;
+  if (slot < kLowSlots)
+    return m_lowOffsets[slot];
+  if (!m_highMapCreated)
+    return -1;
+  auto it = std::lower_bound(m_highOffsets.begin(), m_highOffsets.end(), slot,
+                             [](const auto &entry, int32_t s) { return entry.first < s; });
+  return it != m_highOffsets.end() && it->first == slot ? it->second : -1;
+}
+
+namespace {
+// The kept price's bit of a tag; 0 for a tag whose price is not kept.
+uint8_t WrittenPriceBit(int tag) { return tag == tag::kPrice ? 1 : tag == tag::kStopPx ? 2 : 0; }
+} // namespace
+
+void CDovFix::KeepWrittenPrice(int tag, double x) {
+  const uint8_t bit = WrittenPriceBit(tag);
+  if (!bit || InRawBufferMode() || !std::isfinite(x) || x != std::trunc(x) || std::fabs(x) >= 1e15)
+    return;
+  // A removal of a tag not listed leaves its value: only an absent one reads
+  // as 0.
+  if (x == 0 && HasField(tag))
+    return;
+  m_writtenPrices |= bit;
+  m_writtenPrice[bit >> 1] = x;
+}
+
+bool CDovFix::WrittenPrice(int tag, double &x) const {
+  const uint8_t bit = WrittenPriceBit(tag);
+  if (!(m_writtenPrices & bit) || !Tables().keep_written_prices)
+    return false;
+  x = m_writtenPrice[bit >> 1];
+  return true;
+}
+
+NumberOr<double> CDovFix::PriceOf(const FieldTable &fields, int tag) const {
+  double x = 0;
+  if (WrittenPrice(tag, x))
+    return NumberOr<double>(x, 0);
+  return fields.Price(tag);
+}
+
+double CDovFix::FieldDoubleOf(int tag) const {
+  double x = 0;
+  return WrittenPrice(tag, x) ? x : GetFieldDouble(tag);
+}
+
+bool CDovFix::StoreAfterParse(int tag, std::string_view text) {
+  // Room for the encoded value (at most its text, an escape byte and the
+  // NUL) with the padding after it.
+  if (!m_compact || m_compactUsed + text.size() + 2 + kStorePadding > m_compactCapacity || !Tables().store_after_parse)
+    return false;
+  const int32_t slot = AssignFieldSlot(tag);
+  // A value stored before the parse lies under the parsed one: it keeps the
+  // late values' way.
+  if (!m_lateValues.empty() && m_lateValues.Find(slot))
+    return false;
+  // A tag with a value is listed (or past the field order's limit, where
+  // listing it again does nothing).
+  if (CompactOffset(slot) < 0)
+    AddTagUnique(tag);
+  const size_t offset = m_compactUsed;
+  m_compactUsed += EncodeValue(tag, text, m_compact + offset);
+  memset(m_compact + m_compactUsed, 0, kStorePadding);
+  SetSlotOffset(slot, static_cast<int32_t>(offset));
+  return true;
+}
+
+void CDovFix::KeepStoredValues() {
+  // The values stored after the parse, as late values: they outlive the
+  // parsed text as values stored through the map do.
+  std::vector<std::pair<int32_t, std::string>> stored;
+  auto keep = [&](int32_t slot, int32_t offset) {
+    if (offset >= 0 && static_cast<size_t>(offset) >= m_parsedUsed) {
+      const char *encoded = m_compact + offset;
+      stored.emplace_back(slot, std::string(encoded, EncodedLength(encoded)));
+    }
+  };
+  for (int32_t slot = 0; slot < kLowSlots; ++slot)
+    keep(slot, m_lowOffsets[slot]);
+  for (const auto &[slot, offset] : m_highOffsets)
+    keep(slot, offset);
+  m_parsedUsed = m_compactUsed;
+  for (auto &[slot, value] : stored) {
+    m_lateValues.Set(slot, std::move(value));
+    SetSlotOffset(slot, -1);
+  }
 }
 
 void CDovFix::SetSlotOffset(int32_t slot, int32_t offset) {
@@ -996,6 +1121,7 @@ void CDovFix::SetSlotOffset(int32_t slot, int32_t offset) {
 }
 
 int CDovFix::Parse(std::string_view text, bool raw) {
+  m_writtenPrices = 0;
   m_parseCount = ReadText(text, raw);
   m_asParsed = true;
   return m_parseCount;
@@ -1023,6 +1149,7 @@ int CDovFix::CopyParse(const CDovFix &parsed) {
     memset(base + parsed.m_compactUsed, 0, kStorePadding);
     m_compact = base;
     m_compactUsed = parsed.m_compactUsed;
+    m_parsedUsed = m_compactUsed;
     std::copy(std::begin(parsed.m_lowOffsets), std::end(parsed.m_lowOffsets), m_lowOffsets);
     // The other message's late values (its made-up TransactTime) are not
     // the text's.
@@ -1033,6 +1160,7 @@ int CDovFix::CopyParse(const CDovFix &parsed) {
   }
   m_parseCount = parsed.m_parseCount;
   m_asParsed = true;
+  m_writtenPrices = 0;
   return m_parseCount;
 }
 
@@ -1067,6 +1195,7 @@ int CDovFix::ReadText(std::string_view text, bool raw) {
   memset(base + length, 0, kStorePadding);
   m_compact = base;
   m_compactUsed = length + 1;
+  m_parsedUsed = m_compactUsed;
   m_hasTagOrder = true;
 
   ProcessTables &tables = Tables();
@@ -1231,6 +1360,9 @@ static_assert(CDovFix::FieldTable::kLastMarker == static_cast<unsigned char>(kPl
 static_assert(CDovFix::FieldTable::kLastTag == kMaxTag);
 
 void dialect_testing::UseFieldTables(bool on) { Tables().field_tables = on; }
+void dialect_testing::StoreAfterParse(bool on) { Tables().store_after_parse = on; }
+void dialect_testing::DeferCoveredStamp(bool on) { Tables().defer_covered_stamp = on; }
+void dialect_testing::KeepWrittenPrices(bool on) { Tables().keep_written_prices = on; }
 
 void CDovFix::FieldTable::Walk() {
   ProcessTables &t = Tables();
@@ -1433,6 +1565,16 @@ bool CDovFix::StoreField(int tag, const char *text) {
   }
   if (tag < 1 || tag > kMaxTag || !*text)
     return false;
+  m_writtenPrices &= ~WrittenPriceBit(tag);
+  // The made-up TransactTime is a late value: made first, as listing a tag
+  // makes it. A TransactTime stored over it replaces it, made or not.
+  MakeStamp();
+  if (tag == tag::kTransactTime)
+    m_stamp &= ~kStampValue;
+  // A parsed message takes its later values after its text while there is
+  // room: no string and no map entry for each.
+  if (StoreAfterParse(tag, text))
+    return true;
   if (!AddTagUnique(tag))
     RemoveField(tag, true);
   int32_t slot = AssignFieldSlot(tag);
@@ -1443,6 +1585,7 @@ bool CDovFix::StoreField(int tag, const char *text) {
 
 bool CDovFix::RemoveField(int tag, bool keep_place) {
   m_asParsed = false;
+  m_writtenPrices &= ~WrittenPriceBit(tag);
   MakeStamp();
   if (tag == tag::kClOrdID) {
     m_clOrdId.clear();
@@ -2134,7 +2277,23 @@ bool CDovFix::IsReplace() const {
   return strcmp(GetFieldText(tag::kMsgType), "G") == 0;
 }
 
+// A TransactTime packed as a time of the run's date: its milliseconds, or
+// -1 (the text is read) for any other value or before the date is known.
+int64_t CDovFix::PackedTransactMs() const {
+  const char *encoded = EncodedValue(tag::kTransactTime);
+  if (!encoded || (encoded[0] != kTimeOfDay && encoded[0] != kTimeOfDayMs) || Tables().date_prefix.size() != 9)
+    return -1;
+  return PackedMs(encoded);
+}
+
 long CDovFix::GetTransactDate() const {
+  // A packed time renders as the date prefix and the time of day.
+  if (PackedTransactMs() >= 0) {
+    char date[9];
+    memcpy(date, Tables().date_prefix.data(), 8);
+    date[8] = '\0';
+    return dialect::LeadingLong(date);
+  }
   const char *text = GetFieldText(tag::kTransactTime);
   if (strlen(text) <= 8)
     return 0;
@@ -2142,6 +2301,8 @@ long CDovFix::GetTransactDate() const {
 }
 
 long CDovFix::GetTransactTime() const {
+  if (const int64_t ms = PackedTransactMs(); ms >= 0)
+    return ms / 3600000 * 10000 + ms / 60000 % 60 * 100 + ms / 1000 % 60;
   const char *text = GetFieldText(tag::kTransactTime);
   if (strlen(text) < 17)
     return 0;
@@ -2228,8 +2389,10 @@ void CDovFixExt::SetDoubleIfNotZero(int tag, double x, int decimals) {
 }
 
 void CDovFixExt::SyncDoubleField(int tag, double x) {
-  if (std::fabs(x - GetFieldDouble(tag)) > 0.000001)
+  if (std::fabs(x - FieldDoubleOf(tag)) > 0.000001) {
     SetDoubleField(tag, x, 6);
+    KeepWrittenPrice(tag, x);
+  }
 }
 
 void CDovFixExt::SetRecordBranch(const std::string &branch) {

@@ -20,8 +20,10 @@
 //
 // Messages, the process-wide tables and the static buffers of GetField are
 // used on the user-interface thread only.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -472,6 +474,18 @@ public:
   static size_t InternedTextCount();
 
 protected:
+  // After Price 44 or StopPx 99 was written as x, or removed for an x of 0:
+  // a whole price's text reads back as x exactly, so the readers take x
+  // instead of reading the text again. A store, removal or parse of the tag
+  // forgets it; other tags and prices with decimals are not kept.
+  void KeepWrittenPrice(int tag, double x);
+  // The price the tag's text reads as, when kept.
+  bool WrittenPrice(int tag, double &x) const;
+  // The table's Price of the tag, or the kept price.
+  NumberOr<double> PriceOf(const FieldTable &fields, int tag) const;
+  // GetFieldDouble of the tag, or the kept price.
+  double FieldDoubleOf(int tag) const;
+
   void SetCharField(int tag, char c, bool remove_on_zero);
   void SetPriceOrRemove(int tag, double x);
   // Removes outside raw-buffer mode only.
@@ -496,6 +510,7 @@ private:
   static constexpr uint8_t kStampValue = 2;
 
   const char *EncodedValue(int tag) const;
+  int64_t PackedTransactMs() const;
   // Parse's reading of the text; returns the number of values stored.
   int ReadText(std::string_view text, bool raw);
   void ResetCompactStore();
@@ -510,10 +525,23 @@ private:
   void MakeStampNow() const;
   // Room for a parsed text of that many bytes.
   char *CompactStore(size_t size);
+  // The compact store's offset of a slot's value; -1 when it has none there.
+  int32_t CompactOffset(int32_t slot) const;
+  // Stores a value after the parsed text, as StoreField would store it
+  // through the late values; false (nothing done) without the room, a
+  // parsed text or when a late value of the slot exists.
+  bool StoreAfterParse(int tag, std::string_view text);
+  // Before the compact store is dropped: the values stored after the parse
+  // become late values.
+  void KeepStoredValues();
 
   char *m_compact = nullptr; // m_inlineStore or m_heapStore; null before a parse
   std::unique_ptr<char[]> m_heapStore;
   size_t m_compactUsed = 0;
+  // The compact store's size, and the end of what the parse left in it
+  // (values stored since follow).
+  size_t m_compactCapacity = 0;
+  size_t m_parsedUsed = 0;
   int32_t m_lowOffsets[64];
   mutable std::vector<std::pair<int32_t, int32_t>> m_highOffsets; // sorted by slot
   mutable bool m_highMapCreated = false;
@@ -526,6 +554,9 @@ private:
   // since (CopyParse takes only such a message).
   int m_parseCount = 0;
   bool m_asParsed = false;
+  // The kept prices of tags 44 and 99 (bit 0 and 1 of m_writtenPrices).
+  uint8_t m_writtenPrices = 0;
+  double m_writtenPrice[2] = {};
   std::string m_customerExtra;
   std::string m_clOrdId;
   std::string m_rawBuffer;
@@ -640,6 +671,21 @@ template <typename T> void NoteRefusal(std::optional<FieldRefusal> &first, const
 // Copies at most max characters.
 std::string Cut(std::string_view text, size_t max);
 std::string CutC(const char *text, size_t max);
+// The same into a record's member, in place (no string made and moved); an
+// empty text leaves an empty member as it is (most of a record's texts are
+// absent from any one message).
+inline void AssignCut(std::string &member, std::string_view text, size_t max) {
+  if (text.empty())
+    member.clear();
+  else
+    member.assign(text.data(), std::min(text.size(), max));
+}
+inline void AssignCut(std::string &member, const char *text, size_t max) {
+  if (!text || !*text)
+    member.clear();
+  else
+    member.assign(text, strnlen(text, max));
+}
 } // namespace dialect
 
 } // namespace dov

@@ -34,6 +34,25 @@ std::string FormatOf(CDovFix &msg, bool raw) {
   return out;
 }
 
+TEST(DialectCutTest, ARecordsMemberTakesTheCutTextInPlaceAsACutCopy) {
+  const char *const texts[] = {nullptr, "", "A", "ACC7", "1234567", "12345678", "a text long past any cut of a field"};
+  const std::string members[] = {"", "OLD", "a member long enough to live on the heap, not in the string"};
+  for (const char *text : texts) {
+    for (const size_t max : {size_t{1}, size_t{7}, size_t{19}}) {
+      for (const std::string &before : members) {
+        std::string fromText = before;
+        dialect::AssignCut(fromText, text, max);
+        EXPECT_EQ(fromText, dialect::CutC(text, max)) << (text ? text : "(null)") << " " << max << " " << before;
+        if (!text)
+          continue;
+        std::string fromView = before;
+        dialect::AssignCut(fromView, std::string_view(text), max);
+        EXPECT_EQ(fromView, dialect::Cut(text, max)) << text << " " << max << " " << before;
+      }
+    }
+  }
+}
+
 TEST_F(DovFixTest, NewMessageCarriesTheNewYorkTimeAndDayCode) {
   CDovFix msg;
   EXPECT_EQ(CDovFix::TodayDateCode(), "a15");

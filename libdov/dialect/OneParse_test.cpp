@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -182,6 +184,240 @@ TEST_F(OneParseTest, OnlyAMessageAsItsParseLeftItIsCopiedAndOnlyIntoANewOne) {
   CDovFix copy;
   EXPECT_GT(copy.CopyParse(read), 0);
   EXPECT_STREQ(copy.GetField(tag::kLastShares), "100");
+}
+
+// What a caller may do to a message after its parse, step by step: store
+// over a parsed value and over a stored one, store new tags until the
+// message's own store is full (and their slots past the first 64), remove
+// and store again, a time, an interned text and a text beginning with a
+// marker byte, a TransactTime stored and removed, then a parse of another
+// text over what was stored, and stores after that.
+std::vector<std::function<void(CDovFix &)>> ChangesAfterAParse() {
+  return {
+      [](CDovFix &m) { m.SetField(tag::kPrice, "26.5"); },
+      [](CDovFix &m) { m.SetField(tag::kPrice, "27"); },
+      [](CDovFix &m) {
+        for (int tag = 20001; tag <= 20070; ++tag)
+          m.SetField(tag, "stored value " + std::to_string(tag));
+      },
+      [](CDovFix &m) {
+        m.RemoveField(tag::kPrice);
+        m.RemoveField(20003);
+        m.RemoveField(20069);
+      },
+      [](CDovFix &m) {
+        m.SetField(tag::kPrice, "28");
+        m.SetField(20069, "again");
+      },
+      [](CDovFix &m) {
+        m.SetField(tag::kSendingTime, "20260105-09:31:00.250");
+        m.SetField(tag::kSenderCompID, "ROUTER-TWO-LONG");
+        m.SetField(tag::kText, "\x02 marker first");
+      },
+      [](CDovFix &m) { m.SetField(tag::kTransactTime, "20260105-10:00:00"); },
+      [](CDovFix &m) { m.RemoveField(tag::kTransactTime); },
+      [](CDovFix &m) { m.Parse(RouterMessages()[12], false); },
+      [](CDovFix &m) {
+        m.SetField(tag::kSymbol, "MSFT");
+        m.SetField(20002, "after the second parse");
+      },
+      [](CDovFix &m) { m.RemoveField(20002); },
+  };
+}
+
+// Each kind's message and the changes after its parse, seen after each.
+std::vector<Seen> EveryChangeSeen(bool storeAfterParse) {
+  dialect_testing::StoreAfterParse(storeAfterParse);
+  std::vector<Seen> seen;
+  auto run = [&](CDovFix &message, int count) {
+    seen.push_back(SeenOf(message, count));
+    for (const auto &change : ChangesAfterAParse()) {
+      change(message);
+      seen.push_back(SeenOf(message, 0));
+    }
+  };
+  std::vector<std::string> texts = RouterMessages();
+  // A message that fills most of its own store, and one on the heap.
+  texts.push_back(RouterMessages()[2].substr(0, RouterMessages()[2].size() - 2) + " 9000=\"" + std::string(300, 'x') +
+                  "\"/>");
+  texts.push_back(RouterMessages()[2].substr(0, RouterMessages()[2].size() - 2) + " 9000=\"" + std::string(700, 'x') +
+                  "\"/>");
+  for (const std::string &text : texts) {
+    CDovFix parsed;
+    parsed.Parse(text, false);
+    {
+      CDovFix plain;
+      run(plain, plain.Parse(text, false));
+    }
+    for (const bool copied : {false, true}) {
+      CZovevFIX order;
+      run(order, copied ? order.ParseOrderFrom(parsed) : order.ParseOrder(text, false));
+      CReportFIX report;
+      run(report, copied ? report.ParseFrom(parsed) : report.Parse(text, false));
+      CAdminFIX admin;
+      run(admin, copied ? admin.ParseFrom(parsed) : admin.Parse(text, false));
+      CRejectFIX reject;
+      run(reject, copied ? reject.ParseFrom(parsed) : reject.Parse(text, false));
+    }
+    // Values stored before the parse lie under the parsed ones.
+    CDovFix under;
+    under.SetField(tag::kPrice, "1");
+    under.SetField(tag::kSymbol, "STORED");
+    run(under, under.Parse(text, false));
+  }
+  dialect_testing::StoreAfterParse(true);
+  return seen;
+}
+
+TEST_F(OneParseTest, ValuesStoredAfterAParseReadAsValuesStoredApart) {
+  const std::vector<Seen> apart = EveryChangeSeen(false);
+  const std::vector<Seen> after = EveryChangeSeen(true);
+  ASSERT_EQ(apart.size(), after.size());
+  for (size_t i = 0; i < after.size(); ++i)
+    EXPECT_TRUE(apart[i] == after[i]) << "step " << i << ": " << apart[i].element << " / " << after[i].element;
+  // The stores took: the order's copy after its price was stored twice, and
+  // after the second parse (a stored value outlives a parse of a text that
+  // lacks it, unlisted).
+  const Seen &twice = after[2];
+  EXPECT_NE(twice.element.find("44=\"27\""), std::string::npos) << twice.element;
+  const Seen &reparsed = after[9];
+  EXPECT_EQ(reparsed.values[12], "28");
+  EXPECT_EQ(reparsed.element.find("44="), std::string::npos) << reparsed.element;
+}
+
+// Each kind's message after the steps that uncover what its TransactTime
+// covers (the made-up one) or what its write-backs stored, seen after each
+// step; the messages include ones with values stored before their parse.
+std::vector<Seen> EveryUncoveringSeen(bool deferCoveredStamp) {
+  dialect_testing::DeferCoveredStamp(deferCoveredStamp);
+  const std::vector<std::vector<std::function<void(CDovFix &)>>> runs = {
+      {[](CDovFix &m) { m.RemoveField(tag::kTransactTime); }},
+      {[](CDovFix &m) { m.RemoveField(tag::kOrdType); }, [](CDovFix &m) { m.SetField(tag::kOrdType, "2"); },
+       [](CDovFix &m) { m.RemoveField(tag::kOrdType); }},
+      {[](CDovFix &m) { m.SetField(tag::kTransactTime, "20260105-10:00:00"); },
+       [](CDovFix &m) { m.RemoveField(tag::kTransactTime); }},
+      {[](CDovFix &m) { m.Parse(RouterMessages()[12], false); }},
+  };
+  std::vector<Seen> seen;
+  for (const std::string &text : RouterMessages()) {
+    for (const auto &steps : runs) {
+      for (const int kind : {0, 1, 2, 3, 4, 5}) {
+        CDovFix parsed;
+        parsed.Parse(text, false);
+        CZovevFIX order;
+        CReportFIX report;
+        CAdminFIX admin;
+        CRejectFIX reject;
+        CDovFix under;
+        CDovFix *message = nullptr;
+        int count = 0;
+        switch (kind) {
+        case 0:
+          count = order.ParseOrder(text, false);
+          message = &order;
+          break;
+        case 1:
+          count = order.ParseOrderFrom(parsed);
+          message = &order;
+          break;
+        case 2:
+          count = report.ParseFrom(parsed);
+          message = &report;
+          break;
+        case 3:
+          count = admin.ParseFrom(parsed);
+          message = &admin;
+          break;
+        case 4:
+          count = reject.ParseFrom(parsed);
+          message = &reject;
+          break;
+        default:
+          // Values stored before the parse lie under the parsed ones.
+          under.SetField(tag::kOrdType, "1");
+          under.SetField(tag::kTransactTime, "20260105-08:00:00");
+          count = under.Parse(text, false);
+          message = &under;
+          break;
+        }
+        seen.push_back(SeenOf(*message, count));
+        for (const auto &step : steps) {
+          step(*message);
+          seen.push_back(SeenOf(*message, 0));
+        }
+      }
+    }
+  }
+  dialect_testing::DeferCoveredStamp(true);
+  return seen;
+}
+
+TEST_F(OneParseTest, AMadeUpTransactTimeMadeWhenUncoveredReadsAsOneMadeAtOnce) {
+  const std::vector<Seen> written = EveryUncoveringSeen(false);
+  const std::vector<Seen> left = EveryUncoveringSeen(true);
+  ASSERT_EQ(written.size(), left.size());
+  for (size_t i = 0; i < left.size(); ++i)
+    EXPECT_TRUE(written[i] == left[i]) << "step " << i << ": " << written[i].element << " / " << left[i].element;
+  // The order's copy without its TransactTime reads the clock's, made when
+  // it was uncovered.
+  CZovevFIX order;
+  order.ParseOrder(RouterMessages()[0], false);
+  order.RemoveField(tag::kTransactTime);
+  const std::string uncovered = order.GetFieldText(tag::kTransactTime);
+  const CDovFix fresh;
+  EXPECT_EQ(uncovered, fresh.GetFieldText(tag::kTransactTime));
+  EXPECT_EQ(uncovered.size(), 17u);
+}
+
+// TransactTime's date and time read from the text, as the readers read
+// them before a packed time was read as its number.
+std::pair<long, long> TransactPartsOfText(const CDovFix &message) {
+  const std::string text = message.GetFieldText(tag::kTransactTime);
+  const long date = text.size() > 8 ? dialect::LeadingLong(text.substr(0, 8).c_str()) : 0;
+  auto two = [&](size_t at) { return dialect::LeadingLong(text.substr(at, 2).c_str()); };
+  const long hhmmss = text.size() >= 17 ? two(9) * 10000 + two(12) * 100 + two(15) : 0;
+  return {date, hhmmss};
+}
+
+TEST_F(OneParseTest, TheTransactTimesDateAndTimeReadAsItsText) {
+  const std::string today = CDovFix::StartDatePrefix();
+  const std::string times[] = {
+      today + "09:30:00",
+      today + "09:30:00.250",
+      today + "09:30:00.000",
+      today + "23:59:59",
+      today + "00:00:00",
+      today + "99:59:59",
+      today + "09:60:00",
+      today + "09:30:00.2",
+      today + "9:30:00",
+      today + "09:30",
+      "20200229-09:30:00",
+      "20200229-09:30:00.125",
+      "20260105",
+      "2026010",
+      "x0260105-09:30:00",
+      today + "ab:cd:ef",
+      "",
+  };
+  for (const std::string &stamp : times) {
+    for (const bool raw : {false, true}) {
+      CDovFix message;
+      const std::string text = raw ? "35=8\x01" + (stamp.empty() ? std::string() : "60=" + stamp + "\x01")
+                                   : "<DOVFIX 35=\"8\" 60=\"" + stamp + "\"/>";
+      message.Parse(text, raw);
+      const std::pair<long, long> expected = TransactPartsOfText(message);
+      EXPECT_EQ(message.GetTransactDate(), expected.first) << stamp;
+      EXPECT_EQ(message.GetTransactTime(), expected.second) << stamp;
+    }
+  }
+  // The made-up TransactTime of a message without one, and one stored.
+  CDovFix made;
+  made.Parse("<DOVFIX 35=\"8\"/>", false);
+  EXPECT_EQ(std::make_pair(made.GetTransactDate(), made.GetTransactTime()), TransactPartsOfText(made));
+  made.SetField(tag::kTransactTime, today + "10:15:30");
+  EXPECT_EQ(made.GetTransactTime(), 101530);
+  EXPECT_EQ(std::make_pair(made.GetTransactDate(), made.GetTransactTime()), TransactPartsOfText(made));
 }
 
 // What the order record reader leaves: the record, its answer and the
@@ -461,6 +697,105 @@ TEST_F(OneParseTest, TheAdminRecordFillsFromOneWalkAsFromALookUpOfEachField) {
   EXPECT_EQ(out.sequence, 7);
   EXPECT_NE(out.flags & kAdmUrOut, 0u);
   EXPECT_EQ(walked.back().outQuantity, 400);
+}
+
+// Messages with every kind of Price and StopPx text: whole, with decimals,
+// zero and signed zero, signed, an exponent, past the whole numbers kept, a
+// blank before, no price at all, and absent.
+std::vector<std::string> PricedMessages() {
+  const char *const prices[] = {"25", "25.125", "0", "-0", "-3", "1e3", "123456789012345678", " 25", "12.5.3", ""};
+  std::vector<std::string> texts = RouterMessages();
+  for (const char *price : prices) {
+    for (const char *stop : {"", "24", "24.5", "0"}) {
+      std::string fields = std::string(" 40=\"4\"") + (*price ? " 44=\"" + std::string(price) + "\"" : "") +
+                           (*stop ? " 99=\"" + std::string(stop) + "\"" : "");
+      texts.push_back("<DOVFIX 11=\"a15-AB-7\" 35=\"D\" 55=\"IBM\" 38=\"500\"" + fields + "/>");
+      texts.push_back("<DOVFIX 11=\"a15-AB-7\" 35=\"8\" 150=\"1\" 39=\"1\" 32=\"100\" 31=\"25\"" + fields + "/>");
+      texts.push_back("<DOVFIX 11=\"a15-AB-7\" 35=\"8\" 150=\"4\" 39=\"4\" 10043=\"1024\"" + fields + "/>");
+    }
+  }
+  return texts;
+}
+
+// Every record of every priced message, read twice with a price stored in
+// between, with the readers' answers and the messages after them.
+std::vector<std::string> EveryPricedRead(bool keepWrittenPrices, std::vector<ZovevOrder> &orders,
+                                         std::vector<ZovevReport> &reports, std::vector<ZovevAdmin> &admins) {
+  dialect_testing::KeepWrittenPrices(keepWrittenPrices);
+  std::vector<std::string> seen;
+  auto forms = [&](CDovFix &message, const std::string &answer) {
+    std::string element;
+    std::string raw;
+    message.Format(element, false);
+    message.Format(raw, true);
+    seen.push_back(answer + " " + element + " " + raw);
+  };
+  auto twice = [&](CDovFix &message, auto read) {
+    read();
+    message.SetField(tag::kPrice, "26");
+    read();
+    message.RemoveField(tag::kStopPx);
+    read();
+  };
+  for (const std::string &text : PricedMessages()) {
+    CDovFix parsed;
+    parsed.Parse(text, false);
+    for (const bool copied : {false, true}) {
+      CZovevFIX order;
+      copied ? order.ParseOrderFrom(parsed) : order.ParseOrder(text, false);
+      twice(order, [&] {
+        ZovevOrder record = UsedRecord();
+        const bool refused = order.ReadZovevOrder(record).has_value();
+        orders.push_back(record);
+        forms(order, std::to_string(refused) + " " + order.GetPriceText());
+      });
+      CReportFIX report;
+      copied ? report.ParseFrom(parsed) : report.Parse(text, false);
+      twice(report, [&] {
+        ZovevReport record;
+        const int answer = report.SaveToReport(record);
+        reports.push_back(record);
+        forms(report, std::to_string(answer));
+      });
+      CAdminFIX admin;
+      copied ? admin.ParseFrom(parsed) : admin.Parse(text, false);
+      twice(admin, [&] {
+        ZovevAdmin record;
+        const int answer = admin.SaveToAdmin(record);
+        admins.push_back(record);
+        forms(admin, std::to_string(answer));
+      });
+    }
+  }
+  // A new order's price set to nothing, then the parse of a priced text.
+  CZovevFIX built;
+  built.SetPrice(0);
+  built.ParseOrder(PricedMessages().back(), false, true);
+  ZovevOrder record;
+  forms(built, std::to_string(built.ReadZovevOrder(record).has_value()) + " " + built.GetPriceText());
+  orders.push_back(record);
+  dialect_testing::KeepWrittenPrices(true);
+  return seen;
+}
+
+TEST_F(OneParseTest, AWrittenWholePriceReadsAsItsText) {
+  std::vector<ZovevOrder> textOrders, keptOrders;
+  std::vector<ZovevReport> textReports, keptReports;
+  std::vector<ZovevAdmin> textAdmins, keptAdmins;
+  const std::vector<std::string> text = EveryPricedRead(false, textOrders, textReports, textAdmins);
+  const std::vector<std::string> kept = EveryPricedRead(true, keptOrders, keptReports, keptAdmins);
+  EXPECT_EQ(text, kept);
+  EXPECT_EQ(textOrders, keptOrders);
+  ASSERT_EQ(textReports.size(), keptReports.size());
+  for (size_t i = 0; i < keptReports.size(); ++i)
+    EXPECT_TRUE(MembersOf(textReports[i]) == MembersOf(keptReports[i])) << "report " << i;
+  ASSERT_EQ(textAdmins.size(), keptAdmins.size());
+  for (size_t i = 0; i < keptAdmins.size(); ++i)
+    EXPECT_TRUE(MembersOf(textAdmins[i]) == MembersOf(keptAdmins[i])) << "admin " << i;
+  // The order's copy: its price read; a price stored over it is not the
+  // kept one, and the order's price type is written back over it.
+  EXPECT_DOUBLE_EQ(keptOrders[0].priceType.limit, 25);
+  EXPECT_NE(kept[1].find("44=\"25.000000\""), std::string::npos) << kept[1];
 }
 
 } // namespace

@@ -47,10 +47,12 @@ void CReportFIX::NormaliseParsed() {
   // A price that is no price stays as it came: SaveToReport refuses it.
   if (const NumberOr<double> price = ReadPriceField(tag::kPrice)) {
     SetDoubleField(tag::kPrice, *price, 6);
+    KeepWrittenPrice(tag::kPrice, *price);
     m_priceType.limit = *price;
   }
   if (const NumberOr<double> stop = ReadPriceField(tag::kStopPx)) {
     SetDoubleField(tag::kStopPx, *stop, 6);
+    KeepWrittenPrice(tag::kStopPx, *stop);
     m_priceType.stop = *stop;
   }
 }
@@ -135,51 +137,51 @@ int CReportFIX::SaveToReport(ZovevReport &r) {
   using dialect::CutC;
   // Read before the price type is synchronised into tags 44 and 99, which
   // would write over a refused text.
-  const NumberOr<double> limit = fields.Price(tag::kPrice);
-  const NumberOr<double> stop = fields.Price(tag::kStopPx);
+  const NumberOr<double> limit = PriceOf(fields, tag::kPrice);
+  const NumberOr<double> stop = PriceOf(fields, tag::kStopPx);
   const NumberOr<double> last_price = fields.Price(tag::kLastPx);
   const NumberOr<double> corrected_price = fields.Price(tag::kCorrectedPrice);
   const NumberOr<double> confirmed_price = fields.Price(tag::kConfirmedPrice);
   const NumberOr<double> strike = fields.NonNegativePrice(tag::kStrikePrice);
   auto value = [](const NumberOr<double> &read) { return read.ok() ? *read : 0.0; };
-  r.text10038 = CutC(fields.Text(tag::kReportId), 9);
+  dialect::AssignCut(r.text10038, fields.Text(tag::kReportId), 9);
   GetExecInstFlags(r.flags, kReportExecInst);
   r.letter9570 = fields.Text(tag::kReportLetter)[0];
   std::string branch = GetClOrdIDBranch();
-  r.branch = dialect::Cut(branch.empty() ? std::string(fields.Text(tag::kBranch)) : branch, 7);
+  dialect::AssignCut(r.branch, branch.empty() ? std::string(fields.Text(tag::kBranch)) : branch, 7);
   SetBit(r.instrumentFlags, kInstCall, IsCall());
   char settlement = fields.Text(tag::kSettlmntTyp)[0];
   SetBit(r.flags, kRptCash, settlement == '1');
   char open_close = fields.Text(tag::kOpenClose)[0];
   SetBit(r.flags, kRptClose, open_close == 'C');
   SetBit(r.instrumentFlags, kInstProduct2, fields.Text(tag::kProduct)[0] == '2');
-  r.routing2 = CutC(fields.Text(tag::kRouting2), 7);
+  dialect::AssignCut(r.routing2, fields.Text(tag::kRouting2), 7);
   r.price10046 = value(corrected_price);
   r.price10047 = value(confirmed_price);
   char customer_or_firm = fields.Text(tag::kCustomerOrFirm)[0];
   SetBit(r.flags, kRptCustomer, customer_or_firm == '0');
-  r.exchange = CutC(fields.Text(tag::kSecurityExchange), 4);
+  dialect::AssignCut(r.exchange, fields.Text(tag::kSecurityExchange), 4);
   r.maturityDay = static_cast<int32_t>(fields.Int(tag::kMaturityDay));
   GetRecordMaturity(r.maturityMonth, r.maturityYear);
   r.destination = GetRecordDestination();
   SetBit(r.instrumentFlags, kInstFuture, strcmp(fields.Text(tag::kSecurityType), "FUT") == 0);
-  r.giveUp = CutC(fields.Text(tag::kExecBroker), 7);
-  r.side = dialect::Cut(dialect::GetSideWord(fields.Text(tag::kSide)[0], 0), 23);
+  dialect::AssignCut(r.giveUp, fields.Text(tag::kExecBroker), 7);
+  dialect::AssignCut(r.side, dialect::GetSideWord(fields.Text(tag::kSide)[0], 0), 23);
   r.number9730 = static_cast<int32_t>(fields.Int(tag::kReportNumber));
   const NumberOr<int32_t> leaves = fields.Quantity(tag::kLeavesQty);
   r.leaves = leaves.ok() ? *leaves : 0;
-  r.code9307 = CutC(fields.Text(tag::kFirmCode), 4);
-  r.text10039 = CutC(fields.Text(tag::kGiveUpHead), 11);
-  r.text10040 = CutC(fields.Text(tag::kGiveUpTail), 11);
+  dialect::AssignCut(r.code9307, fields.Text(tag::kFirmCode), 4);
+  dialect::AssignCut(r.text10039, fields.Text(tag::kGiveUpHead), 11);
+  dialect::AssignCut(r.text10040, fields.Text(tag::kGiveUpTail), 11);
   SetBit(r.flags, kRptNextDay, settlement == '2');
-  r.text10045 = CutC(fields.Text(tag::kMarketText), 35);
+  dialect::AssignCut(r.text10045, fields.Text(tag::kMarketText), 35);
   m_priceType.AddFixOrdType(SyncOrdType());
   SyncDoubleField(tag::kPrice, m_priceType.limit);
   SyncDoubleField(tag::kStopPx, m_priceType.stop);
   // The price type was written back into the message.
   fields.Walk();
   r.priceType = m_priceType;
-  r.text10006 = CutC(fields.Text(tag::kPriceText), 31);
+  dialect::AssignCut(r.text10006, fields.Text(tag::kPriceText), 31);
   SetBit(r.flags, kRptOpen, open_close == 'O');
   SetBit(r.flags, kRptFirm, customer_or_firm == '1');
   SetBit(r.flags, kRptPossDupe, (fields.Int(tag::kPossDupFlag) & 1) != 0);
@@ -198,12 +200,12 @@ int CReportFIX::SaveToReport(ZovevReport &r) {
     r.contras[k] = ZovevContra{};
   for (int k = 0; k < 5 && fields.Has(tag::kContraCode1 + 4 * k); ++k) {
     ZovevContra &contra = r.contras[k];
-    contra.code1 = CutC(fields.Text(tag::kContraCode1 + 4 * k), 7);
+    dialect::AssignCut(contra.code1, fields.Text(tag::kContraCode1 + 4 * k), 7);
     contra.number1 = static_cast<int32_t>(fields.Int(tag::kContraNumber1 + 4 * k));
-    contra.code2 = CutC(fields.Text(tag::kContraCode2 + 4 * k), 7);
+    dialect::AssignCut(contra.code2, fields.Text(tag::kContraCode2 + 4 * k), 7);
     contra.number2 = static_cast<int32_t>(fields.Int(tag::kContraNumber2 + 4 * k));
   }
-  r.targetLocation = CutC(fields.Text(tag::kTargetLocationID), 15);
+  dialect::AssignCut(r.targetLocation, fields.Text(tag::kTargetLocationID), 15);
   // A quantity that is signed or past 32 bits, or a price that is no price
   // ("12.5.3" is not 12.50), is no fill: the report is refused as a whole,
   // never applied with a wrapped or cut count or a made-up price.

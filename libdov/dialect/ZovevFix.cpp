@@ -259,15 +259,19 @@ char CDovFix::SyncOrdType() {
 
 double CDovFix::SyncPrice() {
   double x = m_priceType.limit;
-  if (std::fabs(x - GetFieldDouble(tag::kPrice)) > 0.000001)
+  if (std::fabs(x - FieldDoubleOf(tag::kPrice)) > 0.000001) {
     SetDoubleField(tag::kPrice, x, 6);
+    KeepWrittenPrice(tag::kPrice, x);
+  }
   return x;
 }
 
 double CDovFix::SyncStopPrice() {
   double x = m_priceType.stop;
-  if (std::fabs(x - GetFieldDouble(tag::kStopPx)) > 0.000001)
+  if (std::fabs(x - FieldDoubleOf(tag::kStopPx)) > 0.000001) {
     SetDoubleField(tag::kStopPx, x, 6);
+    KeepWrittenPrice(tag::kStopPx, x);
+  }
   return x;
 }
 
@@ -298,8 +302,8 @@ std::optional<dialect::FieldRefusal> CDovFix::ReadZovevOrder(ZovevOrder &r) {
   FieldTable fields(*this);
   // The prices are read before GetPriceText synchronises the price type into
   // tags 44 and 99, which would write over a refused text.
-  const NumberOr<double> limit = fields.Price(tag::kPrice);
-  const NumberOr<double> stop = fields.Price(tag::kStopPx);
+  const NumberOr<double> limit = PriceOf(fields, tag::kPrice);
+  const NumberOr<double> stop = PriceOf(fields, tag::kStopPx);
   const NumberOr<double> strike = fields.NonNegativePrice(tag::kStrikePrice);
   const NumberOr<double> cancel_price = fields.Price(tag::kCancelPrice);
   const NumberOr<double> cancel_stop_price = fields.Price(tag::kCancelStopPrice);
@@ -310,18 +314,18 @@ std::optional<dialect::FieldRefusal> CDovFix::ReadZovevOrder(ZovevOrder &r) {
   using dialect::Cut;
   using dialect::CutC;
   const char *deliver_to = fields.Text(tag::kDeliverToCompID);
-  r.destination = CutC(*deliver_to ? deliver_to : fields.Text(tag::kClearingFirm), 7);
+  dialect::AssignCut(r.destination, *deliver_to ? deliver_to : fields.Text(tag::kClearingFirm), 7);
   std::string branch = GetClOrdIDBranch();
-  r.branch = Cut(branch.empty() ? std::string(fields.Text(tag::kBranch)) : branch, 7);
+  dialect::AssignCut(r.branch, branch.empty() ? std::string(fields.Text(tag::kBranch)) : branch, 7);
   r.sequence = static_cast<int32_t>(GetClOrdIDSequence());
   if (r.sequence < 1 && fields.Has(tag::kSequence))
     r.sequence = static_cast<int32_t>(fields.Int(tag::kSequence));
   r.date = static_cast<int32_t>(GetTransactDate() % 1000000);
   r.time = static_cast<int32_t>(GetTransactTime());
-  r.exchange = CutC(fields.Text(tag::kSecurityExchange), 3);
-  r.routing = CutC(fields.Text(tag::kRoutingID), 7);
-  r.routing2 = CutC(fields.Text(tag::kRouting2), 7);
-  r.booth = CutC(fields.Text(tag::kBoothCode), 7);
+  dialect::AssignCut(r.exchange, fields.Text(tag::kSecurityExchange), 3);
+  dialect::AssignCut(r.routing, fields.Text(tag::kRoutingID), 7);
+  dialect::AssignCut(r.routing2, fields.Text(tag::kRouting2), 7);
+  dialect::AssignCut(r.booth, fields.Text(tag::kBoothCode), 7);
 
   const std::string exec_inst = fields.Text(tag::kExecInst);
   auto inst = [&](char c) { return exec_inst.find(c) != std::string::npos; };
@@ -363,21 +367,21 @@ std::optional<dialect::FieldRefusal> CDovFix::ReadZovevOrder(ZovevOrder &r) {
   SetBit(f, kOrdNh, inst('1'));
   SetBit(f, kOrdCxlMkt, (cancel_bits & 4) != 0);
 
-  r.side = Cut(OrderSideWordOf(fields.Text(tag::kSide)[0]), 23);
+  dialect::AssignCut(r.side, OrderSideWordOf(fields.Text(tag::kSide)[0]), 23);
   const NumberOr<int32_t> quantity = fields.Quantity(tag::kOrderQty);
   r.quantity = quantity.ok() ? *quantity : 0;
-  r.symbol = Cut(GetFullSymbol(), 19);
+  dialect::AssignCut(r.symbol, GetFullSymbol(), 19);
   const NumberOr<int32_t> maturity_day = fields.MaturityDay(tag::kMaturityDay);
   r.maturityDay = static_cast<int8_t>(maturity_day.ok() ? *maturity_day : 0);
   r.maturityMonth = static_cast<int32_t>(GetMaturityMonth());
   r.maturityYear = static_cast<int32_t>(YearOf200(fields.Text(tag::kMaturityMonthYear)));
   r.strike = value(strike);
   r.priceType = m_priceType;
-  r.priceText = Cut(GetPriceText(), 31);
+  dialect::AssignCut(r.priceText, GetPriceText(), 31);
   // The price type was written back into the message.
   fields.Walk();
   r.sellerDays = static_cast<int32_t>(fields.Int(tag::kSellerDays));
-  r.tif = Cut(TifWordOf(fields.Text(tag::kTimeInForce)[0]), 3);
+  dialect::AssignCut(r.tif, TifWordOf(fields.Text(tag::kTimeInForce)[0]), 3);
   r.capacity = fields.Text(tag::kRule80A)[0];
   const NumberOr<int32_t> leaves = fields.Quantity(tag::kLeavesQty);
   r.leaves = leaves.ok() ? *leaves : 0;
@@ -415,10 +419,10 @@ std::optional<dialect::FieldRefusal> CDovFix::ReadZovevOrder(ZovevOrder &r) {
     SetBit(c, kChgUncvrd, !(v & 8));
     SetBit(c, kChgBd, v & 16);
   }
-  r.changedSide = Cut(OrderSideWordOf(fields.Text(tag::kChangedSide)[0]), 23);
+  dialect::AssignCut(r.changedSide, OrderSideWordOf(fields.Text(tag::kChangedSide)[0]), 23);
   const NumberOr<int32_t> changed_quantity = fields.Quantity(tag::kChangedOrderQty);
   r.changedQuantity = changed_quantity.ok() ? *changed_quantity : 0;
-  r.changedSymbol = CutC(fields.Text(tag::kChangedSymbol), 19);
+  dialect::AssignCut(r.changedSymbol, fields.Text(tag::kChangedSymbol), 19);
   const NumberOr<int32_t> changed_maturity_day = fields.MaturityDay(tag::kChangedMaturityDay);
   r.changedMaturityDay = static_cast<int8_t>(changed_maturity_day.ok() ? *changed_maturity_day : 0);
   r.changedMaturityMonth = static_cast<int32_t>(MonthOf200(fields.Text(tag::kChangedMaturityMonthYear)));
@@ -427,31 +431,32 @@ std::optional<dialect::FieldRefusal> CDovFix::ReadZovevOrder(ZovevOrder &r) {
   r.changedPriceType.SetFromFixOrdType(fields.Text(tag::kChangedOrdType)[0]);
   r.changedPriceType.limit = value(changed_price);
   r.changedPriceType.stop = value(changed_stop);
-  r.changedText = CutC(fields.Text(tag::kChangedPriceText), 31);
+  dialect::AssignCut(r.changedText, fields.Text(tag::kChangedPriceText), 31);
   r.changedSellerDays = static_cast<int32_t>(fields.Int(tag::kChangedSellerDays));
-  r.changedTif = Cut(TifWordOf(fields.Text(tag::kChangedTimeInForce)[0]), 3);
+  dialect::AssignCut(r.changedTif, TifWordOf(fields.Text(tag::kChangedTimeInForce)[0]), 3);
   r.changedCapacity = fields.Text(tag::kChangedRule80A)[0];
   const NumberOr<int32_t> changed_leaves = fields.Quantity(tag::kChangedLeavesQty);
   r.changedLeaves = changed_leaves.ok() ? *changed_leaves : 0;
-  r.changedRouting = CutC(fields.Text(tag::kChangedRouting), 31);
+  dialect::AssignCut(r.changedRouting, fields.Text(tag::kChangedRouting), 31);
 
   std::string orig_branch = GetOrigClOrdIDBranch();
-  r.replacedBranch = Cut(orig_branch.empty() ? std::string(fields.Text(tag::kOrigBranch)) : orig_branch, 7);
+  dialect::AssignCut(r.replacedBranch, orig_branch.empty() ? std::string(fields.Text(tag::kOrigBranch)) : orig_branch,
+                     7);
   r.replacedSequence = static_cast<int32_t>(GetOrigClOrdIDSequence());
   if (r.replacedSequence < 1 && fields.Has(tag::kOrigSequence))
     r.replacedSequence = static_cast<int32_t>(fields.Int(tag::kOrigSequence));
   r.replacedDate = static_cast<int32_t>(GetOrigOrderDate());
   r.tag10028 = static_cast<int32_t>(fields.Int(tag::kOrderNumber));
-  r.account = CutC(fields.Text(tag::kAccount), 19);
-  r.giveUp = CutC(fields.Text(tag::kExecBroker), 7);
-  r.targetLocation = CutC(fields.Text(tag::kTargetLocationID), 15);
+  dialect::AssignCut(r.account, fields.Text(tag::kAccount), 19);
+  dialect::AssignCut(r.giveUp, fields.Text(tag::kExecBroker), 7);
+  dialect::AssignCut(r.targetLocation, fields.Text(tag::kTargetLocationID), 15);
   r.ReplaceCustomerExtra(GetCustomerExtraText());
-  r.onBehalfOfCompId = CutC(fields.Text(tag::kOnBehalfOfCompID), 20);
-  r.onBehalfOfSubId = CutC(fields.Text(tag::kOnBehalfOfSubID), 9);
-  r.onBehalfOfLocation = CutC(fields.Text(tag::kOnBehalfOfLocation), 3);
+  dialect::AssignCut(r.onBehalfOfCompId, fields.Text(tag::kOnBehalfOfCompID), 20);
+  dialect::AssignCut(r.onBehalfOfSubId, fields.Text(tag::kOnBehalfOfSubID), 9);
+  dialect::AssignCut(r.onBehalfOfLocation, fields.Text(tag::kOnBehalfOfLocation), 3);
   r.cmta = static_cast<int32_t>(fields.Int(tag::kCmta));
-  r.marketMaker = CutC(fields.Text(tag::kMarketMaker), 9);
-  r.marketMakerId = CutC(fields.Text(tag::kFirmCode), 4);
+  dialect::AssignCut(r.marketMaker, fields.Text(tag::kMarketMaker), 9);
+  dialect::AssignCut(r.marketMakerId, fields.Text(tag::kFirmCode), 4);
   const char *flag3 = fields.Text(tag::kFlag3);
   r.flag3 = *flag3 && strcmp(flag3, "0") != 0 ? 1 : 0;
   // A quantity that is signed or past 32 bits, a maturity day that is no
@@ -537,6 +542,7 @@ void CZovevFIX::SetPrice(double x) {
   } else {
     RemoveUnlessBuilding(tag::kPrice);
   }
+  KeepWrittenPrice(tag::kPrice, x);
   m_priceType.limit = x;
 }
 
@@ -547,6 +553,7 @@ void CZovevFIX::SetStopPrice(double x) {
   } else {
     RemoveUnlessBuilding(tag::kStopPx);
   }
+  KeepWrittenPrice(tag::kStopPx, x);
   m_priceType.stop = x;
 }
 

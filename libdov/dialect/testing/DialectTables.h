@@ -15,4 +15,19 @@ void ResetProcessTables();
 // field).
 void UseFieldTables(bool on);
 
+// Whether a value stored into a parsed message goes after its text in the
+// message's own store (on unless a test turns it off, to store the same
+// values as late values only).
+void StoreAfterParse(bool on);
+
+// Whether a message leaves its made-up TransactTime unmade while one of its
+// own covers it (on unless a test turns it off, to make it as soon as
+// anything is stored, as before a covered one was left).
+void DeferCoveredStamp(bool on);
+
+// Whether the readers take a whole price the message wrote into Price or
+// StopPx as its number (on unless a test turns it off, to read the text
+// back).
+void KeepWrittenPrices(bool on);
+
 } // namespace dov::dialect_testing
