@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/blotter/ProbeSlots.h"
+
 namespace qel {
 
 template <class Key, class Value> class PointerMap {
@@ -19,10 +21,10 @@ template <class Key, class Value> class PointerMap {
 public:
   // The value filed under key; null when there is none.
   Value Find(Key key) const {
-    if (!key || m_count == 0)
+    if (!key || m_slots.Count() == 0)
       return nullptr;
-    for (size_t at = Home(key);; at = Next(at)) {
-      const Slot &slot = m_slots[at];
+    for (size_t at = m_slots.Home(Bits(key));; at = m_slots.Next(at)) {
+      const Slot &slot = m_slots.At(at);
       if (slot.key == key)
         return slot.value;
       if (!slot.key)
@@ -35,23 +37,21 @@ public:
   bool Insert(Key key, Value value) {
     if (!key || !value)
       return false;
-    if ((m_count + 1) * 2 > m_slots.size())
-      Grow();
-    size_t at = Home(key);
-    for (; m_slots[at].key; at = Next(at))
-      if (m_slots[at].key == key)
+    m_slots.MakeRoomForOne();
+    size_t at = m_slots.Home(Bits(key));
+    for (; m_slots.At(at).key; at = m_slots.Next(at))
+      if (m_slots.At(at).key == key)
         return false;
-    m_slots[at] = {key, value};
-    ++m_count;
+    m_slots.Fill(at, Slot{key, value});
     return true;
   }
 
   bool Erase(Key key) {
-    if (!key || m_count == 0)
+    if (!key || m_slots.Count() == 0)
       return false;
-    for (size_t at = Home(key); m_slots[at].key; at = Next(at))
-      if (m_slots[at].key == key) {
-        EraseAt(at);
+    for (size_t at = m_slots.Home(Bits(key)); m_slots.At(at).key; at = m_slots.Next(at))
+      if (m_slots.At(at).key == key) {
+        m_slots.EraseAt(at);
         return true;
       }
     return false;
@@ -59,71 +59,33 @@ public:
 
   // Erases every entry for which erase(key, value) is true.
   template <class Predicate> void EraseIf(Predicate erase) {
-    for (size_t at = 0; at < m_slots.size();) {
+    for (size_t at = 0; at < m_slots.Capacity();) {
       // An erase moves a later entry of the run into this slot: it is
       // looked at again. Entries moved round the end of the array into
       // slots already passed were looked at (and kept) before.
-      if (m_slots[at].key && erase(m_slots[at].key, m_slots[at].value))
-        EraseAt(at);
+      const Slot &slot = m_slots.At(at);
+      if (slot.key && erase(slot.key, slot.value))
+        m_slots.EraseAt(at);
       else
         ++at;
     }
   }
 
-  size_t Size() const { return m_count; }
-  bool Empty() const { return m_count == 0; }
+  size_t Size() const { return m_slots.Count(); }
+  bool Empty() const { return m_slots.Count() == 0; }
 
 private:
+  // The address's bits: the multiply's high bits pick the slot, so the
+  // alignment zeros of the address do not.
+  static uint64_t Bits(Key key) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key)); }
   struct Slot {
     Key key = nullptr;
     Value value = nullptr;
+    bool Filled() const { return key != nullptr; }
+    uint64_t HomeBits() const { return Bits(key); }
   };
 
-  size_t Home(Key key) const {
-    // Fibonacci hashing: the product's high bits, so the alignment zeros of
-    // the address do not pick the slot.
-    const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key));
-    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> m_shift);
-  }
-  size_t Next(size_t at) const { return (at + 1) & (m_slots.size() - 1); }
-
-  void Grow() {
-    std::vector<Slot> old = std::move(m_slots);
-    const size_t size = old.empty() ? kFirstSize : old.size() * 2;
-    m_slots.assign(size, Slot{});
-    m_shift = 64;
-    for (size_t s = size; s > 1; s >>= 1)
-      --m_shift;
-    for (const Slot &slot : old)
-      if (slot.key) {
-        size_t at = Home(slot.key);
-        while (m_slots[at].key)
-          at = Next(at);
-        m_slots[at] = slot;
-      }
-  }
-
-  // Empties a slot and moves back the entries after it that a probe from
-  // their home would no longer reach past the gap, so no tombstone is kept.
-  void EraseAt(size_t hole) {
-    const size_t mask = m_slots.size() - 1;
-    for (size_t at = Next(hole); m_slots[at].key; at = Next(at)) {
-      const size_t home = Home(m_slots[at].key);
-      // The entry may fill the hole when the hole lies on its probe path,
-      // from its home up to where it stands.
-      if (((at - home) & mask) >= ((at - hole) & mask)) {
-        m_slots[hole] = m_slots[at];
-        hole = at;
-      }
-    }
-    m_slots[hole] = Slot{};
-    --m_count;
-  }
-
-  static constexpr size_t kFirstSize = 16;
-  std::vector<Slot> m_slots;
-  size_t m_count = 0;
-  unsigned m_shift = 64;
+  ProbeSlots<Slot> m_slots;
 };
 
 } // namespace qel

@@ -12,17 +12,19 @@
 #include <string_view>
 #include <vector>
 
+#include "app/blotter/ProbeSlots.h"
+
 namespace qel {
 
 template <class Row, auto NameOf> class RowNameMap {
 public:
   // The row filed under name; null when there is none.
   Row *Find(std::string_view name) const {
-    if (m_count == 0)
+    if (m_slots.Count() == 0)
       return nullptr;
     const size_t hash = Hash(name);
-    for (size_t at = Home(hash);; at = Next(at)) {
-      const Slot &slot = m_slots[at];
+    for (size_t at = m_slots.Home(hash);; at = m_slots.Next(at)) {
+      const Slot &slot = m_slots.At(at);
       if (!slot.row)
         return nullptr;
       if (slot.hash == hash && NameOfRow(*slot.row) == name)
@@ -36,39 +38,39 @@ public:
   bool Insert(Row *row) {
     if (!row)
       return false;
-    if ((m_count + 1) * 2 > m_slots.size())
-      Grow();
+    m_slots.MakeRoomForOne();
     const std::string_view name = NameOfRow(*row);
     const size_t hash = Hash(name);
-    size_t at = Home(hash);
-    for (; m_slots[at].row; at = Next(at))
-      if (m_slots[at].hash == hash && NameOfRow(*m_slots[at].row) == name)
+    size_t at = m_slots.Home(hash);
+    for (; m_slots.At(at).row; at = m_slots.Next(at))
+      if (m_slots.At(at).hash == hash && NameOfRow(*m_slots.At(at).row) == name)
         return false;
-    m_slots[at] = {hash, row};
-    ++m_count;
+    m_slots.Fill(at, Slot{hash, row});
     return true;
   }
 
   // Takes row out when it is the row filed under its name.
   bool Erase(const Row *row) {
-    if (!row || m_count == 0)
+    if (!row || m_slots.Count() == 0)
       return false;
     const size_t hash = Hash(NameOfRow(*row));
-    for (size_t at = Home(hash); m_slots[at].row; at = Next(at))
-      if (m_slots[at].row == row) {
-        EraseAt(at);
+    for (size_t at = m_slots.Home(hash); m_slots.At(at).row; at = m_slots.Next(at))
+      if (m_slots.At(at).row == row) {
+        m_slots.EraseAt(at);
         return true;
       }
     return false;
   }
 
-  size_t Size() const { return m_count; }
-  bool Empty() const { return m_count == 0; }
+  size_t Size() const { return m_slots.Count(); }
+  bool Empty() const { return m_slots.Count() == 0; }
 
 private:
   struct Slot {
     size_t hash = 0;
     Row *row = nullptr;
+    bool Filled() const { return row != nullptr; }
+    uint64_t HomeBits() const { return static_cast<uint64_t>(hash); }
   };
 
   static std::string_view NameOfRow(const Row &row) { return std::string_view(std::invoke(NameOf, row)); }
@@ -94,47 +96,7 @@ private:
     }
     return static_cast<size_t>(hash);
   }
-  // The hash's high bits after a Fibonacci multiply pick the slot.
-  size_t Home(size_t hash) const {
-    return static_cast<size_t>((static_cast<uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >> m_shift);
-  }
-  size_t Next(size_t at) const { return (at + 1) & (m_slots.size() - 1); }
-
-  void Grow() {
-    std::vector<Slot> old = std::move(m_slots);
-    const size_t size = old.empty() ? kFirstSize : old.size() * 2;
-    m_slots.assign(size, Slot{});
-    m_shift = 64;
-    for (size_t s = size; s > 1; s >>= 1)
-      --m_shift;
-    for (const Slot &slot : old)
-      if (slot.row) {
-        size_t at = Home(slot.hash);
-        while (m_slots[at].row)
-          at = Next(at);
-        m_slots[at] = slot;
-      }
-  }
-
-  // Empties a slot and moves back the entries after it that a probe from
-  // their home would no longer reach past the gap, so no tombstone is kept.
-  void EraseAt(size_t hole) {
-    const size_t mask = m_slots.size() - 1;
-    for (size_t at = Next(hole); m_slots[at].row; at = Next(at)) {
-      const size_t home = Home(m_slots[at].hash);
-      if (((at - home) & mask) >= ((at - hole) & mask)) {
-        m_slots[hole] = m_slots[at];
-        hole = at;
-      }
-    }
-    m_slots[hole] = Slot{};
-    --m_count;
-  }
-
-  static constexpr size_t kFirstSize = 16;
-  std::vector<Slot> m_slots;
-  size_t m_count = 0;
-  unsigned m_shift = 64;
+  ProbeSlots<Slot> m_slots;
 };
 
 } // namespace qel
