@@ -208,6 +208,9 @@ TEST_F(CreditProcessorTest, LogsOnAndFindAccountReceivesTheAccount) {
   EXPECT_EQ("ACC1", name);
   dov::CTarv6Account *record = Loaded("ACC1");
   ASSERT_NE(nullptr, record);
+  // The record says it has data from its first value on; its values come
+  // in one by one on the link's thread.
+  EXPECT_TRUE(WaitFor([&] { return record->MaxOrderQuantity() == 500; }));
   EXPECT_EQ(500, record->MaxOrderQuantity());
   EXPECT_EQ(record, m_processor->FindAccount("ACC1")); // one record
   EXPECT_TRUE(ServerSaw("subscribe ACC1 7"));
