@@ -606,26 +606,12 @@ void BM_TradingDay(benchmark::State &state) {
 // callgrind (--benchmark_filter=orders:5000): it is registered after the
 // whole day, so a run without a filter still measures the whole day in a
 // fresh process.
+void OneDayAProcess(benchmark::internal::Benchmark *day) {
+  day->ArgNames({"orders", "quotes"})->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
+}
 #if defined(__OPTIMIZE__)
-BENCHMARK(BM_TradingDay)
-    ->ArgNames({"orders", "quotes"})
-    ->Args({100'000, 1'000'000})
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->Repetitions(1);
-BENCHMARK(BM_TradingDay)
-    ->ArgNames({"orders", "quotes"})
-    ->Args({5'000, 50'000})
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->Repetitions(1);
-#else
-BENCHMARK(BM_TradingDay)
-    ->ArgNames({"orders", "quotes"})
-    ->Args({5'000, 50'000})
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->Repetitions(1);
+BENCHMARK(BM_TradingDay)->Apply(OneDayAProcess)->Args({100'000, 1'000'000});
 #endif
+BENCHMARK(BM_TradingDay)->Apply(OneDayAProcess)->Args({5'000, 50'000});
 
 } // namespace
