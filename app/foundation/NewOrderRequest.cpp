@@ -4,10 +4,10 @@
 
 #include <bit>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fmt/printf.h>
 #include <initializer_list>
 #include <string_view>
 #include <type_traits>
@@ -106,12 +106,26 @@ template <typename... Fields> void ZeroFields(Fields &...fields) { (std::memset(
 template <size_t N> std::string ReadText(const char (&field)[N]) { return std::string(field, strnlen(field, N)); }
 // The same text in place, for a writer that only copies it on.
 template <size_t N> std::string_view ReadView(const char (&field)[N]) {
-  return std::string_view(field, strnlen(field, N));
+  // Most fields are empty: told by their first byte.
+  return field[0] == '\0' ? std::string_view() : std::string_view(field, strnlen(field, N));
 }
 
 template <size_t N> bool HasText(const char (&field)[N]) { return field[0] != '\0'; }
 
-std::string PrintfNumber(const char *format, int32_t value) { return fmt::sprintf(format, value); }
+// The value as printf's "%0<width>d" writes it: the sign, then zeros to the
+// width, then the digits.
+void AppendPrintedInt(std::string &out, int32_t value, int width) {
+  const int64_t wide = value;
+  const uint64_t magnitude = static_cast<uint64_t>(wide < 0 ? -wide : wide);
+  char digits[24];
+  const char *end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  const int length = static_cast<int>(end - digits) + (value < 0 ? 1 : 0);
+  if (value < 0)
+    out += '-';
+  if (length < width)
+    out.append(static_cast<size_t>(width - length), '0');
+  out.append(digits, static_cast<size_t>(end - digits));
+}
 
 void AppendLetters(std::string &letters, const std::string &more) {
   constexpr size_t kMaxLetters = 15;
@@ -505,23 +519,39 @@ std::string NewOrderRequest::FormatCustomerExtra(const std::string &stationIfNon
     return false;
   };
 
+  // The values are read in place and appended straight into one block
+  // taken once: no value is copied on its way to the text.
+  constexpr size_t kFirstBlock = 255;
   std::string out;
-  if (safe("account", ReadText(m_f.customer)))
-    out = ReadText(m_f.customer);
-  if (HasText(m_f.trader) && safe("trader", ReadText(m_f.trader)))
-    out += "." + ReadText(m_f.trader);
-  if (HasText(m_f.basketId) && safe("basket", ReadText(m_f.basketId)))
-    out += "." + ReadText(m_f.basketId);
+  out.reserve(kFirstBlock);
+  const std::string_view account = ReadView(m_f.customer);
+  if (safe("account", account))
+    out.append(account);
+  auto appendJoined = [&out, &safe](const char *key, std::string_view value) {
+    if (!value.empty() && safe(key, value)) {
+      out += '.';
+      out.append(value);
+    }
+  };
+  appendJoined("trader", ReadView(m_f.trader));
+  appendJoined("basket", ReadView(m_f.basketId));
   out += ' ';
-  if (HasText(m_f.fourDigitCode) && safe("four-digit", ReadText(m_f.fourDigitCode)))
-    out += ReadText(m_f.fourDigitCode) + " ";
-  if (m_f.cmta != 0)
-    out += PrintfNumber("CMTA %d ", m_f.cmta);
-  if (HasText(m_f.mmText) && safe("M/M", ReadText(m_f.mmText)))
-    out += "M/M " + ReadText(m_f.mmText) + " ";
+  if (const std::string_view code = ReadView(m_f.fourDigitCode); !code.empty() && safe("four-digit", code)) {
+    out.append(code);
+    out += ' ';
+  }
+  if (m_f.cmta != 0) {
+    out.append("CMTA ");
+    AppendPrintedInt(out, m_f.cmta, 0);
+    out += ' ';
+  }
+  if (const std::string_view mm = ReadView(m_f.mmText); !mm.empty() && safe("M/M", mm)) {
+    out.append("M/M ");
+    out.append(mm);
+    out += ' ';
+  }
 
-  // Every order writes these, most of them empty: the values are read in
-  // place.
+  // Every order writes these, most of them empty.
   struct TextItem {
     const char *key;
     std::string_view value;
@@ -536,6 +566,14 @@ std::string NewOrderRequest::FormatCustomerExtra(const std::string &stationIfNon
       }
     }
   };
+  auto appendNumber = [&out](const char *key, int32_t value, int width) {
+    if (value == 0)
+      return;
+    out += key;
+    out += '-';
+    AppendPrintedInt(out, value, width);
+    out += ' ';
+  };
   appendItems({{"Y", ReadView(m_f.itemY)},
                {"A", ReadView(m_f.itemA)},
                {"D", ReadView(m_f.itemD)},
@@ -543,10 +581,8 @@ std::string NewOrderRequest::FormatCustomerExtra(const std::string &stationIfNon
                {"R", ReadView(m_f.itemR)},
                {"T", ReadView(m_f.itemT)},
                {"X", ReadView(m_f.itemX)}});
-  if (m_f.itemE != 0)
-    out += PrintfNumber("E-%06d ", m_f.itemE);
-  if (m_f.itemF != 0)
-    out += PrintfNumber("F-%06d ", m_f.itemF);
+  appendNumber("E", m_f.itemE, 6);
+  appendNumber("F", m_f.itemF, 6);
   appendItems({{"I", ReadView(m_f.itemI)},
                {"M", ReadView(m_f.itemM)},
                {"MQ", ReadView(m_f.itemMQ)},
@@ -558,20 +594,18 @@ std::string NewOrderRequest::FormatCustomerExtra(const std::string &stationIfNon
                {"IS", ReadView(m_f.itemIS)},
                {"SI", ReadView(m_f.itemSI)},
                {"TA", m_textMember}});
-  if (m_f.itemSD != 0)
-    out += PrintfNumber("SD-%d ", m_f.itemSD);
-  if (m_f.itemFQ != 0)
-    out += PrintfNumber("FQ-%d ", m_f.itemFQ);
+  appendNumber("SD", m_f.itemSD, 0);
+  appendNumber("FQ", m_f.itemFQ, 0);
   appendItems({{"CN", ReadView(m_f.itemCN)}});
 
   // The marks and the crossing session merge with a Z- or N- token that the
   // order carried among its other items, so that no letter is lost or doubled.
-  std::string other = ReadText(m_f.otherItems);
-  if (!IsRouterSafeText(other)) {
+  std::string_view otherText = ReadView(m_f.otherItems);
+  if (!IsRouterSafeText(otherText)) {
     BugOutLog(1, kSource, __LINE__,
               "NewOrderRequest::FormatCustomerExtra: the other items hold a control character or one of \" < > &; "
               "left out");
-    other.clear();
+    otherText = {};
   }
   std::string zLetters;
   if (m_f.aMark)
@@ -584,33 +618,50 @@ std::string NewOrderRequest::FormatCustomerExtra(const std::string &stationIfNon
     zLetters += 'K';
   if (m_f.wMark)
     zLetters += 'W';
+  // A copy of the other items only where a token is taken out of them.
+  const bool merges = !zLetters.empty() || m_f.itemN[0] != '\0';
+  std::string other;
+  if (merges)
+    other.assign(otherText);
   if (!zLetters.empty()) {
     AppendLetters(zLetters, dov::customer_extra::Take(other, "Z"));
-    out += "Z-" + zLetters + " ";
+    out += "Z-";
+    out += zLetters;
+    out += ' ';
   }
-  if (m_f.itemN[0] != '\0' && safe("N", std::string(1, m_f.itemN[0]))) {
+  if (m_f.itemN[0] != '\0' && safe("N", std::string_view(m_f.itemN, 1))) {
     std::string nLetters(1, m_f.itemN[0]);
     AppendLetters(nLetters, dov::customer_extra::Take(other, "N"));
-    out += "N-" + nLetters + " ";
+    out += "N-";
+    out += nLetters;
+    out += ' ';
   }
-  if (!other.empty())
-    out += other + " ";
+  if (const std::string_view rest = merges ? std::string_view(other) : otherText; !rest.empty()) {
+    out.append(rest);
+    out += ' ';
+  }
 
   if (m_f.itemV != 0) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "V-%02d%02d%02d ", (m_f.itemV / 100) % 100, m_f.itemV % 100,
-                  m_f.itemV / 10000);
-    out += buffer;
+    out += "V-";
+    AppendPrintedInt(out, (m_f.itemV / 100) % 100, 2);
+    AppendPrintedInt(out, m_f.itemV % 100, 2);
+    AppendPrintedInt(out, m_f.itemV / 10000, 2);
+    out += ' ';
   }
   if (!HasText(m_f.station))
     SetStation(stationIfNone);
-  if (HasText(m_f.station) && safe("S", ReadText(m_f.station)))
-    out += "S-" + ReadText(m_f.station) + " ";
+  if (const std::string_view station = ReadView(m_f.station); !station.empty() && safe("S", station)) {
+    out += "S-";
+    out.append(station);
+    out += ' ';
+  }
 
+  // No value holds a NUL (the safe test refuses control characters), so
+  // the text cut to the field's width is the field read back.
   const size_t last = out.find_last_not_of(' ');
-  out.resize(last == std::string::npos ? 0 : last + 1);
+  out.resize(std::min(last == std::string::npos ? 0 : last + 1, sizeof m_f.customerExtra - 1));
   CopyText(m_f.customerExtra, out);
-  return ReadText(m_f.customerExtra);
+  return out;
 }
 
 bool NewOrderRequest::ReadOneLetterItem(char key, const std::string &value) {

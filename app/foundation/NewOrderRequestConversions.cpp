@@ -133,7 +133,8 @@ bool NewOrderRequest::ToZovevOrder(dov::ZovevOrder &record, const std::string &s
   record.maturityYear = f.maturityYear;
   record.cancelPrice = f.secondLimitPrice;
   record.cancelStopPrice = f.secondStopPrice;
-  record.ReplaceCustomerExtra(FormatCustomerExtra(stationIfNone));
+  // The text just written is moved into the record, not copied.
+  record.customerExtra = FormatCustomerExtra(stationIfNone);
 
   struct FlagMap {
     uint32_t from;

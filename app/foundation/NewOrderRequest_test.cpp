@@ -2,7 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fmt/printf.h>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "app/foundation/RouterSafeText.h"
+#include "libdov/dialect/CustomerExtra.h"
 
 #include "libdov/log/testing/ScopedTraceLines.h"
 
@@ -418,6 +428,284 @@ TEST(NewOrderRequestSettersTest, NumbersFromOutsideAreRangeChecked) {
     EXPECT_EQ(request.Fields().cmta, c.cmta) << c.text;
   }
   EXPECT_TRUE(trace.Has("refused"));
+}
+
+// The customer extra as the request wrote it before its values were
+// appended in place: every value copied out, numbers through printf. The
+// station it would take is handed back in `station`.
+std::string CustomerExtraWrittenByCopies(const NewOrderRequestFields &fields, const std::string &textMember,
+                                         const std::string &stationIfNone, std::string &station) {
+  auto text = [](const char *field, size_t width) { return std::string(field, strnlen(field, width)); };
+#define FIELD(name) text(fields.name, sizeof fields.name)
+  auto safe = [](std::string_view value) { return IsRouterSafeItem(value); };
+  auto number = [](const char *format, int32_t value) { return fmt::sprintf(format, value); };
+  std::string out;
+  if (safe(FIELD(customer)))
+    out = FIELD(customer);
+  if (fields.trader[0] && safe(FIELD(trader)))
+    out += "." + FIELD(trader);
+  if (fields.basketId[0] && safe(FIELD(basketId)))
+    out += "." + FIELD(basketId);
+  out += ' ';
+  if (fields.fourDigitCode[0] && safe(FIELD(fourDigitCode)))
+    out += FIELD(fourDigitCode) + " ";
+  if (fields.cmta != 0)
+    out += number("CMTA %d ", fields.cmta);
+  if (fields.mmText[0] && safe(FIELD(mmText)))
+    out += "M/M " + FIELD(mmText) + " ";
+  auto items = [&](std::initializer_list<std::pair<const char *, std::string>> list) {
+    for (const auto &[key, value] : list)
+      if (!value.empty() && safe(value))
+        out += std::string(key) + "-" + value + " ";
+  };
+  items({{"Y", FIELD(itemY)},
+         {"A", FIELD(itemA)},
+         {"D", FIELD(itemD)},
+         {"G", FIELD(itemG)},
+         {"R", FIELD(itemR)},
+         {"T", FIELD(itemT)},
+         {"X", FIELD(itemX)}});
+  if (fields.itemE != 0)
+    out += number("E-%06d ", fields.itemE);
+  if (fields.itemF != 0)
+    out += number("F-%06d ", fields.itemF);
+  items({{"I", FIELD(itemI)},
+         {"M", FIELD(itemM)},
+         {"MQ", FIELD(itemMQ)},
+         {"O", FIELD(itemO)},
+         {"P", FIELD(itemP)},
+         {"U", FIELD(itemU)},
+         {"C", FIELD(itemC)},
+         {"W", FIELD(itemW)},
+         {"IS", FIELD(itemIS)},
+         {"SI", FIELD(itemSI)},
+         {"TA", textMember}});
+  if (fields.itemSD != 0)
+    out += number("SD-%d ", fields.itemSD);
+  if (fields.itemFQ != 0)
+    out += number("FQ-%d ", fields.itemFQ);
+  items({{"CN", FIELD(itemCN)}});
+  std::string other = FIELD(otherItems);
+  if (!IsRouterSafeText(other))
+    other.clear();
+  auto appendLetters = [](std::string &letters, const std::string &more) {
+    for (char ch : more)
+      if (letters.size() < 15)
+        letters += ch;
+  };
+  std::string z;
+  if (fields.aMark)
+    z += 'A';
+  if (fields.cMark)
+    z += 'C';
+  if (fields.noRouteAway)
+    z += 'G';
+  if ((fields.flags & kReqCashCloseEtf) != 0)
+    z += 'K';
+  if (fields.wMark)
+    z += 'W';
+  if (!z.empty()) {
+    appendLetters(z, dov::customer_extra::Take(other, "Z"));
+    out += "Z-" + z + " ";
+  }
+  if (fields.itemN[0] != '\0' && safe(std::string(1, fields.itemN[0]))) {
+    std::string n(1, fields.itemN[0]);
+    appendLetters(n, dov::customer_extra::Take(other, "N"));
+    out += "N-" + n + " ";
+  }
+  if (!other.empty())
+    out += other + " ";
+  if (fields.itemV != 0) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "V-%02d%02d%02d ", (fields.itemV / 100) % 100, fields.itemV % 100,
+                  fields.itemV / 10000);
+    out += buffer;
+  }
+  station = fields.station[0] ? FIELD(station) : stationIfNone.substr(0, sizeof fields.station - 1);
+  if (!station.empty() && safe(station))
+    out += "S-" + station + " ";
+#undef FIELD
+  const size_t last = out.find_last_not_of(' ');
+  out.resize(last == std::string::npos ? 0 : last + 1);
+  return out.substr(0, 127);
+}
+
+template <size_t N> void Fill(char (&field)[N], std::string_view value) {
+  std::memset(field, 0, N);
+  std::memcpy(field, value.data(), std::min(value.size(), N));
+}
+
+TEST(CustomerExtraWriting, AppendedInPlaceAsTheCopiesWroteIt) {
+  struct Case {
+    const char *name;
+    std::function<void(NewOrderRequestFields &)> fill;
+    std::string textMember;
+    std::string station;
+  };
+  const std::string full(200, 'w');
+  const std::vector<Case> cases = {
+      {"none", [](NewOrderRequestFields &) {}, "", ""},
+      {"none with a station", [](NewOrderRequestFields &) {}, "", "ST42"},
+      {"a long station cut to its field", [](NewOrderRequestFields &) {}, "", "STATION42"},
+      {"the request's own station", [](NewOrderRequestFields &f) { Fill(f.station, "OWN"); }, "", "ST42"},
+      {"an account", [](NewOrderRequestFields &f) { Fill(f.customer, "ACC1"); }, "", "ST1"},
+      {"one item", [](NewOrderRequestFields &f) { Fill(f.itemA, "SELFLOC"); }, "", ""},
+      {"the text member alone", [](NewOrderRequestFields &) {}, "TX", "S1"},
+      {"many",
+       [](NewOrderRequestFields &f) {
+         Fill(f.customer, "ACCOUNT12345");
+         Fill(f.trader, "TRADER");
+         Fill(f.basketId, "BK");
+         Fill(f.fourDigitCode, "1234");
+         f.cmta = 55;
+         Fill(f.mmText, "MM");
+         Fill(f.itemY, "PAR.1");
+         Fill(f.itemA, "SELFLOC");
+         Fill(f.itemD, "D1");
+         Fill(f.itemG, "G1");
+         Fill(f.itemR, "R1");
+         Fill(f.itemT, "T1");
+         Fill(f.itemX, "X1");
+         f.itemE = 930;
+         f.itemF = 160000;
+         Fill(f.itemI, "I1");
+         Fill(f.itemM, "200");
+         Fill(f.itemMQ, "100");
+         Fill(f.itemO, "JPY");
+         Fill(f.itemP, "P1");
+         Fill(f.itemU, "SPY");
+         Fill(f.itemC, "C1");
+         Fill(f.itemW, "W1");
+         Fill(f.itemIS, "US0000000001");
+         Fill(f.itemSI, "SI1");
+         f.itemSD = 20240102;
+         f.itemFQ = 7;
+         Fill(f.itemCN, "CN1");
+         f.aMark = 1;
+         f.cMark = 1;
+         f.noRouteAway = 1;
+         f.wMark = 1;
+         f.flags |= kReqCashCloseEtf;
+         f.itemN[0] = 'O';
+         Fill(f.otherItems, "Q-1 Z-XY N-P OD-19");
+         f.itemV = 13118;
+       },
+       "TAX", "ST42"},
+      {"long: every field at its width, no terminator",
+       [&full](NewOrderRequestFields &f) {
+         Fill(f.customer, full);
+         Fill(f.trader, full);
+         Fill(f.basketId, full);
+         Fill(f.fourDigitCode, full);
+         Fill(f.mmText, full);
+         Fill(f.itemA, full);
+         Fill(f.itemC, full);
+         Fill(f.itemIS, full);
+         Fill(f.otherItems, std::string(sizeof f.otherItems, 'o'));
+         Fill(f.station, full);
+       },
+       std::string(40, 't'), "ST"},
+      {"long: cut where a blank falls at the 127th character",
+       [](NewOrderRequestFields &f) {
+         Fill(f.itemA, std::string(15, 'a'));
+         Fill(f.itemC, std::string(19, 'c'));
+         Fill(f.otherItems, std::string(50, 'o') + " " + std::string(40, 'p'));
+       },
+       "", "ST42"},
+      {"unsafe bytes in the values",
+       [](NewOrderRequestFields &f) {
+         Fill(f.customer, "AC C");
+         Fill(f.trader, "T<R");
+         Fill(f.basketId, "B\x01");
+         Fill(f.fourDigitCode, "1&2");
+         Fill(f.mmText, "M\"M");
+         Fill(f.itemA, "A>");
+         Fill(f.itemMQ, "1 0");
+         Fill(f.itemCN, "\x7F");
+         f.itemN[0] = ' ';
+         Fill(f.otherItems, "Q-1 <x>");
+         Fill(f.station, "S\tT");
+       },
+       "T A", ""},
+      {"unsafe bytes in the other items with a mark",
+       [](NewOrderRequestFields &f) {
+         f.aMark = 1;
+         Fill(f.otherItems, "Z-B \x02");
+       },
+       "", "S"},
+      {"bytes past 0x7F stay",
+       [](NewOrderRequestFields &f) {
+         Fill(f.customer, "\xC3\xA9t\xE9");
+         Fill(f.itemO, "\xFF");
+       },
+       "", ""},
+      {"empty items among set ones",
+       [](NewOrderRequestFields &f) {
+         Fill(f.customer, "");
+         Fill(f.trader, "TR");
+         Fill(f.itemY, "");
+         Fill(f.itemA, "A1");
+         Fill(f.itemX, "");
+         Fill(f.itemCN, "");
+         Fill(f.otherItems, "   ");
+       },
+       "", "S1"},
+      {"a trader without an account", [](NewOrderRequestFields &f) { Fill(f.trader, "TR"); }, "", ""},
+      {"the Z and N tokens merged, letters capped",
+       [](NewOrderRequestFields &f) {
+         f.aMark = 1;
+         f.itemN[0] = 'O';
+         Fill(f.otherItems, "Z-BCDEFGHIJKLMNOPQRS N-PQRSTUVWXYZABCDEF Q-1");
+       },
+       "", ""},
+      {"the Z token first and alone",
+       [](NewOrderRequestFields &f) {
+         f.wMark = 1;
+         Fill(f.otherItems, "Z-X");
+       },
+       "", ""},
+      {"an N token with no N item stays among the others",
+       [](NewOrderRequestFields &f) { Fill(f.otherItems, "N-P Z-Q"); }, "", ""},
+      {"numbers below zero and at their ends",
+       [](NewOrderRequestFields &f) {
+         f.cmta = -5;
+         f.itemE = -5;
+         f.itemF = INT32_MIN;
+         f.itemSD = INT32_MAX;
+         f.itemFQ = -1;
+         f.itemV = -13118;
+       },
+       "", ""},
+      {"numbers of more digits than the width",
+       [](NewOrderRequestFields &f) {
+         f.itemE = 1234567;
+         f.itemF = 1;
+         f.itemV = INT32_MAX;
+       },
+       "", ""},
+      {"a time of 1:02:03 and a date of one digit each",
+       [](NewOrderRequestFields &f) {
+         f.itemE = 10203;
+         f.itemV = 10101;
+       },
+       "", ""},
+      {"a date below a year", [](NewOrderRequestFields &f) { f.itemV = 5; }, "", ""},
+      {"a date of minus one", [](NewOrderRequestFields &f) { f.itemV = -1; }, "", ""},
+  };
+  for (const Case &c : cases) {
+    NewOrderRequestFields fields{};
+    c.fill(fields);
+    std::string expectedStation;
+    const std::string expected = CustomerExtraWrittenByCopies(fields, c.textMember, c.station, expectedStation);
+    NewOrderRequest request;
+    ASSERT_TRUE(request.FromImage(reinterpret_cast<const uint8_t *>(&fields), sizeof fields)) << c.name;
+    request.SetTextMember(c.textMember);
+    EXPECT_EQ(request.FormatCustomerExtra(c.station), expected) << c.name;
+    EXPECT_EQ(request.GetCustomerExtra(), expected) << c.name;
+    EXPECT_EQ(request.GetStation(), expectedStation) << c.name;
+    // Written again, the text is the same.
+    EXPECT_EQ(request.FormatCustomerExtra(c.station), expected) << c.name;
+  }
 }
 
 } // namespace
