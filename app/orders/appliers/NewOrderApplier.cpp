@@ -380,25 +380,27 @@ void OrderAppliers::ConfirmAcknowledgedOrder(OrderMessage &m) {
   m_links.m_hooks.conditional.OnConditionalOrderUpdate(*order);
 }
 
-// 11. What only the dialect message carries.
+// 11. What only the dialect message carries, read from one walk over what
+// the message holds.
 void OrderAppliers::CopyDialectFields(OrderMessage &m) {
   DotOrder *order = m.order;
   dov::CZovevFIX *message = m.message;
-  auto text = [&](int tag) { return std::string(message->GetFieldText(tag)); };
-  if (!text(dov::tag::kOrdType).empty())
-    order->SetOrdTypeText(text(dov::tag::kOrdType));
-  const std::string execInst = text(dov::tag::kExecInst);
-  if (!execInst.empty()) {
-    order->SetExecInstText(execInst);
-    order->SetNotHeld(execInst.find('1') != std::string::npos);
+  const dov::CDovFix::FieldTable fields(*message);
+  auto text = [&](int tag) { return fields.Text(tag); };
+  if (const char *ordType = text(dov::tag::kOrdType); *ordType)
+    order->SetOrdTypeText(ordType);
+  if (const std::string_view execInst = text(dov::tag::kExecInst); !execInst.empty()) {
+    order->SetExecInstText(std::string(execInst));
+    order->SetNotHeld(execInst.find('1') != std::string_view::npos);
   }
   // A peg, discretion or floor that does not read keeps the order's own,
   // not a 0 the router never sent.
   auto whole = [&](int tag, int32_t min, auto set) {
-    if (text(tag).empty())
+    const char *value = text(tag);
+    if (!*value)
       return;
     const dov::NumberOr<int32_t> read = dov::ReadInt32InRange(
-        text(tag), "tag " + std::to_string(tag), min, std::numeric_limits<int32_t>::max(), dov::ReadMode::kPrefix);
+        value, "tag " + std::to_string(tag), min, std::numeric_limits<int32_t>::max(), dov::ReadMode::kPrefix);
     if (read)
       set(*read);
     else
@@ -408,27 +410,26 @@ void OrderAppliers::CopyDialectFields(OrderMessage &m) {
   whole(dov::tag::kDiscretionOffset, std::numeric_limits<int32_t>::min(),
         [&](int32_t v) { order->SetDiscretionOffset(v); });
   whole(dov::tag::kMaxFloor, 0, [&](int32_t v) { order->SetMaxFloor(v); });
-  if (!text(dov::tag::kListID).empty())
-    order->SetListId(text(dov::tag::kListID));
-  if (!text(dov::tag::kCmta).empty())
-    order->SetTag10029(text(dov::tag::kCmta));
-  if (!text(dov::tag::kTag5358Text).empty())
-    order->SetTag5358(text(dov::tag::kTag5358Text));
-  const std::string capacity = text(dov::tag::kOrderCapacity);
-  if (!capacity.empty()) {
+  if (const char *listId = text(dov::tag::kListID); *listId)
+    order->SetListId(listId);
+  if (const char *cmta = text(dov::tag::kCmta); *cmta)
+    order->SetTag10029(cmta);
+  if (const char *tag5358 = text(dov::tag::kTag5358Text); *tag5358)
+    order->SetTag5358(tag5358);
+  if (const char *capacity = text(dov::tag::kOrderCapacity); *capacity) {
     order->SetCapacityText(CapacityName(capacity));
   } else {
-    const std::string customerOrFirm = text(dov::tag::kCustomerOrFirm);
+    const std::string_view customerOrFirm = text(dov::tag::kCustomerOrFirm);
     if (customerOrFirm == "1")
       order->SetCapacityText("Firm");
     else if (customerOrFirm == "0")
       order->SetCapacityText("Customer");
   }
   order->SetSettlementText(order->GetSettlementTypeName());
-  if (!text(dov::tag::kRisklessPrice).empty())
+  if (*text(dov::tag::kRisklessPrice))
     order->SetMarkup(message->GetFieldDouble(dov::tag::kRisklessPrice));
-  if (m.kind == 'O' && !text(dov::tag::kText).empty())
-    order->SetFreeText(text(dov::tag::kText));
+  if (const char *freeText = text(dov::tag::kText); m.kind == 'O' && *freeText)
+    order->SetFreeText(freeText);
 }
 
 // 12, 13. A replacement is marked; the order keeps the message.

@@ -16,6 +16,7 @@
 #include "app/orders/appliers/testing/RecordingApplierHooks.h"
 #include "app/orders/appliers/testing/RecordingGroupHooks.h"
 #include "app/orders/testing/FakeOrderDocument.h"
+#include "libdov/dialect/testing/DialectTables.h"
 #include "libdov/log/testing/ScopedTraceLines.h"
 #include "libdov/text/DateLetters.h"
 #include "libdov/text/NewYorkTime.h"
@@ -327,6 +328,79 @@ TEST_F(OrderAppliersTest, WidePegDiscretionAndFloorKeepTheOrdersOwn) {
   EXPECT_EQ(order->GetPegDifference(), 7);
   EXPECT_EQ(order->GetDiscretionOffset(), 2);
   EXPECT_EQ(order->GetMaxFloor(), 300);
+}
+
+// What the appliers copy of an order message beyond its record.
+struct DialectFacts {
+  std::string ordType, execInst, listId, cmta, tag5358, capacity, settlement, freeText;
+  bool notHeld = false;
+  int32_t peg = 0, discretion = 0, floor = 0;
+  double markup = 0;
+  bool operator==(const DialectFacts &) const = default;
+};
+
+DialectFacts DialectFactsOf(DotOrder &order) {
+  return {order.GetOrdTypeText(), order.GetExecInstText(),  order.GetListId(),           order.GetTag10029(),
+          order.GetTag5358(),     order.GetCapacityText(),  order.GetSettlementText(),   order.GetFreeText(),
+          order.IsNotHeld(),      order.GetPegDifference(), order.GetDiscretionOffset(), order.GetMaxFloor(),
+          order.GetMarkup()};
+}
+
+// The order messages' values read by a look-up of each tag, and read from one
+// walk over the message: every kind of order message gives the same order.
+TEST_F(OrderAppliersTest, OrderMessagesGiveTheSameOrderLookedUpAndWalked) {
+  using Message = std::vector<std::pair<int, std::string>>;
+  const Message all = {{18, "1G"},   {211, "5"}, {389, "-3"},   {111, "100"},   {66, "LIST1"}, {10029, "777"},
+                       {5358, "X5"}, {528, "A"}, {58, "hello"}, {7502, "1.25"}, {63, "3"}};
+  struct Case {
+    const char *name;
+    std::vector<Message> messages;              // the last one's order is compared
+    const char *execInst, *capacity, *freeText; // what the order shows
+  };
+  auto with = [](Message base, const Message &more) {
+    base.insert(base.end(), more.begin(), more.end());
+    return base;
+  };
+  const std::vector<Case> cases = {
+      {"a copy with nothing more", {{{35, "D"}}}, "", "", ""},
+      {"a copy with every value", {with({{35, "D"}}, all)}, "1G", "Agency", "hello"},
+      {"an acknowledgement with every value",
+       {{{35, "D"}}, with({{35, "8"}, {150, "0"}, {39, "0"}}, all)},
+       "1G",
+       "Agency",
+       ""},
+      {"a firm without a capacity", {{{35, "D"}, {204, "1"}, {40, "1"}, {44, ""}}}, "", "Firm", ""},
+      {"a customer without a capacity", {{{35, "D"}, {204, "0"}, {18, "G"}}}, "G", "Customer", ""},
+      {"values that do not read",
+       {{{35, "D"}, {211, "abc"}, {389, "99999999999"}, {111, "-1"}, {7502, "x"}}},
+       "",
+       "",
+       ""},
+      {"a cancel", {{{35, "D"}}, with({{35, "F"}, {41, "ORIG"}}, all)}, "", "", ""},
+      {"a pending cancel", {{{35, "D"}}, with({{35, "8"}, {150, "6"}, {39, "6"}}, all)}, "", "", ""},
+      {"a stop order", {{{35, "D"}, {40, "3"}, {99, "19.5"}, {44, ""}, {58, "stop"}}}, "", "", "stop"},
+  };
+  int sequence = 100;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<DialectFacts> facts;
+    for (const bool walk : {false, true}) {
+      dov::dialect_testing::UseFieldTables(walk);
+      const std::string id = Id(++sequence);
+      for (Message message : c.messages) {
+        message.emplace_back(11, id);
+        appliers.ParseDovFix(Fix(message), Header(30), 0);
+      }
+      DotOrder *order = orders.FindOrderByDateKey(261214, "AB", sequence);
+      ASSERT_NE(order, nullptr);
+      facts.push_back(DialectFactsOf(*order));
+    }
+    dov::dialect_testing::UseFieldTables(true);
+    EXPECT_EQ(facts[0], facts[1]);
+    EXPECT_EQ(facts[1].execInst, c.execInst);
+    EXPECT_EQ(facts[1].capacity, c.capacity);
+    EXPECT_EQ(facts[1].freeText, c.freeText);
+  }
 }
 
 // The appliers check the records they are handed, whatever reader made them.
