@@ -4,6 +4,10 @@
 
 #include <strings.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cctype>
 #include <cstdlib>
 #include <exception>
@@ -21,8 +25,6 @@ namespace {
 
 const char *const kOrderAppliersSource = "app\\document\\OrderAppliers";
 constexpr int64_t kOneMinute = 60 * plat::kFileTimePerSecond;
-
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 std::string Cut(std::string_view text, size_t width) { return std::string(text.substr(0, width)); }
 
@@ -282,33 +284,110 @@ void OrderAppliers::MeasureTimeSkew(plat::FileTime messageTime) {
 
 // --- Router texts by kind
 
+namespace {
+
+// The words a router text's kind is told by, as one pass over the text finds
+// them. Every word begins with one of four letters: 'O' ("ORDER ACK",
+// "ORDER SENT"), 'L' ("LCL_MSG", seen with what stands around it), 'A'
+// ("ADMIN ACK") and 'R' (the rejects' "REJ-", "REJ -", "REJECT").
+struct RouterTextWords {
+  bool rejected = false;
+  bool customerChange = false;   // "CC_LCL_MSG"
+  bool allocationList = false;   // "LCL_MSG_ALOC_OL"
+  bool allocation = false;       // "LCL_MSG_ALOC_CS"
+  bool allocationDelete = false; // "LCL_MSG_ALOC_DE"
+  bool adminAck = false;
+};
+
+// Notes the word that begins at `at`, if any; true for an order's
+// acknowledgement or copy, which tells the kind at once.
+bool NoteRouterTextWord(std::string_view text, size_t at, RouterTextWords &words) {
+  const std::string_view rest = text.substr(at);
+  switch (rest[0]) {
+  case 'O':
+    return rest.starts_with("ORDER ACK") || rest.starts_with("ORDER SENT");
+  case 'A':
+    words.adminAck = words.adminAck || rest.starts_with("ADMIN ACK");
+    return false;
+  case 'R':
+    words.rejected =
+        words.rejected || rest.starts_with("REJ-") || rest.starts_with("REJ -") || rest.starts_with("REJECT");
+    return false;
+  case 'L':
+    if (rest.starts_with("LCL_MSG")) {
+      words.customerChange = words.customerChange || (at >= 3 && text.substr(at - 3, 3) == "CC_");
+      const std::string_view after = rest.substr(7);
+      words.allocationList = words.allocationList || after.starts_with("_ALOC_OL");
+      words.allocation = words.allocation || after.starts_with("_ALOC_CS");
+      words.allocationDelete = words.allocationDelete || after.starts_with("_ALOC_DE");
+    }
+    return false;
+  default:
+    return false;
+  }
+}
+
+// True for an order's acknowledgement or copy; else the other words are noted.
+// The rejects' words count only in a status text ('S'): elsewhere 'R' is not
+// looked at.
+bool FindRouterTextWords(std::string_view text, bool status, RouterTextWords &words) {
+  const size_t size = text.size();
+  size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i ordered = _mm_set1_epi8('O');
+  const __m128i local = _mm_set1_epi8('L');
+  const __m128i admin = _mm_set1_epi8('A');
+  const __m128i rejected = _mm_set1_epi8(status ? 'R' : 'O');
+  auto letters = [&](size_t from) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + from));
+    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, ordered), _mm_cmpeq_epi8(bytes, local)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(bytes, admin), _mm_cmpeq_epi8(bytes, rejected)));
+    return static_cast<unsigned>(_mm_movemask_epi8(found));
+  };
+  auto note = [&](size_t from, unsigned found) {
+    for (; found != 0; found &= found - 1)
+      if (NoteRouterTextWord(text, from + static_cast<size_t>(__builtin_ctz(found)), words))
+        return true;
+    return false;
+  };
+  for (; at + 16 <= size; at += 16)
+    if (note(at, letters(at)))
+      return true;
+  // The last bytes as the last 16 of the text, less those already seen.
+  if (at < size && size >= 16)
+    return note(size - 16, letters(size - 16) & ~((1u << (16 - (size - at))) - 1));
+#endif
+  for (; at < size; ++at) {
+    const char c = text[at];
+    if ((c == 'O' || c == 'L' || c == 'A' || (status && c == 'R')) && NoteRouterTextWord(text, at, words))
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
 char OrderAppliers::ClassifyRouterText(std::string_view text, char type) {
-  char kind = type;
-  if (kind == 'S' && (Contains(text, "REJ-") || Contains(text, "REJ -") || Contains(text, "REJECT")))
-    kind = 'E';
   if (text.starts_with("OUTQ_LCL_MSG"))
     return 'u';
   if (text.starts_with("TC_LCL_MSG"))
     return 't';
   if (text.starts_with("PI_LCL_MSG"))
     return 'i';
-  if (Contains(text, "ORDER ACK") || Contains(text, "ORDER SENT"))
+  RouterTextWords words;
+  if (FindRouterTextWords(text, type == 'S', words))
     return 'K';
-  // The local line kinds all hold "LCL_MSG": an order text, which holds
-  // none, is searched once for them.
-  if (Contains(text, "LCL_MSG")) {
-    if (Contains(text, "CC_LCL_MSG"))
-      return 'c';
-    if (Contains(text, "LCL_MSG_ALOC_OL"))
-      return 'l';
-    if (Contains(text, "LCL_MSG_ALOC_CS"))
-      return 'a';
-    if (Contains(text, "LCL_MSG_ALOC_DE"))
-      return 'd';
-  }
-  if (Contains(text, "ADMIN ACK"))
+  if (words.customerChange)
+    return 'c';
+  if (words.allocationList)
+    return 'l';
+  if (words.allocation)
+    return 'a';
+  if (words.allocationDelete)
+    return 'd';
+  if (words.adminAck)
     return 'A';
-  return kind;
+  return type == 'S' && words.rejected ? 'E' : type;
 }
 
 namespace {
