@@ -287,9 +287,10 @@ void OrderAppliers::MeasureTimeSkew(plat::FileTime messageTime) {
 namespace {
 
 // The words a router text's kind is told by, as one pass over the text finds
-// them. Every word begins with one of four letters: 'O' ("ORDER ACK",
-// "ORDER SENT"), 'L' ("LCL_MSG", seen with what stands around it), 'A'
-// ("ADMIN ACK") and 'R' (the rejects' "REJ-", "REJ -", "REJECT").
+// them. The pass looks for three letters only, each inside its words: 'K'
+// ("ORDER ACK", "ADMIN ACK"), 'S' ("ORDER SENT", "LCL_MSG", seen with what
+// stands around it) and, in a status text, 'J' (the rejects' "REJ-",
+// "REJ -", "REJECT").
 struct RouterTextWords {
   bool rejected = false;
   bool customerChange = false;   // "CC_LCL_MSG"
@@ -299,67 +300,87 @@ struct RouterTextWords {
   bool adminAck = false;
 };
 
-// Notes the word that begins at `at`, if any; true for an order's
+// The text from `back` bytes before `at`; empty when the text begins later.
+std::string_view RouterTextFrom(std::string_view text, size_t at, size_t back) {
+  return at >= back ? text.substr(at - back) : std::string_view();
+}
+
+// Notes the words that hold the letter at `at`; true for an order's
 // acknowledgement or copy, which tells the kind at once.
 bool NoteRouterTextWord(std::string_view text, size_t at, RouterTextWords &words) {
-  const std::string_view rest = text.substr(at);
-  switch (rest[0]) {
-  case 'O':
-    return rest.starts_with("ORDER ACK") || rest.starts_with("ORDER SENT");
-  case 'A':
-    words.adminAck = words.adminAck || rest.starts_with("ADMIN ACK");
+  switch (text[at]) {
+  case 'K': {
+    const std::string_view word = RouterTextFrom(text, at, 8);
+    if (word.starts_with("ORDER ACK"))
+      return true;
+    words.adminAck = words.adminAck || word.starts_with("ADMIN ACK");
     return false;
-  case 'R':
-    words.rejected =
-        words.rejected || rest.starts_with("REJ-") || rest.starts_with("REJ -") || rest.starts_with("REJECT");
-    return false;
-  case 'L':
-    if (rest.starts_with("LCL_MSG")) {
-      words.customerChange = words.customerChange || (at >= 3 && text.substr(at - 3, 3) == "CC_");
-      const std::string_view after = rest.substr(7);
+  }
+  case 'S': {
+    if (RouterTextFrom(text, at, 6).starts_with("ORDER SENT"))
+      return true;
+    const std::string_view local = RouterTextFrom(text, at, 5);
+    if (local.starts_with("LCL_MSG")) {
+      words.customerChange = words.customerChange || RouterTextFrom(text, at, 8).starts_with("CC_");
+      const std::string_view after = local.substr(7);
       words.allocationList = words.allocationList || after.starts_with("_ALOC_OL");
       words.allocation = words.allocation || after.starts_with("_ALOC_CS");
       words.allocationDelete = words.allocationDelete || after.starts_with("_ALOC_DE");
     }
     return false;
+  }
+  case 'J': {
+    const std::string_view word = RouterTextFrom(text, at, 2);
+    words.rejected =
+        words.rejected || word.starts_with("REJ-") || word.starts_with("REJ -") || word.starts_with("REJECT");
+    return false;
+  }
   default:
     return false;
   }
 }
 
+#if defined(__SSE2__)
+// The places of the letters looked for among the 16 bytes at `from`, a bit
+// each.
+template <bool kStatus> unsigned RouterTextLetters(const char *from) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+  __m128i found = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('K')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('S')));
+  if constexpr (kStatus)
+    found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('J')));
+  return static_cast<unsigned>(_mm_movemask_epi8(found));
+}
+#endif
+
 // True for an order's acknowledgement or copy; else the other words are noted.
-// The rejects' words count only in a status text ('S'): elsewhere 'R' is not
-// looked at.
-bool FindRouterTextWords(std::string_view text, bool status, RouterTextWords &words) {
+template <bool kStatus> bool FindRouterTextWords(std::string_view text, RouterTextWords &words) {
   const size_t size = text.size();
   size_t at = 0;
 #if defined(__SSE2__)
-  const __m128i ordered = _mm_set1_epi8('O');
-  const __m128i local = _mm_set1_epi8('L');
-  const __m128i admin = _mm_set1_epi8('A');
-  const __m128i rejected = _mm_set1_epi8(status ? 'R' : 'O');
-  auto letters = [&](size_t from) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + from));
-    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, ordered), _mm_cmpeq_epi8(bytes, local)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(bytes, admin), _mm_cmpeq_epi8(bytes, rejected)));
-    return static_cast<unsigned>(_mm_movemask_epi8(found));
-  };
-  auto note = [&](size_t from, unsigned found) {
+  auto note = [&](size_t from, uint32_t found) {
     for (; found != 0; found &= found - 1)
       if (NoteRouterTextWord(text, from + static_cast<size_t>(__builtin_ctz(found)), words))
         return true;
     return false;
   };
-  for (; at + 16 <= size; at += 16)
-    if (note(at, letters(at)))
+  for (; at + 32 <= size; at += 32) {
+    const uint32_t found =
+        RouterTextLetters<kStatus>(text.data() + at) | RouterTextLetters<kStatus>(text.data() + at + 16) << 16;
+    if (found != 0 && note(at, found))
       return true;
+  }
+  if (at + 16 <= size) {
+    if (note(at, RouterTextLetters<kStatus>(text.data() + at)))
+      return true;
+    at += 16;
+  }
   // The last bytes as the last 16 of the text, less those already seen.
   if (at < size && size >= 16)
-    return note(size - 16, letters(size - 16) & ~((1u << (16 - (size - at))) - 1));
+    return note(size - 16, RouterTextLetters<kStatus>(text.data() + size - 16) & ~((1u << (16 - (size - at))) - 1));
 #endif
   for (; at < size; ++at) {
     const char c = text[at];
-    if ((c == 'O' || c == 'L' || c == 'A' || (status && c == 'R')) && NoteRouterTextWord(text, at, words))
+    if ((c == 'K' || c == 'S' || (kStatus && c == 'J')) && NoteRouterTextWord(text, at, words))
       return true;
   }
   return false;
@@ -375,7 +396,7 @@ char OrderAppliers::ClassifyRouterText(std::string_view text, char type) {
   if (text.starts_with("PI_LCL_MSG"))
     return 'i';
   RouterTextWords words;
-  if (FindRouterTextWords(text, type == 'S', words))
+  if (type == 'S' ? FindRouterTextWords<true>(text, words) : FindRouterTextWords<false>(text, words))
     return 'K';
   if (words.customerChange)
     return 'c';
