@@ -4,6 +4,10 @@
 
 #include <strings.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cctype>
 #include <cstdlib>
 #include <exception>
@@ -21,8 +25,6 @@ namespace {
 
 const char *const kOrderAppliersSource = "app\\document\\OrderAppliers";
 constexpr int64_t kOneMinute = 60 * plat::kFileTimePerSecond;
-
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 std::string Cut(std::string_view text, size_t width) { return std::string(text.substr(0, width)); }
 
@@ -282,33 +284,131 @@ void OrderAppliers::MeasureTimeSkew(plat::FileTime messageTime) {
 
 // --- Router texts by kind
 
+namespace {
+
+// The words a router text's kind is told by, as one pass over the text finds
+// them. The pass looks for three letters only, each inside its words: 'K'
+// ("ORDER ACK", "ADMIN ACK"), 'S' ("ORDER SENT", "LCL_MSG", seen with what
+// stands around it) and, in a status text, 'J' (the rejects' "REJ-",
+// "REJ -", "REJECT").
+struct RouterTextWords {
+  bool rejected = false;
+  bool customerChange = false;   // "CC_LCL_MSG"
+  bool allocationList = false;   // "LCL_MSG_ALOC_OL"
+  bool allocation = false;       // "LCL_MSG_ALOC_CS"
+  bool allocationDelete = false; // "LCL_MSG_ALOC_DE"
+  bool adminAck = false;
+};
+
+// The text from `back` bytes before `at`; empty when the text begins later.
+std::string_view RouterTextFrom(std::string_view text, size_t at, size_t back) {
+  return at >= back ? text.substr(at - back) : std::string_view();
+}
+
+// Notes the words that hold the letter at `at`; true for an order's
+// acknowledgement or copy, which tells the kind at once.
+bool NoteRouterTextWord(std::string_view text, size_t at, RouterTextWords &words) {
+  switch (text[at]) {
+  case 'K': {
+    const std::string_view word = RouterTextFrom(text, at, 8);
+    if (word.starts_with("ORDER ACK"))
+      return true;
+    words.adminAck = words.adminAck || word.starts_with("ADMIN ACK");
+    return false;
+  }
+  case 'S': {
+    if (RouterTextFrom(text, at, 6).starts_with("ORDER SENT"))
+      return true;
+    const std::string_view local = RouterTextFrom(text, at, 5);
+    if (local.starts_with("LCL_MSG")) {
+      words.customerChange = words.customerChange || RouterTextFrom(text, at, 8).starts_with("CC_");
+      const std::string_view after = local.substr(7);
+      words.allocationList = words.allocationList || after.starts_with("_ALOC_OL");
+      words.allocation = words.allocation || after.starts_with("_ALOC_CS");
+      words.allocationDelete = words.allocationDelete || after.starts_with("_ALOC_DE");
+    }
+    return false;
+  }
+  case 'J': {
+    const std::string_view word = RouterTextFrom(text, at, 2);
+    words.rejected =
+        words.rejected || word.starts_with("REJ-") || word.starts_with("REJ -") || word.starts_with("REJECT");
+    return false;
+  }
+  default:
+    return false;
+  }
+}
+
+#if defined(__SSE2__)
+// The places of the letters looked for among the 16 bytes at `from`, a bit
+// each.
+template <bool kStatus> unsigned RouterTextLetters(const char *from) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+  __m128i found = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('K')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('S')));
+  if constexpr (kStatus)
+    found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('J')));
+  return static_cast<unsigned>(_mm_movemask_epi8(found));
+}
+#endif
+
+// True for an order's acknowledgement or copy; else the other words are noted.
+template <bool kStatus> bool FindRouterTextWords(std::string_view text, RouterTextWords &words) {
+  const size_t size = text.size();
+  size_t at = 0;
+#if defined(__SSE2__)
+  auto note = [&](size_t from, uint32_t found) {
+    for (; found != 0; found &= found - 1)
+      if (NoteRouterTextWord(text, from + static_cast<size_t>(__builtin_ctz(found)), words))
+        return true;
+    return false;
+  };
+  for (; at + 32 <= size; at += 32) {
+    const uint32_t found =
+        RouterTextLetters<kStatus>(text.data() + at) | RouterTextLetters<kStatus>(text.data() + at + 16) << 16;
+    if (found != 0 && note(at, found))
+      return true;
+  }
+  if (at + 16 <= size) {
+    if (note(at, RouterTextLetters<kStatus>(text.data() + at)))
+      return true;
+    at += 16;
+  }
+  // The last bytes as the last 16 of the text, less those already seen.
+  if (at < size && size >= 16)
+    return note(size - 16, RouterTextLetters<kStatus>(text.data() + size - 16) & ~((1u << (16 - (size - at))) - 1));
+#endif
+  for (; at < size; ++at) {
+    const char c = text[at];
+    if ((c == 'K' || c == 'S' || (kStatus && c == 'J')) && NoteRouterTextWord(text, at, words))
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
 char OrderAppliers::ClassifyRouterText(std::string_view text, char type) {
-  char kind = type;
-  if (kind == 'S' && (Contains(text, "REJ-") || Contains(text, "REJ -") || Contains(text, "REJECT")))
-    kind = 'E';
   if (text.starts_with("OUTQ_LCL_MSG"))
     return 'u';
   if (text.starts_with("TC_LCL_MSG"))
     return 't';
   if (text.starts_with("PI_LCL_MSG"))
     return 'i';
-  if (Contains(text, "ORDER ACK") || Contains(text, "ORDER SENT"))
+  RouterTextWords words;
+  if (type == 'S' ? FindRouterTextWords<true>(text, words) : FindRouterTextWords<false>(text, words))
     return 'K';
-  // The local line kinds all hold "LCL_MSG": an order text, which holds
-  // none, is searched once for them.
-  if (Contains(text, "LCL_MSG")) {
-    if (Contains(text, "CC_LCL_MSG"))
-      return 'c';
-    if (Contains(text, "LCL_MSG_ALOC_OL"))
-      return 'l';
-    if (Contains(text, "LCL_MSG_ALOC_CS"))
-      return 'a';
-    if (Contains(text, "LCL_MSG_ALOC_DE"))
-      return 'd';
-  }
-  if (Contains(text, "ADMIN ACK"))
+  if (words.customerChange)
+    return 'c';
+  if (words.allocationList)
+    return 'l';
+  if (words.allocation)
+    return 'a';
+  if (words.allocationDelete)
+    return 'd';
+  if (words.adminAck)
     return 'A';
-  return kind;
+  return type == 'S' && words.rejected ? 'E' : type;
 }
 
 namespace {

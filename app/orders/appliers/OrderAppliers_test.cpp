@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
@@ -904,6 +908,100 @@ TEST(ClassifyRouterTextTest, KindsByTextAndType) {
   };
   for (const Case &c : cases)
     EXPECT_EQ(OrderAppliers::ClassifyRouterText(c.text, c.type), c.kind) << c.text;
+}
+
+// The classification as it was: a search of the whole text for each word.
+char ClassifyByWholeTextSearches(std::string_view text, char type) {
+  auto contains = [&](std::string_view part) { return text.find(part) != std::string_view::npos; };
+  char kind = type;
+  if (kind == 'S' && (contains("REJ-") || contains("REJ -") || contains("REJECT")))
+    kind = 'E';
+  if (text.starts_with("OUTQ_LCL_MSG"))
+    return 'u';
+  if (text.starts_with("TC_LCL_MSG"))
+    return 't';
+  if (text.starts_with("PI_LCL_MSG"))
+    return 'i';
+  if (contains("ORDER ACK") || contains("ORDER SENT"))
+    return 'K';
+  if (contains("LCL_MSG")) {
+    if (contains("CC_LCL_MSG"))
+      return 'c';
+    if (contains("LCL_MSG_ALOC_OL"))
+      return 'l';
+    if (contains("LCL_MSG_ALOC_CS"))
+      return 'a';
+    if (contains("LCL_MSG_ALOC_DE"))
+      return 'd';
+  }
+  if (contains("ADMIN ACK"))
+    return 'A';
+  return kind;
+}
+
+constexpr char kRouterTypes[] = {'S', 'O', 'R', 'A', 'X', 'L', 'J'};
+
+// Every kind's word, and its near misses: another case, cut at either end,
+// broken inside, the words of two kinds in either order, and a local kind's
+// mark not at the text's beginning.
+TEST(ClassifyRouterTextTest, TellsTheKindsAsTheWholeTextSearchesDid) {
+  const char *words[] = {
+      "ORDER ACK", "ORDER SENT", "ADMIN ACK", "REJ-", "REJ -", "REJECT", "CC_LCL_MSG", "LCL_MSG_ALOC_OL",
+      "LCL_MSG_ALOC_CS", "LCL_MSG_ALOC_DE", "LCL_MSG", "OUTQ_LCL_MSG", "TC_LCL_MSG", "PI_LCL_MSG",
+      // near misses
+      "order ack", "Order Ack", "ORDER  ACK", "ORDERACK", "ORDER AC", "RDER ACK", "ORDER SEN", "ORDERS RTR", "ADMIN AC",
+      "ADMIN", "DMIN ACK", "REJ", "REJ_", "REJ- ", "rej-", "REJEC", "EJECT", "C_LCL_MSG", "CCLCL_MSG", "CC_LCL_MS",
+      "LCL_MSG_ALOC_O", "LCL_MSG_ALOC_C", "LCL_MSG_ALOC_D", "LCL_MSG_ALOC_XX", "LCL_MSG_ALOC", "LCL_MSGALOC_OL",
+      "lcl_msg", "CL_MSG", "OUTQ_LCL_MS", "TC_LCL_MS", "PI_LCL_MS", "UTQ_LCL_MSG"};
+  // Fillers that put a word at every place of the 16-byte blocks the
+  // search reads, and across their seams.
+  const std::string fillers[] = {"",
+                                 "x",
+                                 "NYSE RTR 1 S 121426 1000\n",
+                                 std::string(15, ' '),
+                                 std::string(16, '='),
+                                 std::string(17, 'Q'),
+                                 "<DOVFIX 35=\"8\" 150=\"0\" 39=\"0\" 55=\"IBM\" 115=\"ACC1\""};
+  std::vector<std::string> texts;
+  for (const char *word : words)
+    for (const std::string &after : fillers) {
+      for (const std::string &before : fillers)
+        texts.push_back(before + word + after);
+      for (int shift = 1; shift < 33; ++shift)
+        texts.push_back(std::string(static_cast<size_t>(shift), 'R') + word + after);
+    }
+  // Two kinds' words in one text, in either order.
+  for (const char *first : words)
+    for (const char *second : words) {
+      texts.push_back(std::string(first) + " " + second);
+      texts.push_back(std::string("NYSE RTR 1 S 121426 1000\n") + first + "\nAB 12\n" + second + "\n");
+    }
+  texts.push_back("");
+  for (const std::string &text : texts)
+    for (char type : kRouterTypes)
+      ASSERT_EQ(OrderAppliers::ClassifyRouterText(text, type), ClassifyByWholeTextSearches(text, type))
+          << "type " << type << " text '" << text << "'";
+}
+
+// Texts made of the words' pieces, at random: the two ways agree on each.
+TEST(ClassifyRouterTextTest, AgreesWithTheWholeTextSearchesOnMixedPieces) {
+  const char *pieces[] = {"ORDER", " ",       "ACK",    "SENT", "ADMIN", "REJ", "-",         "ECT",
+                          "CC_",   "LCL_MSG", "_ALOC_", "OL",   "CS",    "DE",  "OUTQ_",     "TC_",
+                          "PI_",   "A",       "O",      "L",    "R",     "\n",  "55=\"IBM\""};
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const uint32_t count = next() % 12;
+    for (uint32_t piece = 0; piece < count; ++piece)
+      text += pieces[next() % std::size(pieces)];
+    for (char type : kRouterTypes)
+      ASSERT_EQ(OrderAppliers::ClassifyRouterText(text, type), ClassifyByWholeTextSearches(text, type))
+          << "type " << type << " text '" << text << "'";
+  }
 }
 
 // The station's clock is measured against the router's once, from the copy
