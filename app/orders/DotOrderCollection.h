@@ -20,6 +20,7 @@
 
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderImpl.h"
+#include "libdov/dialect/OrderKeys.h"
 
 namespace qel {
 
@@ -204,6 +205,20 @@ private:
 
   void CheckThread() const;
 
+  // The key of date, branch and sequence of the last match asked for, and
+  // what it was made of: a message's tries ask again under the same key with
+  // fewer filters, and take it as made while the date, sequence and branch
+  // text are the same.
+  struct MatchKey {
+    dov::OrderKeyBuffer text{};
+    size_t length = 0;
+    size_t branchLength = 0; // the branch characters in text; a cut branch never matches
+    int32_t date = 0;
+    int32_t sequence = 0;
+    bool made = false;
+  };
+  std::string_view KeyOfMatch(const OrderMatchQuery &query);
+
   // Records outlive the orders that link to them.
   std::vector<std::unique_ptr<OrderData>> m_records;
   // Orders are made in blocks of kOrdersPerBlock, so a day of orders costs
@@ -221,6 +236,7 @@ private:
   OrderHost &m_host;
   int32_t m_tradeDate = 0;
   int32_t m_spareNumber = 0;
+  MatchKey m_matchKey;
   std::thread::id m_owner;
 };
 
