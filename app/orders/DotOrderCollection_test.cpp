@@ -735,19 +735,24 @@ TEST_F(DotOrderCollectionTest, MatchingFilters) {
 // text. Every query in turn, through one collection, picks the order it
 // picks when its key is made anew (another key asked for before each), and
 // the order the case names. All queries read their branch from one buffer,
-// so a branch that changes under the same address is among them.
+// so a branch that changes under the same address is among them; orders
+// filed between two asks under one key are found.
 TEST_F(DotOrderCollectionTest, MatchingTakesTheLastKeyOnlyForTheSameDateBranchAndSequence) {
   const std::string cutBranch(40, 'L');
   const std::string otherCutBranch = std::string(39, 'L') + "M";
+  auto file = [](DotOrderCollectionImpl &orders, std::vector<DotOrder *> &made, const char *branch, int32_t sequence,
+                 int32_t date, const char *symbol, const char *price) {
+    DotOrder *order = orders.AddNewOrder(branch, sequence, date, "DAY", nullptr);
+    order->SetSymbol(symbol);
+    order->SetSide("BUY");
+    order->SetQuantity(100);
+    order->SetPriceText(price);
+    made.push_back(order);
+  };
   auto fill = [&](DotOrderCollectionImpl &orders) {
     std::vector<DotOrder *> made;
     auto add = [&](const char *branch, int32_t sequence, int32_t date, const char *symbol, const char *price) {
-      DotOrder *order = orders.AddNewOrder(branch, sequence, date, "DAY", nullptr);
-      order->SetSymbol(symbol);
-      order->SetSide("BUY");
-      order->SetQuantity(100);
-      order->SetPriceText(price);
-      made.push_back(order);
+      file(orders, made, branch, sequence, date, symbol, price);
     };
     add("ABC", 12, 240115, "IBM", "25");         // 0, a tie with 1
     add("ABC", 12, 240115, "IBM", "25");         // 1
@@ -770,7 +775,8 @@ TEST_F(DotOrderCollectionTest, MatchingTakesTheLastKeyOnlyForTheSameDateBranchAn
     int32_t date;
     const char *symbol;
     const char *price;
-    int expected; // index of the order filed; -1 for none
+    int expected;        // index of the order filed; -1 for none
+    bool fileIt = false; // an order of the case's key, symbol and price is filed first
   };
   const Case cases[] = {
       {"ABC", 12, 240115, "IBM", "25", 1},            // a tie: the last filed
@@ -788,6 +794,8 @@ TEST_F(DotOrderCollectionTest, MatchingTakesTheLastKeyOnlyForTheSameDateBranchAn
       {"A-B", 1, 240115, "GE", nullptr, 5},           //
       {"ZZZ", 99, 240115, "IBM", "25", -1},           // an unknown order
       {"ZZZ", 99, 240115, nullptr, nullptr, -1},      // and its tries
+      {"ZZZ", 99, 240115, "IBM", "25", 13, true},     // filed since it was asked for
+      {"ZZZ", 99, 240115, nullptr, nullptr, 13},      //
       {"ABC", 12, 240115, "IBM", "25", 1},            //
       {"LST", 7, 240115, "IBM", "25", 7},             // list legs by symbol
       {"LST", 7, 240115, "MSFT", "30", 8},            //
@@ -808,11 +816,13 @@ TEST_F(DotOrderCollectionTest, MatchingTakesTheLastKeyOnlyForTheSameDateBranchAn
       {"ABC", 12, 240115, "T", nullptr, -1},          //
       {"", 12, 240115, nullptr, nullptr, -1},         // an empty branch
       {"ABC", 12, 240115, nullptr, nullptr, 1},       //
+      {"ABC", 12, 240115, "IBM", "25", 14, true},     // a third filed under a found key
+      {"ABC", 12, 240115, nullptr, nullptr, 14},      //
   };
   DotOrderCollectionImpl warm(m_host);
   DotOrderCollectionImpl fresh(m_host);
-  const std::vector<DotOrder *> warmOrders = fill(warm);
-  const std::vector<DotOrder *> freshOrders = fill(fresh);
+  std::vector<DotOrder *> warmOrders = fill(warm);
+  std::vector<DotOrder *> freshOrders = fill(fresh);
   auto indexOf = [](const std::vector<DotOrder *> &made, DotOrder *order) {
     for (size_t i = 0; i < made.size(); ++i) {
       if (made[i] == order)
@@ -825,6 +835,10 @@ TEST_F(DotOrderCollectionTest, MatchingTakesTheLastKeyOnlyForTheSameDateBranchAn
     const Case &c = cases[i];
     ASSERT_LT(c.branch.size(), sizeof branch);
     std::snprintf(branch, sizeof branch, "%s", c.branch.c_str());
+    if (c.fileIt) {
+      file(warm, warmOrders, branch, c.sequence, c.date, c.symbol, c.price);
+      file(fresh, freshOrders, branch, c.sequence, c.date, c.symbol, c.price);
+    }
     OrderMatchQuery query;
     query.branch = branch;
     query.sequence = c.sequence;
