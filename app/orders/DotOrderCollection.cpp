@@ -342,6 +342,35 @@ DotOrder *DotOrderCollectionImpl::NotifyOrderChange(OrderData *record) {
   return order;
 }
 
+uint32_t DotOrderCollectionImpl::LocateMatchKey(const OrderMatchQuery &q) {
+  MatchKey &kept = m_matchKey;
+  if (kept.made && kept.date == q.date && kept.sequence == q.sequence) {
+    // The same branch text, to its end: a branch the kept one begins with,
+    // or one that goes on past it, makes another key.
+    const char *branch = q.branch;
+    size_t i = 0;
+    while (i < kept.branchLength && branch[i] == kept.text[4 + i])
+      ++i;
+    if (i == kept.branchLength && branch[i] == '\0') {
+      // A key not filed before may have been filed since.
+      if (kept.located == 0)
+        kept.located = m_keyIndex.Locate({kept.text.data(), kept.length});
+      return kept.located;
+    }
+  }
+  const std::string_view key = dov::FormatOrderKey(q.date, q.branch, q.sequence, kept.text);
+  const size_t branchLength = std::strlen(q.branch);
+  // A branch cut at the key's limit is not all in the key: it is never taken
+  // as the same.
+  kept.made = 4 + branchLength < key.size();
+  kept.length = key.size();
+  kept.branchLength = branchLength;
+  kept.date = q.date;
+  kept.sequence = q.sequence;
+  kept.located = m_keyIndex.Locate(key);
+  return kept.located;
+}
+
 DotOrder *DotOrderCollectionImpl::FindMatchingOrder(const OrderMatchQuery &q) {
   CheckThread();
   if (!q.branch)
@@ -360,8 +389,7 @@ DotOrder *DotOrderCollectionImpl::FindMatchingOrder(const OrderMatchQuery &q) {
   // gives: a price within reach must not stand for an order whose time in
   // force, instrument or match text says it is another order, or the
   // message would be applied to that other order.
-  dov::OrderKeyBuffer buffer;
-  m_keyIndex.ForEach(dov::FormatOrderKey(q.date, q.branch, q.sequence, buffer), [&](DotOrderImpl *order) {
+  m_keyIndex.ForEachAt(LocateMatchKey(q), [&](DotOrderImpl *order) {
     const OrderData &d = *order->GetOrderData();
     if (q.symbol && *q.symbol && d.symbol != q.symbol)
       return true;

@@ -20,6 +20,7 @@
 
 #include "app/orders/DotOrder.h"
 #include "app/orders/DotOrderImpl.h"
+#include "libdov/dialect/OrderKeys.h"
 
 namespace qel {
 
@@ -150,11 +151,22 @@ private:
     void Add(std::string_view key, DotOrderImpl *order);
     // Calls visit for each order under the key, first filed first, until it
     // returns false.
-    template <typename Visit> void ForEach(std::string_view key, Visit visit) const {
+    template <typename Visit> void ForEach(std::string_view key, Visit visit) const { ForEachAt(Locate(key), visit); }
+    // 1 + the index of the key's entry, 0 for a key not filed: an entry
+    // stays where it is, so the number keeps naming the key's orders (and
+    // those filed under it later).
+    uint32_t Locate(std::string_view key) const {
       const Entry *entry = Find(key);
-      if (!entry || !visit(entry->first) || entry->more == 0)
+      return entry ? static_cast<uint32_t>(entry - m_entries.data()) + 1 : 0;
+    }
+    // ForEach over the orders of an entry Locate gave.
+    template <typename Visit> void ForEachAt(uint32_t located, Visit visit) const {
+      if (located == 0)
         return;
-      for (DotOrderImpl *order : m_more[entry->more - 1]) {
+      const Entry &entry = m_entries[located - 1];
+      if (!visit(entry.first) || entry.more == 0)
+        return;
+      for (DotOrderImpl *order : m_more[entry.more - 1]) {
         if (!visit(order))
           return;
       }
@@ -204,6 +216,22 @@ private:
 
   void CheckThread() const;
 
+  // The key of date, branch and sequence of the last match asked for, what
+  // it was made of and where the key index files it: a message's tries ask
+  // again under the same key with fewer filters, and take it as made and
+  // found while the date, sequence and branch text are the same.
+  struct MatchKey {
+    dov::OrderKeyBuffer text{};
+    size_t length = 0;
+    size_t branchLength = 0; // the branch characters in text; a cut branch never matches
+    int32_t date = 0;
+    int32_t sequence = 0;
+    uint32_t located = 0; // OrderKeyIndex::Locate of the key; 0 is asked again
+    bool made = false;
+  };
+  // The key index's entry of the query's key (OrderKeyIndex::Locate).
+  uint32_t LocateMatchKey(const OrderMatchQuery &query);
+
   // Records outlive the orders that link to them.
   std::vector<std::unique_ptr<OrderData>> m_records;
   // Orders are made in blocks of kOrdersPerBlock, so a day of orders costs
@@ -221,6 +249,7 @@ private:
   OrderHost &m_host;
   int32_t m_tradeDate = 0;
   int32_t m_spareNumber = 0;
+  MatchKey m_matchKey;
   std::thread::id m_owner;
 };
 

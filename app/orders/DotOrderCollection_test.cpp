@@ -730,6 +730,133 @@ TEST_F(DotOrderCollectionTest, MatchingFilters) {
   EXPECT_EQ(m_orders.FindMatchingOrder(no_branch), nullptr);
 }
 
+// A message's tries ask again under one key: the key made for the last
+// match is taken again only for the same date, sequence and whole branch
+// text. Every query in turn, through one collection, picks the order it
+// picks when its key is made anew (another key asked for before each), and
+// the order the case names. All queries read their branch from one buffer,
+// so a branch that changes under the same address is among them; orders
+// filed between two asks under one key are found.
+TEST_F(DotOrderCollectionTest, MatchingTakesTheLastKeyOnlyForTheSameDateBranchAndSequence) {
+  const std::string cutBranch(40, 'L');
+  const std::string otherCutBranch = std::string(39, 'L') + "M";
+  auto file = [](DotOrderCollectionImpl &orders, std::vector<DotOrder *> &made, const char *branch, int32_t sequence,
+                 int32_t date, const char *symbol, const char *price) {
+    DotOrder *order = orders.AddNewOrder(branch, sequence, date, "DAY", nullptr);
+    order->SetSymbol(symbol);
+    order->SetSide("BUY");
+    order->SetQuantity(100);
+    order->SetPriceText(price);
+    made.push_back(order);
+  };
+  auto fill = [&](DotOrderCollectionImpl &orders) {
+    std::vector<DotOrder *> made;
+    auto add = [&](const char *branch, int32_t sequence, int32_t date, const char *symbol, const char *price) {
+      file(orders, made, branch, sequence, date, symbol, price);
+    };
+    add("ABC", 12, 240115, "IBM", "25");         // 0, a tie with 1
+    add("ABC", 12, 240115, "IBM", "25");         // 1
+    add("ABC", 13, 240115, "IBM", "25.10");      // 2, a replacement under a new key
+    add("AB", 12, 240115, "IBM", "25");          // 3, a branch ABC begins with
+    add("ABCD", 12, 240115, "IBM", "25");        // 4, one that goes on past ABC
+    add("A-B", 1, 240115, "GE", "10");           // 5, a dash in the branch
+    add("A", 1, 240115, "GE", "10");             // 6
+    add("LST", 7, 240115, "IBM", "25");          // 7, list legs under one key
+    add("LST", 7, 240115, "MSFT", "30");         // 8
+    add("LST", 7, 240115, "KO", "40");           // 9
+    add("ABC", 12, 240116, "IBM", "25");         // 10, the next day
+    add(cutBranch.c_str(), 5, 240115, "F", "5"); // 11, its branch cut to the record's width
+    add("ABC", 0, 240115, "T", "20");            // 12, no sequence
+    return made;
+  };
+  struct Case {
+    std::string branch;
+    int32_t sequence;
+    int32_t date;
+    const char *symbol;
+    const char *price;
+    int expected;        // index of the order filed; -1 for none
+    bool fileIt = false; // an order of the case's key, symbol and price is filed first
+  };
+  const Case cases[] = {
+      {"ABC", 12, 240115, "IBM", "25", 1},            // a tie: the last filed
+      {"ABC", 12, 240115, "IBM", nullptr, 1},         // tries with fewer filters
+      {"ABC", 12, 240115, nullptr, nullptr, 1},       //
+      {"ABC", 13, 240115, "IBM", "25.10", 2},         // the replacement's own key
+      {"ABC", 12, 240115, "IBM", "25", 1},            // back to the original's
+      {"ABC", 13, 240115, "IBM", nullptr, 2},         //
+      {"AB", 12, 240115, "IBM", "25", 3},             // a shorter branch
+      {"ABC", 12, 240115, "IBM", "25", 1},            // a longer one
+      {"ABCD", 12, 240115, "IBM", "25", 4},           // a longer one again
+      {"ABC", 12, 240115, "IBM", "25", 1},            //
+      {"A-B", 1, 240115, "GE", "10", 5},              // a dash in the branch
+      {"A", 1, 240115, "GE", "10", 6},                // the branch before it
+      {"A-B", 1, 240115, "GE", nullptr, 5},           //
+      {"ZZZ", 99, 240115, "IBM", "25", -1},           // an unknown order
+      {"ZZZ", 99, 240115, nullptr, nullptr, -1},      // and its tries
+      {"ZZZ", 99, 240115, "IBM", "25", 13, true},     // filed since it was asked for
+      {"ZZZ", 99, 240115, nullptr, nullptr, 13},      //
+      {"ABC", 12, 240115, "IBM", "25", 1},            //
+      {"LST", 7, 240115, "IBM", "25", 7},             // list legs by symbol
+      {"LST", 7, 240115, "MSFT", "30", 8},            //
+      {"LST", 7, 240115, "KO", nullptr, 9},           //
+      {"LST", 7, 240115, "XOM", nullptr, -1},         // no such leg
+      {"LST", 7, 240115, nullptr, nullptr, 9},        // any leg: the last filed
+      {"ABC", 12, 240116, "IBM", "25", 10},           // the next day
+      {"ABC", 12, 20240116, "IBM", "25", 10},         // the same day in full
+      {"ABC", 12, 20240115, "IBM", "25", 1},          //
+      {"ABC", 12, 240115, "IBM", "25", 1},            // the same key, another date number
+      {cutBranch, 5, 240115, "F", "5", -1},           // branches cut at the key's limit make one
+      {otherCutBranch, 5, 240115, "F", "5", -1},      // key, which no record's branch fills
+      {cutBranch, 5, 240115, nullptr, nullptr, -1},   //
+      {std::string(7, 'L'), 5, 240115, "F", "5", 11}, // the record's cut branch
+      {cutBranch, 5, 240115, nullptr, nullptr, -1},   //
+      {"ABC", 0, 240115, "T", nullptr, 12},           // no sequence
+      {"ABC", -3, 240115, "T", nullptr, 12},          // a negative one: the same key
+      {"ABC", 12, 240115, "T", nullptr, -1},          //
+      {"", 12, 240115, nullptr, nullptr, -1},         // an empty branch
+      {"ABC", 12, 240115, nullptr, nullptr, 1},       //
+      {"ABC", 12, 240115, "IBM", "25", 14, true},     // a third filed under a found key
+      {"ABC", 12, 240115, nullptr, nullptr, 14},      //
+  };
+  DotOrderCollectionImpl warm(m_host);
+  DotOrderCollectionImpl fresh(m_host);
+  std::vector<DotOrder *> warmOrders = fill(warm);
+  std::vector<DotOrder *> freshOrders = fill(fresh);
+  auto indexOf = [](const std::vector<DotOrder *> &made, DotOrder *order) {
+    for (size_t i = 0; i < made.size(); ++i) {
+      if (made[i] == order)
+        return static_cast<int>(i);
+    }
+    return order ? -2 : -1;
+  };
+  char branch[64] = {};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case &c = cases[i];
+    ASSERT_LT(c.branch.size(), sizeof branch);
+    std::snprintf(branch, sizeof branch, "%s", c.branch.c_str());
+    if (c.fileIt) {
+      file(warm, warmOrders, branch, c.sequence, c.date, c.symbol, c.price);
+      file(fresh, freshOrders, branch, c.sequence, c.date, c.symbol, c.price);
+    }
+    OrderMatchQuery query;
+    query.branch = branch;
+    query.sequence = c.sequence;
+    query.date = c.date;
+    query.symbol = c.symbol;
+    query.priceText = c.price;
+    const int fromWarm = indexOf(warmOrders, warm.FindMatchingOrder(query));
+    OrderMatchQuery other;
+    other.branch = "COLD";
+    other.sequence = 1;
+    other.date = 240115;
+    EXPECT_EQ(fresh.FindMatchingOrder(other), nullptr);
+    const int fromFresh = indexOf(freshOrders, fresh.FindMatchingOrder(query));
+    EXPECT_EQ(fromWarm, fromFresh) << "case " << i << " " << c.branch << "-" << c.sequence;
+    EXPECT_EQ(fromWarm, c.expected) << "case " << i << " " << c.branch << "-" << c.sequence;
+  }
+}
+
 dov::ZovevReport GtcReport(double price) {
   dov::ZovevReport report;
   report.branch = "ABC";
