@@ -3,7 +3,8 @@
 # pinned to one core, with repetitions; Google Benchmark prints the mean,
 # median, spread and variation of each case. BENCH_CORE picks the core (default
 # the last one), BENCH_REPETITIONS the number of runs (default 5), BENCH_JOBS
-# the build's jobs (default every core). Further Google Benchmark flags may
+# the build's jobs (default every core). Only the programs asked for are
+# built. Further Google Benchmark flags may
 # follow "--": scripts/bench.sh order_dialect_bench -- --benchmark_filter=Parse
 #
 # scripts/bench.sh --instructions [PATH...] runs the benchmark of each budget
@@ -23,7 +24,10 @@ fi
 
 scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "${BENCH_JOBS:-$(nproc)}"
+# Builds the release tree, or only the targets given.
+build_release() {
+  cmake --build --preset release -j "${BENCH_JOBS:-$(nproc)}" ${1:+--target "$@"}
+}
 
 core="${BENCH_CORE:-$(( $(nproc) - 1 ))}"
 
@@ -43,17 +47,33 @@ budgets=(
   "option-chain|option_chain_bench|BM_OptionChainTickRebuildAndPage|qel::OptionChainModel::Rebuild(*|1|-"
 )
 
+# The budgets a command line asks for (every one without words).
+wanted_budget() {
+  [ $# -gt 1 ] || return 0
+  local path=$1 w
+  shift
+  for w in "$@"; do [[ "$path" == "$w"* ]] && return 0; done
+  return 1
+}
+
 if [ $instructions -eq 1 ]; then
+  # Only the programs of the budgets asked for are built.
+  programs=()
+  for line in "${budgets[@]}"; do
+    IFS='|' read -r path program _ <<<"$line"
+    if wanted_budget "$path" "$@" && [[ " ${programs[*]:-} " != *" $program "* ]]; then
+      programs+=("$program")
+    fi
+  done
+  if [ ${#programs[@]} -gt 0 ]; then
+    build_release "${programs[@]}"
+  fi
   out=build/release/callgrind
   mkdir -p "$out"
   printf '%-20s %16s %12s %14s\n' path instructions/op calls budget
   for line in "${budgets[@]}"; do
     IFS='|' read -r path program filter function per budget <<<"$line"
-    if [ $# -gt 0 ]; then
-      wanted=0
-      for w in "$@"; do [[ "$path" == "$w"* ]] && wanted=1; done
-      [ $wanted -eq 1 ] || continue
-    fi
+    wanted_budget "$path" "$@" || continue
     if [ ! -x "build/release/bench/$program" ]; then
       printf '%-20s %16s\n' "$path" "(not built)"
       continue
@@ -102,7 +122,10 @@ names=()
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do names+=("$1"); shift; done
 [ "${1:-}" = "--" ] && shift
 if [ ${#names[@]} -eq 0 ]; then
+  build_release
   for b in build/release/bench/*_bench; do names+=("$(basename "$b")"); done
+else
+  build_release "${names[@]}"
 fi
 
 for name in "${names[@]}"; do
