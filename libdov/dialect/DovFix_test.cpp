@@ -263,7 +263,7 @@ TEST_F(DovFixTest, StoreKeepsFirstPlaceAndRefusesEmptyTexts) {
   CDovFix msg;
   msg.SetField(35, "D");
   msg.SetField(38, "100");
-  msg.SetField(55, "IBM");
+  msg.SetField(tag::kSymbol, "IBM");
   msg.SetField(38, "200");
   EXPECT_FALSE(msg.StoreField(55, ""));
   EXPECT_FALSE(msg.StoreField(55, nullptr));
@@ -343,7 +343,7 @@ TEST_F(DovFixTest, ManyLateValuesKeepTheirPlacesAndValues) {
   EXPECT_TRUE(msg.RemoveField(44));
   EXPECT_TRUE(msg.RemoveField(10043));
   EXPECT_TRUE(msg.RemoveField(58));
-  EXPECT_EQ(msg.GetField(44), nullptr);
+  EXPECT_EQ(msg.GetField(tag::kPrice), nullptr);
   EXPECT_EQ(FormatOf(msg, true), "35=v35\x01"
                                  "38=v38\x01"
                                  "99=v99\x01"
@@ -355,7 +355,7 @@ TEST_F(DovFixTest, ManyLateValuesKeepTheirPlacesAndValues) {
     EXPECT_TRUE(msg.RemoveField(tag)) << tag;
   EXPECT_EQ(FormatOf(msg, true), "");
   EXPECT_TRUE(msg.StoreField(44, "21.5"));
-  EXPECT_STREQ(msg.GetField(44), "21.5");
+  EXPECT_STREQ(msg.GetField(tag::kPrice), "21.5");
   EXPECT_EQ(FormatOf(msg, true), "44=21.5\x01");
 }
 
@@ -372,14 +372,14 @@ TEST_F(DovFixTest, DoubleFieldsReadAsPrintfWritesThem) {
       CDovFix msg;
       msg.SetDoubleField(44, x, decimals);
       snprintf(expected, sizeof expected, "%.*f", decimals, x);
-      EXPECT_STREQ(msg.GetField(44), expected) << x << " with " << decimals;
+      EXPECT_STREQ(msg.GetField(tag::kPrice), expected) << x << " with " << decimals;
     }
   }
   for (double x : {HUGE_VAL, -HUGE_VAL, static_cast<double>(NAN)}) {
     CDovFix msg;
     msg.SetDoubleField(44, x, 6);
     snprintf(expected, sizeof expected, "%.6f", x);
-    EXPECT_STREQ(msg.GetField(44), expected);
+    EXPECT_STREQ(msg.GetField(tag::kPrice), expected);
   }
 }
 
@@ -409,7 +409,7 @@ TEST_F(DovFixTest, FixedDecimalsOfTypedPricesReadAsPrintfWritesThem) {
       CDovFix msg;
       msg.SetDoubleField(44, x, decimals);
       snprintf(expected, sizeof expected, "%.*f", decimals, x);
-      ASSERT_STREQ(msg.GetField(44), expected) << std::hexfloat << x << " with " << decimals;
+      ASSERT_STREQ(msg.GetField(tag::kPrice), expected) << std::hexfloat << x << " with " << decimals;
     }
   }
 }
@@ -477,7 +477,7 @@ TEST_F(DovFixTest, RawBufferModeAppendsUntilFull) {
   EXPECT_FALSE(msg.SetField(58, "a\x01"
                                 "44=1"))
       << "a value may not inject fields";
-  EXPECT_TRUE(msg.SetField(55, "IBM"));
+  EXPECT_TRUE(msg.SetField(tag::kSymbol, "IBM"));
   EXPECT_FALSE(msg.SetField(58, "too long to fit"));
   EXPECT_EQ(msg.TakeRawBuffer(), "35=D\x01"
                                  "55=IBM\x01");
@@ -570,7 +570,7 @@ TEST_F(DovFixTest, FieldListWritesTheElementFormTheRawTextWrites) {
   // The capacity counts the raw text's bytes: "55=IBM\x01" is seven.
   CDovFix list;
   ASSERT_TRUE(list.BeginFieldList(8));
-  EXPECT_TRUE(list.SetField(55, "IBM"));
+  EXPECT_TRUE(list.SetField(tag::kSymbol, "IBM"));
   EXPECT_FALSE(list.SetField(1, "A"));
   std::string out;
   std::vector<Field> fields;
@@ -613,7 +613,7 @@ TEST_F(DovFixTest, ClOrdIDBranchAndSequence) {
   below.SetBranch("AB");
   below.SetSequence(-5);
   EXPECT_EQ(below.GetClOrdID(), "a15-AB-!SEQ!");
-  EXPECT_STREQ(below.GetField(10034), "-5");
+  EXPECT_STREQ(below.GetField(tag::kSequence), "-5");
 }
 
 TEST_F(DovFixTest, ClOrdIDReaders) {

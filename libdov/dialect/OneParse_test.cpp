@@ -25,6 +25,9 @@
 namespace dov {
 namespace {
 
+// Tags past every tag a record names, for values a message carries along.
+constexpr int32_t UnnamedTag(int n) { return 20000 + n; }
+
 // The router's messages of each kind, as the day brings them.
 const char *const kCommon = R"( 54="1" 55="IBM" 40="2" 44="25" 38="500" 59="0" 115="ACC7" 116="TR1" )"
                             R"(60="20260105-09:30:00" 11="a15-AB-7")";
@@ -133,11 +136,11 @@ TEST_F(OneParseTest, EveryKindReadsTheCopyOfAParseAsTheText) {
 
 TEST_F(OneParseTest, ManyCopiesOfOneParseAreAllAlike) {
   // One of the long message's own tags, which no record names.
-  constexpr int32_t kLongMessageTag = 20050;
+  constexpr int32_t kLongMessageTag = UnnamedTag(50);
   // A long message keeps its values on the heap, and the other kinds' steps
   // after the parse write into their own copies only.
   std::string text = R"(<DOVFIX 11="a15-AB-7" 35="8" 150="1" 39="1" 32="100" 31="25")";
-  for (int tag = 20001; tag < 20101; ++tag)
+  for (int tag = UnnamedTag(1); tag < UnnamedTag(101); ++tag)
     text += " " + std::to_string(tag) + "=\"value of tag " + std::to_string(tag) + "\"";
   text += "/>";
   CDovFix parsed;
@@ -197,17 +200,17 @@ std::vector<std::function<void(CDovFix &)>> ChangesAfterAParse() {
       [](CDovFix &m) { m.SetField(tag::kPrice, "26.5"); },
       [](CDovFix &m) { m.SetField(tag::kPrice, "27"); },
       [](CDovFix &m) {
-        for (int tag = 20001; tag <= 20070; ++tag)
+        for (int tag = UnnamedTag(1); tag <= UnnamedTag(70); ++tag)
           m.SetField(tag, "stored value " + std::to_string(tag));
       },
       [](CDovFix &m) {
         m.RemoveField(tag::kPrice);
-        m.RemoveField(20003);
-        m.RemoveField(20069);
+        m.RemoveField(UnnamedTag(3));
+        m.RemoveField(UnnamedTag(69));
       },
       [](CDovFix &m) {
         m.SetField(tag::kPrice, "28");
-        m.SetField(20069, "again");
+        m.SetField(UnnamedTag(69), "again");
       },
       [](CDovFix &m) {
         m.SetField(tag::kSendingTime, "20260105-09:31:00.250");
@@ -219,9 +222,9 @@ std::vector<std::function<void(CDovFix &)>> ChangesAfterAParse() {
       [](CDovFix &m) { m.Parse(RouterMessages()[12], false); },
       [](CDovFix &m) {
         m.SetField(tag::kSymbol, "MSFT");
-        m.SetField(20002, "after the second parse");
+        m.SetField(UnnamedTag(2), "after the second parse");
       },
-      [](CDovFix &m) { m.RemoveField(20002); },
+      [](CDovFix &m) { m.RemoveField(UnnamedTag(2)); },
   };
 }
 
