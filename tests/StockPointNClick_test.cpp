@@ -64,6 +64,13 @@ protected:
     return -1;
   }
   bool Subscribed(const std::string &symbol) { return Mask(symbol) > 0; }
+  // The bits reach the server as a publisher is found for each, the first
+  // one alone when the others' offers come later: a window's mask is taken
+  // only once the server holds every bit the stock quote asks for.
+  bool HeldWhole(const std::string &symbol) {
+    const long asked = static_cast<long>(Doc().Quotes().Stock()->DefaultMask());
+    return Subscribed(symbol) && (Mask(symbol) & asked) == asked;
+  }
   // The window's book bits are let go at the server: nothing, or less than
   // the window asked for, stays.
   bool Released(const std::string &symbol, long windowMask) {
@@ -125,7 +132,7 @@ protected:
 TEST_F(StockPNCStation, ATypedSymbolShowsTheServersMarketMakersAndANewOneReleasesIt) {
   CStockPointNClick *w = Open("IBM");
   ASSERT_NE(w, nullptr);
-  ASSERT_TRUE(RunUntil([&] { return Subscribed("IBM"); }));
+  ASSERT_TRUE(RunUntil([&] { return HeldWhole("IBM"); })) << Mask("IBM");
   const long windowMask = Mask("IBM");
   ASSERT_TRUE(peers.Quotes().Publish("IBM={vBp=20|vAp=20.1|mmS={"
                                      "GSCO={MMid=GSCO|MB=20.00|Mz=5|Bri=1|MA=20.10|My=6|Ari=1|}|"
@@ -190,7 +197,7 @@ TEST_F(StockPNCStation, TwoWindowsOnOneSymbolKeepItUntilTheLastCloses) {
   CStockPointNClick *a = Open("IBM");
   CStockPointNClick *b = Open("IBM");
   ASSERT_TRUE(a && b && a != b);
-  ASSERT_TRUE(RunUntil([&] { return Subscribed("IBM"); }));
+  ASSERT_TRUE(RunUntil([&] { return HeldWhole("IBM"); })) << Mask("IBM");
   const long windowMask = Mask("IBM");
   b->Close();
   loop.AdvanceMs(1000);
