@@ -309,7 +309,7 @@ bool DocumentBlotterRows::RefileUnderGroup(olvItem &item, DotOrder &order, const
   // The groups hear of an order before the rows do, so its group is there
   // when its row is made; should a group come only later (made outside the
   // fan-out), the row left at the top moves under it once it is there.
-  if (item.GetParent() != &m_manager->GetRoot() || item.GetKind() != kOlvStandAloneOrder ||
+  if (!facts.namesAGroup || item.GetParent() != &m_manager->GetRoot() || item.GetKind() != kOlvStandAloneOrder ||
       !GroupKnownNow(order, facts))
     return false;
   m_manager->RemoveOlvItem(item);
@@ -355,7 +355,9 @@ void DocumentBlotterRows::OnOrderUpdate(DotOrder &order, const OrderGroupFacts &
   if (!m_manager)
     return;
   try {
-    if (m_routeGroups)
+    // The spray and ping groups are named by the group letter: an order that
+    // names no group is in none of them.
+    if (m_routeGroups && facts.namesAGroup)
       m_routeGroups->FileOrder(order);
     olvItem *item = m_manager->FindItemByOrder(&order);
     if (item && RefileUnderGroup(*item, order, facts))
