@@ -355,6 +355,7 @@ void DocumentBlotterRows::OnOrderUpdate(DotOrder &order, const OrderGroupFacts &
   if (!m_manager)
     return;
   try {
+    olvItemManager::VerdictRound round(*m_manager);
     // The spray and ping groups are named by the group letter: an order that
     // names no group is in none of them.
     if (m_routeGroups && facts.namesAGroup)
