@@ -321,13 +321,22 @@ bool DocumentBlotterRows::RefileUnderGroup(olvItem &item, DotOrder &order, const
   return true;
 }
 
+namespace {
+
+// A plain order row whose order now names the parent-order queue.
+inline bool IsPlainRowOfAParentOrder(olvItem &item, DotOrder &order) {
+  return item.GetKind() == kOlvStandAloneOrder && IsMasterQueueOrder(order);
+}
+
+} // namespace
+
 bool DocumentBlotterRows::RefileAsParent(olvItem &item, DotOrder &order) {
   // The route of an order may change with its acknowledgement (the router's
   // copy gives the queue the copy came on): once it names the parent-order
   // queue the order is a parent order, and its row, made from the copy, would
   // otherwise stay a plain order row, on which none of the parent-order
   // commands (child orders, strategies) act.
-  if (item.GetKind() != kOlvStandAloneOrder || !IsMasterQueueOrder(order))
+  if (!IsPlainRowOfAParentOrder(item, order))
     return false;
   // Filed again as a new order is: under its group, and with the parent row
   // its children may already have made by name.
@@ -363,7 +372,8 @@ void DocumentBlotterRows::OnOrderUpdate(DotOrder &order, const OrderGroupFacts &
     olvItem *item = m_manager->FindItemByOrder(&order);
     if (item && RefileUnderGroup(*item, order, facts))
       item = m_manager->FindItemByOrder(&order);
-    if (item && RefileAsParent(*item, order))
+    // Asked here first: most rows are no such row, and the refiling is rare.
+    if (item && IsPlainRowOfAParentOrder(*item, order) && RefileAsParent(*item, order))
       item = m_manager->FindItemByOrder(&order);
     if (!item) {
       m_manager->AddOrder(order);
