@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -401,136 +402,186 @@ TEST_F(OrderRowsTest, AccountVerdictsFollowTheAccountCellAndTheLists) {
 // order rows and through the plain kinds: after every step each order and
 // execution row is hidden exactly when its account cell names none of the
 // trader's accounts, as a check of every row from scratch finds, and the
-// laid-out lines are those of the rows that are not hidden.
+// laid-out lines are those of the rows that are not hidden. Each update runs
+// once as a pass of its own (as the document's rows run it, a verdict found
+// in the pass standing for the rest of it) and once without: the marks, the
+// lines and the lists' questions are the same after every step.
 TEST_F(OrderRowsTest, AccountMarksFollowTheListsAndTheOrdersThroughADay) {
   olvBasicItemFactory plain;
   for (olvItemFactory *factory : {static_cast<olvItemFactory *>(&m_factory), static_cast<olvItemFactory *>(&plain)}) {
-    SCOPED_TRACE(factory == &plain ? "plain rows" : "order rows");
-    FakeBlotterDocument document;
-    document.allAccountsMine = false;
-    document.customers = {"A100"};
-    document.steadyLists = true;
-    TestOrders made;
-    olvItemManager manager(&document, &m_view, *factory, BlotterSettings{});
-    const char *accounts[] = {"A100", "B200", "C300", "A100", "D400", "B200"};
-    std::vector<DotOrderImpl *> orders;
-    for (int i = 0; i < 6; ++i) {
-      orders.push_back(&made.Make({.sequence = i + 1, .quantity = 900, .account = accounts[i]}));
-      TestOrders::AddFill(*orders.back(), 10);
-      manager.AddOrder(*orders.back());
-      manager.FindItemByOrder(orders.back())->SetExpanded(true);
-    }
-    // As the fan-out tells the rows of an applied change.
-    auto update = [&](DotOrderImpl &order) {
-      olvItem *row = manager.FindItemByOrder(&order);
-      {
-        olvItemManager::HeldLock lock(manager);
-        row->Refresh();
+    std::vector<std::string> seen[2];
+    for (const bool inRounds : {false, true}) {
+      SCOPED_TRACE(factory == &plain ? "plain rows" : "order rows");
+      SCOPED_TRACE(inRounds ? "in passes" : "no passes");
+      FakeBlotterDocument document;
+      document.allAccountsMine = false;
+      document.customers = {"A100"};
+      document.steadyLists = true;
+      TestOrders made;
+      olvItemManager manager(&document, &m_view, *factory, BlotterSettings{});
+      const char *accounts[] = {"A100", "B200", "C300", "A100", "D400", "B200"};
+      std::vector<DotOrderImpl *> orders;
+      for (int i = 0; i < 6; ++i) {
+        orders.push_back(&made.Make({.sequence = i + 1, .quantity = 900, .account = accounts[i]}));
+        TestOrders::AddFill(*orders.back(), 10);
+        manager.AddOrder(*orders.back());
+        manager.FindItemByOrder(orders.back())->SetExpanded(true);
       }
-      manager.RefilterItem(row);
-      manager.RecheckAccountFilter(row);
-    };
-    auto fill = [&](int which, uint8_t flags = 0) {
-      TestOrders::AddFill(*orders[static_cast<size_t>(which)], 20, flags);
-      update(*orders[static_cast<size_t>(which)]);
-    };
-    auto replace = [&](int which, const char *account) {
-      orders[static_cast<size_t>(which)]->SetAccount(account);
-      update(*orders[static_cast<size_t>(which)]);
-    };
-    // As the lists' owner tells the rows of a change for an account.
-    auto listsChanged = [&](const char *account) {
-      ++document.listsVersion;
-      manager.RecheckAccountRows(account);
-    };
-    auto mine = [&](const std::string &account) {
-      return document.allAccountsMine || document.customers.count(account) != 0 ||
-             document.allocationAccounts.count(account) != 0;
-    };
-    FakeAllocation allocation{"ALX"};
-    struct Step {
-      const char *what;
-      std::function<void()> change;
-    };
-    const Step steps[] = {
-        {"filed", [] {}},
-        {"a foreign order fills", [&] { fill(1); }},
-        {"an order of a customer fills", [&] { fill(0); }},
-        {"a customer added",
-         [&] {
-           document.customers.insert("B200");
-           listsChanged("B200");
-         }},
-        {"the customer's other order fills and a fill is busted",
-         [&] {
-           fill(5);
-           fill(1, kFillBusted);
-         }},
-        {"a replace moves an order to a foreign account", [&] { replace(0, "E500"); }},
-        {"a replace moves a foreign order to a customer's account", [&] { replace(2, "B200"); }},
-        {"a replace moves an order to a foreign account as it fills",
-         [&] {
-           orders[3]->SetAccount("F600");
-           fill(3);
-         }},
-        {"an allocation account added",
-         [&] {
-           document.allocationAccounts.insert("E500");
-           listsChanged("E500");
-         }},
-        {"the customer removed",
-         [&] {
-           document.customers.erase("B200");
-           listsChanged("B200");
-         }},
-        {"every account the trader's",
-         [&] {
-           document.allAccountsMine = true;
-           listsChanged("ALL");
-         }},
-        {"a foreign order fills while every account is the trader's", [&] { fill(4); }},
-        {"no longer every account",
-         [&] {
-           document.allAccountsMine = false;
-           listsChanged("ALL");
-         }},
-        {"the allocation account removed",
-         [&] {
-           document.allocationAccounts.erase("E500");
-           listsChanged("E500");
-         }},
-        {"one allocation entry names a customer",
-         [&] {
-           orders[4]->SetAllocation(&allocation);
-           orders[4]->AddAllocationEntry("A100", 100, 1050.0, nullptr, "", "", "");
-           update(*orders[4]);
-         }},
-        {"the customer added again while its orders fill",
-         [&] {
-           document.customers.insert("B200");
-           fill(5);
-           listsChanged("B200");
-         }},
-    };
-    for (const Step &step : steps) {
-      step.change();
-      m_clock.AdvanceMs(1000);
-      manager.OnTimer();
-      for (DotOrderImpl *order : orders) {
-        olvItem *row = manager.FindItemByOrder(order);
-        ASSERT_NE(row, nullptr) << step.what;
-        const bool hidden = !mine(row->GetText(olvColumn::kAcct));
-        EXPECT_EQ(row->IsForeign(), hidden) << step.what << ", order " << order->GetSequence();
-        EXPECT_EQ(row->GetDisplayLine() >= 0, !hidden) << step.what << ", order " << order->GetSequence();
-        for (int i = 0; i < row->GetChildCount(); ++i) {
-          olvItem *child = row->GetChild(i);
-          EXPECT_EQ(child->IsForeign(), !mine(child->GetText(olvColumn::kAcct)))
-              << step.what << ", order " << order->GetSequence() << ", fill " << i;
-          EXPECT_EQ(child->GetDisplayLine() >= 0, !hidden)
-              << step.what << ", order " << order->GetSequence() << ", fill " << i;
+      // As the fan-out tells the rows of an applied change.
+      auto update = [&](DotOrderImpl &order) {
+        std::optional<olvItemManager::VerdictRound> round;
+        if (inRounds)
+          round.emplace(manager);
+        olvItem *row = manager.FindItemByOrder(&order);
+        {
+          olvItemManager::HeldLock lock(manager);
+          row->Refresh();
         }
+        manager.RefilterItem(row);
+        manager.RecheckAccountFilter(row);
+      };
+      auto fill = [&](int which, uint8_t flags = 0) {
+        TestOrders::AddFill(*orders[static_cast<size_t>(which)], 20, flags);
+        update(*orders[static_cast<size_t>(which)]);
+      };
+      auto replace = [&](int which, const char *account) {
+        orders[static_cast<size_t>(which)]->SetAccount(account);
+        update(*orders[static_cast<size_t>(which)]);
+      };
+      // As the lists' owner tells the rows of a change for an account.
+      auto listsChanged = [&](const char *account) {
+        ++document.listsVersion;
+        manager.RecheckAccountRows(account);
+      };
+      auto mine = [&](const std::string &account) {
+        return document.allAccountsMine || document.customers.count(account) != 0 ||
+               document.allocationAccounts.count(account) != 0;
+      };
+      FakeAllocation allocation{"ALX"};
+      struct Step {
+        const char *what;
+        std::function<void()> change;
+      };
+      const Step steps[] = {
+          {"filed", [] {}},
+          {"a foreign order fills", [&] { fill(1); }},
+          {"an order of a customer fills", [&] { fill(0); }},
+          {"a customer added",
+           [&] {
+             document.customers.insert("B200");
+             listsChanged("B200");
+           }},
+          {"the customer's other order fills and a fill is busted",
+           [&] {
+             fill(5);
+             fill(1, kFillBusted);
+           }},
+          {"a replace moves an order to a foreign account", [&] { replace(0, "E500"); }},
+          {"a replace moves a foreign order to a customer's account", [&] { replace(2, "B200"); }},
+          {"a replace moves an order to a foreign account as it fills",
+           [&] {
+             orders[3]->SetAccount("F600");
+             fill(3);
+           }},
+          {"an allocation account added",
+           [&] {
+             document.allocationAccounts.insert("E500");
+             listsChanged("E500");
+           }},
+          {"the customer removed",
+           [&] {
+             document.customers.erase("B200");
+             listsChanged("B200");
+           }},
+          {"every account the trader's",
+           [&] {
+             document.allAccountsMine = true;
+             listsChanged("ALL");
+           }},
+          {"a foreign order fills while every account is the trader's", [&] { fill(4); }},
+          {"no longer every account",
+           [&] {
+             document.allAccountsMine = false;
+             listsChanged("ALL");
+           }},
+          {"the allocation account removed",
+           [&] {
+             document.allocationAccounts.erase("E500");
+             listsChanged("E500");
+           }},
+          {"one allocation entry names a customer",
+           [&] {
+             orders[4]->SetAllocation(&allocation);
+             orders[4]->AddAllocationEntry("A100", 100, 1050.0, nullptr, "", "", "");
+             update(*orders[4]);
+           }},
+          {"the customer added again while its orders fill",
+           [&] {
+             document.customers.insert("B200");
+             fill(5);
+             listsChanged("B200");
+           }},
+          {"acknowledged, cancelled and changed in quantity",
+           [&] {
+             update(*orders[0]);
+             orders[2]->SetCancelledQuantity(100);
+             update(*orders[2]);
+             orders[1]->SetQuantity(1200);
+             update(*orders[1]);
+           }},
+          {"an account replaced twice and filled between",
+           [&] {
+             replace(1, "A100");
+             fill(1);
+             replace(1, "G700");
+             fill(1);
+           }},
+          {"the lists change between two fills of an order",
+           [&] {
+             fill(2);
+             document.customers.insert("G700");
+             ++document.listsVersion;
+             fill(1);
+             document.customers.erase("G700");
+             ++document.listsVersion;
+             fill(1);
+           }},
+          {"the whole of an order filled",
+           [&] {
+             orders[5]->SetExecutedQuantity(900);
+             fill(5);
+           }},
+      };
+      for (const Step &step : steps) {
+        step.change();
+        m_clock.AdvanceMs(1000);
+        manager.OnTimer();
+        for (DotOrderImpl *order : orders) {
+          olvItem *row = manager.FindItemByOrder(order);
+          ASSERT_NE(row, nullptr) << step.what;
+          const bool hidden = !mine(row->GetText(olvColumn::kAcct));
+          EXPECT_EQ(row->IsForeign(), hidden) << step.what << ", order " << order->GetSequence();
+          EXPECT_EQ(row->GetDisplayLine() >= 0, !hidden) << step.what << ", order " << order->GetSequence();
+          for (int i = 0; i < row->GetChildCount(); ++i) {
+            olvItem *child = row->GetChild(i);
+            EXPECT_EQ(child->IsForeign(), !mine(child->GetText(olvColumn::kAcct)))
+                << step.what << ", order " << order->GetSequence() << ", fill " << i;
+            EXPECT_EQ(child->GetDisplayLine() >= 0, !hidden)
+                << step.what << ", order " << order->GetSequence() << ", fill " << i;
+          }
+        }
+        std::string marks = std::string(step.what) + ": " + std::to_string(document.customerQuestions);
+        for (DotOrderImpl *order : orders) {
+          olvItem *row = manager.FindItemByOrder(order);
+          marks += " | " + std::to_string(row->IsForeign()) + std::to_string(row->GetDisplayLine());
+          for (int i = 0; i < row->GetChildCount(); ++i)
+            marks += " " + std::to_string(row->GetChild(i)->IsForeign()) +
+                     std::to_string(row->GetChild(i)->GetDisplayLine());
+        }
+        seen[inRounds ? 1 : 0].push_back(marks);
       }
     }
+    EXPECT_EQ(seen[0], seen[1]);
   }
 }
 

@@ -436,6 +436,15 @@ public:
     m_accountVerdict.listsVersion = listsVersion;
     m_accountVerdict.hidden = hidden;
   }
+  // The registry's pass (an order update's) the kept verdict was last given
+  // or found right in, for a row whose account cell reads its order (0:
+  // none); such a verdict stands for the rest of that pass under the same
+  // lists, its account not compared again.
+  bool KeptVerdictStandsIn(uint32_t round, uint64_t listsVersion) const {
+    return round != 0 && m_accountVerdict.round == round && listsVersion != 0 &&
+           listsVersion == m_accountVerdict.listsVersion && m_accountCell != AccountCell::kOwnText;
+  }
+  void KeptVerdictFoundIn(uint32_t round) { m_accountVerdict.round = round; }
   void SetExpanded(bool on) { Set(kExpanded, on); }
   void SetTicketed(bool on) { Set(kTicketed, on); }
   // The user's moves (exclusive of each other).
@@ -553,6 +562,7 @@ private:
     std::string account;
     uint64_t listsVersion = 0;
     bool hidden = false;
+    uint32_t round = 0; // KeptVerdictStandsIn
   };
   AccountVerdict m_accountVerdict;
   // What the account cell reads: the kind's own text, the order's account

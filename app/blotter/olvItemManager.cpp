@@ -828,8 +828,12 @@ bool olvItemManager::IsAccountHidden(olvItem &item) {
   if (item.AccountCellIsParents())
     return IsAccountHidden(*item.GetParent());
   const uint64_t version = m_document->AccountListsVersion();
-  if (const std::optional<bool> kept = item.KeptAccountVerdict(version))
+  if (item.KeptVerdictStandsIn(m_verdictRound, version))
+    return item.KeptVerdictHidden();
+  if (const std::optional<bool> kept = item.KeptAccountVerdict(version)) {
+    item.KeptVerdictFoundIn(m_verdictRound);
     return *kept;
+  }
   // A parent's verdict stands for the row when it was given for the account
   // the row's cell reads now, under these lists.
   if (const olvItem *parent = item.GetParent(); parent && version != 0 && parent->KeptVerdictVersion() == version) {
@@ -851,6 +855,7 @@ void olvItemManager::KeepAccountVerdict(olvItem &item, const std::string &accoun
   // they are marked. Without a version every verdict is a first and a last.
   const bool moved = version == 0 || (item.KeptVerdictVersion() != 0 && item.KeptVerdictHidden() != hidden);
   item.KeepAccountVerdict(account, version, hidden);
+  item.KeptVerdictFoundIn(m_verdictRound);
   if (moved)
     ExecutionsTakeVerdict(item, hidden);
 }

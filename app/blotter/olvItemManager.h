@@ -202,6 +202,25 @@ public:
     bool m_owner;
     bool m_locked = false;
   };
+  // An order update's pass over its order's rows (the document rows'
+  // OnOrderUpdate): no order's account changes during it, so an order-read
+  // account verdict given or confirmed in the pass stands for the rest of
+  // it while the lists' version is the same. Outside a pass, and after a
+  // pass that ran inside another, every verdict is checked as ever.
+  class VerdictRound {
+  public:
+    explicit VerdictRound(olvItemManager &registry) : m_registry(registry) {
+      if (++registry.m_lastVerdictRound == 0)
+        ++registry.m_lastVerdictRound;
+      registry.m_verdictRound = registry.m_lastVerdictRound;
+    }
+    ~VerdictRound() { m_registry.m_verdictRound = 0; }
+    VerdictRound(const VerdictRound &) = delete;
+    VerdictRound &operator=(const VerdictRound &) = delete;
+
+  private:
+    olvItemManager &m_registry;
+  };
   // Checked on every entry: the registry is the user-interface thread's.
   bool OnOwnerThread() const { return std::this_thread::get_id() == m_owner; }
   // The tag of extra field index, "" past the list.
@@ -289,6 +308,10 @@ private:
   int32_t m_nRowCount = 0;
   // Passes of the owner thread under way that hold m_Lock (HeldLock).
   int m_nOwnerHolds = 0;
+  // The order update's pass under way (VerdictRound; 0: none) and the last
+  // one given.
+  uint32_t m_verdictRound = 0;
+  uint32_t m_lastVerdictRound = 0;
   std::unordered_map<olvItem *, std::map<int, std::string>> m_QuoteCells;
   bool m_bRebuildAll = false;
   bool m_bDirty = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <map>
 #include <memory>
 
 #include "app/blotter/OrderRows.h"
@@ -12,6 +13,8 @@
 #include "app/document/DocumentModules.h"
 #include "app/document/DocumentRouter.h"
 #include "app/orders/OrderUpdateFanOut.h"
+#include "app/trading/RouteGroupOrders.h"
+#include "app/trading/SprayManager.h"
 #include "platform/core/Clock.h"
 
 namespace qel {
@@ -116,6 +119,95 @@ TEST_F(DocumentBlotterRowsTest, GroupsNoCollectionHoldsGoToTheRoot) {
     EXPECT_EQ(m_rows->Manager()->FindGroupItemForOrder(c.kind, order), nullptr);
   }
   EXPECT_EQ(m_rows->Manager()->GetRoot().GetChildCount(), static_cast<int>(std::size(cases)));
+}
+
+// Files the orders it is told of as the station's book does, and counts
+// them.
+struct FilingRouteGroups final : RouteGroupBook {
+  void FileOrder(DotOrder &order) override {
+    ++told[&order];
+    FileRouteGroupOrder(order, &sprays, pings);
+  }
+  SprayOrder *FindSprayOrder(const std::string &key) override { return sprays.FindOrder(key); }
+  PingOrder *FindPingOrder(const std::string &key) override { return pings.FindOrder(key); }
+  std::map<DotOrder *, int> told;
+  SprayManager sprays;
+  PingManager pings;
+};
+
+TEST(DocumentBlotterRowsRouteGroupsTest, EveryUpdateFilesTheSprayAndPingGroupsAsFilingEveryOrderDid) {
+  plat::FakeClock clock;
+  plat::ScopedClock scoped{clock};
+  TestOrders orders;
+  OrderUpdateFanOut fanOut;
+  FilingRouteGroups book;
+  DocumentModules modules;
+  modules.Provide<OrderUpdateSlots>(fanOut.Slots());
+  modules.Provide<RouteGroupBook>(book);
+  DocumentBlotterRows &rows = modules.Add(std::make_unique<DocumentBlotterRows>(BlotterSettings{}));
+  modules.Connect();
+  // The groups as the old road filed them: every order of every update.
+  SprayManager sprays;
+  PingManager pings;
+  const struct {
+    const char *account;
+    const char *basketId;
+    const char *orderList;
+    const char *groupId;
+  } cases[] = {
+      {"A100", "", "", ""},     {"A100.TR1.AB", "", "", ""}, {"A100", "MZ", "", ""},   {"A100", "", "OL1", ""},
+      {"A100", "", "", "AAB1"}, {"A100", "", "", "BSP1"},    {"A100", "", "", "CCR1"}, {"A100", "", "", "DHB1"},
+      {"A100", "", "", "EEX1"}, {"A100", "", "", "FPG1"},    {"A100", "", "", "FPG1"}, {"A100", "", "", "KSP1"},
+      {"A100", "", "", "KSP1"}, {"A100", "", "", "KSP2"},    {"A100", "", "", "Z"},    {"A100.TR1.NA", "", "", "FPG2"},
+      {"A100..", "", "", ""},   {"A100.TR1", "", "", ""},
+  };
+  std::vector<DotOrder *> made;
+  int sequence = 1;
+  for (const auto &c : cases) {
+    DotOrder &order = orders.Make({.sequence = sequence++,
+                                   .account = c.account,
+                                   .basketId = c.basketId,
+                                   .orderList = c.orderList,
+                                   .groupId = c.groupId});
+    rows.AddOrder(order);
+    FileRouteGroupOrder(order, &sprays, pings);
+    made.push_back(&order);
+  }
+  book.told.clear();
+  // Three rounds of changes, each order's update in turn: the orders that
+  // name a group are told every time; the others name no spray or ping
+  // group, and filing them would have filed nothing.
+  for (int round = 0; round < 3; ++round)
+    for (DotOrder *order : made) {
+      SCOPED_TRACE(order->GetOrderKey());
+      order->SetExecutedQuantity(order->GetExecutedQuantity() + 10);
+      const int before = book.told[order];
+      fanOut.NotifyOrderUpdate(order, nullptr, nullptr);
+      const bool named = GroupFactsOf(*order).namesAGroup;
+      EXPECT_EQ(book.told[order], before + (named ? 1 : 0));
+      PingManager scratchPings;
+      SprayManager scratchSprays;
+      if (!named)
+        EXPECT_FALSE(FileRouteGroupOrder(*order, &scratchSprays, scratchPings));
+      FileRouteGroupOrder(*order, &sprays, pings);
+    }
+  for (DotOrder *order : made) {
+    SCOPED_TRACE(order->GetOrderKey());
+    const std::string key = RouteGroupKey(*order);
+    const SprayOrder *spray = book.sprays.FindOrder(key);
+    const SprayOrder *oldSpray = sprays.FindOrder(key);
+    ASSERT_EQ(spray != nullptr, oldSpray != nullptr);
+    if (spray)
+      EXPECT_EQ(spray->Children(), oldSpray->Children());
+    const PingOrder *ping = book.pings.FindOrder(key);
+    const PingOrder *oldPing = pings.FindOrder(key);
+    ASSERT_EQ(ping != nullptr, oldPing != nullptr);
+    if (ping)
+      EXPECT_EQ(ping->Children(), oldPing->Children());
+  }
+  EXPECT_NE(book.sprays.FindOrder(RouteGroupKey(*made[11])), nullptr);
+  EXPECT_NE(book.pings.FindOrder(RouteGroupKey(*made[9])), nullptr);
+  modules.TearDown();
 }
 
 TEST_F(DocumentBlotterRowsTest, TeardownLetsGoOfTheOrders) {

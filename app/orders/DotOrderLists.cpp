@@ -2,6 +2,7 @@
 
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
+#include "app/orders/OrderData.h"
 
 namespace qel {
 
@@ -20,9 +21,12 @@ std::string DotOrder::GetListID() {
 }
 
 bool DotOrder::HasListID() {
-  if (!GetClearingCode().empty())
+  // The record's fields read in place where the order has one (every order
+  // update asks): one call, not two.
+  const OrderData *record = GetOrderData();
+  if (record ? !record->thirdIdentityPart.empty() : !GetClearingCode().empty())
     return true;
-  const std::string &account = GetAccount();
+  const std::string &account = record ? record->account : GetAccount();
   const size_t first = account.find('.');
   const size_t second = first == std::string::npos ? first : account.find('.', first + 1);
   // The third part is empty when the account ends or a fourth part starts

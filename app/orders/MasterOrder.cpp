@@ -76,7 +76,13 @@ int32_t NewYorkSecondsNow() {
 
 // --- free functions
 
-bool IsMasterQueueOrder(DotOrder &order) { return order.GetRoute().ends_with("MASTER"); }
+bool IsMasterQueueOrder(DotOrder &order) {
+  // The route is the record's destination: read in place, not copied (every
+  // order update asks).
+  if (const OrderData *record = order.GetOrderData())
+    return record->targetLocation.ends_with("MASTER");
+  return order.GetRoute().ends_with("MASTER");
+}
 
 bool IsSlaveOrder(DotOrder &order) {
   const std::string &extra = order.GetCustomerExtra();

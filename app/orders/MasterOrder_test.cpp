@@ -97,8 +97,17 @@ TEST(ParentChildOrderTest, DestinationAndCustomerExtraTellParentAndChildOrders) 
     bool child;
   };
   const Case cases[] = {
-      {"NYMASTER", "", true, false},          {"MASTER", "Y-P1", true, true}, {"MASTERNY", "XY-P1", false, false},
-      {"master", "G-AAAB Y-P1", false, true}, {"", "Y-", false, true},        {"NYS", "G-Y-1", false, false},
+      {"NYMASTER", "", true, false},
+      {"MASTER", "Y-P1", true, true},
+      {"MASTERNY", "XY-P1", false, false},
+      {"master", "G-AAAB Y-P1", false, true},
+      {"", "Y-", false, true},
+      {"NYS", "G-Y-1", false, false},
+      {"ASTER", "", false, false},
+      {"MASTE", "", false, false},
+      {"NYMASTER ", "", false, false},
+      {"XXXXXXXXXMASTER", "", true, false},
+      {"NYMASTEr", "", false, false},
   };
   for (const Case &c : cases) {
     OrderData record;
@@ -106,7 +115,17 @@ TEST(ParentChildOrderTest, DestinationAndCustomerExtraTellParentAndChildOrders) 
     record.customerExtra = c.extra;
     DotOrderImpl order(&record);
     EXPECT_EQ(IsMasterQueueOrder(order), c.parentQueue) << c.destination;
+    // The destination read in place answers as the route the order gives.
+    EXPECT_EQ(IsMasterQueueOrder(order), order.GetRoute().ends_with("MASTER")) << c.destination;
     EXPECT_EQ(IsSlaveOrder(order), c.child) << c.extra;
+  }
+  // A route set through the order (cut to the destination's width) is read
+  // the same way.
+  for (const char *route : {"NYMASTER", "ABCDEFGHIJKLMASTER", "ABCDEFGHIMASTER", "NYSE", ""}) {
+    OrderData record;
+    DotOrderImpl order(&record);
+    order.SetRoute(route);
+    EXPECT_EQ(IsMasterQueueOrder(order), order.GetRoute().ends_with("MASTER")) << route;
   }
 }
 

@@ -1,15 +1,28 @@
 #include "app/orders/OrderUpdateFanOut.h"
 
 #include <string>
+#include <string_view>
 
 #include "app/orders/BasketLists.h"
 #include "app/orders/BasketOrListId.h"
 #include "app/orders/DotOrder.h"
 #include "app/orders/MasterOrder.h"
+#include "app/orders/OrderData.h"
 
 namespace qel {
 
 bool IsBasketId(const std::string &basketOrListId) { return basketOrListId < "NA"; }
+
+namespace {
+
+// Whether the order has an order-list id, read from the record in place
+// where the order has one.
+bool NamesAnOrderList(DotOrder &order) {
+  const OrderData *record = order.GetOrderData();
+  return record ? !record->listId.empty() : !order.GetOrderListID().empty();
+}
+
+} // namespace
 
 OrderGroupFacts GroupFactsOf(DotOrder &order) {
   return {.namesAGroup = order.HasListID() || !order.GetExtraItemG().empty() || !order.GetOrderListID().empty()};
@@ -26,7 +39,7 @@ void OrderUpdateFanOut::NotifyOrderUpdate(DotOrder *order, const dov::ZovevAdmin
   // an order that names none reaches no group follower below, so nothing
   // changes it before its row hears of it.
   OrderGroupFacts facts{.namesAGroup = TellGroup(*order, admin, report)};
-  if (!order->GetOrderListID().empty()) {
+  if (NamesAnOrderList(*order)) {
     facts.namesAGroup = true;
     if (OrderListFollower *lists = m_slots.OrderLists())
       lists->FindOrCreateForOrder(*order);
@@ -87,7 +100,9 @@ bool OrderUpdateFanOut::TellGroup(DotOrder &order, const dov::ZovevAdmin *admin,
     }
     return true;
   }
-  const std::string &group = order.GetExtraItemG();
+  // The record's group letter read in place where the order has one.
+  const OrderData *record = order.GetOrderData();
+  const std::string_view group = record ? record->itemG.view() : std::string_view(order.GetExtraItemG());
   switch (group.empty() ? '\0' : group[0]) {
   case 'A':
     if (PairOrderFollower *pairs = m_slots.Pairs())

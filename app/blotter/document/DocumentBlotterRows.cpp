@@ -309,7 +309,7 @@ bool DocumentBlotterRows::RefileUnderGroup(olvItem &item, DotOrder &order, const
   // The groups hear of an order before the rows do, so its group is there
   // when its row is made; should a group come only later (made outside the
   // fan-out), the row left at the top moves under it once it is there.
-  if (item.GetParent() != &m_manager->GetRoot() || item.GetKind() != kOlvStandAloneOrder ||
+  if (!facts.namesAGroup || item.GetParent() != &m_manager->GetRoot() || item.GetKind() != kOlvStandAloneOrder ||
       !GroupKnownNow(order, facts))
     return false;
   m_manager->RemoveOlvItem(item);
@@ -321,13 +321,22 @@ bool DocumentBlotterRows::RefileUnderGroup(olvItem &item, DotOrder &order, const
   return true;
 }
 
+namespace {
+
+// A plain order row whose order now names the parent-order queue.
+inline bool IsPlainRowOfAParentOrder(olvItem &item, DotOrder &order) {
+  return item.GetKind() == kOlvStandAloneOrder && IsMasterQueueOrder(order);
+}
+
+} // namespace
+
 bool DocumentBlotterRows::RefileAsParent(olvItem &item, DotOrder &order) {
   // The route of an order may change with its acknowledgement (the router's
   // copy gives the queue the copy came on): once it names the parent-order
   // queue the order is a parent order, and its row, made from the copy, would
   // otherwise stay a plain order row, on which none of the parent-order
   // commands (child orders, strategies) act.
-  if (item.GetKind() != kOlvStandAloneOrder || !IsMasterQueueOrder(order))
+  if (!IsPlainRowOfAParentOrder(item, order))
     return false;
   // Filed again as a new order is: under its group, and with the parent row
   // its children may already have made by name.
@@ -355,12 +364,16 @@ void DocumentBlotterRows::OnOrderUpdate(DotOrder &order, const OrderGroupFacts &
   if (!m_manager)
     return;
   try {
-    if (m_routeGroups)
+    olvItemManager::VerdictRound round(*m_manager);
+    // The spray and ping groups are named by the group letter: an order that
+    // names no group is in none of them.
+    if (m_routeGroups && facts.namesAGroup)
       m_routeGroups->FileOrder(order);
     olvItem *item = m_manager->FindItemByOrder(&order);
     if (item && RefileUnderGroup(*item, order, facts))
       item = m_manager->FindItemByOrder(&order);
-    if (item && RefileAsParent(*item, order))
+    // Asked here first: most rows are no such row, and the refiling is rare.
+    if (item && IsPlainRowOfAParentOrder(*item, order) && RefileAsParent(*item, order))
       item = m_manager->FindItemByOrder(&order);
     if (!item) {
       m_manager->AddOrder(order);

@@ -685,6 +685,10 @@ void COrderListView::SaveSelection() {
 }
 
 void COrderListView::RestoreSelection() {
+  // Nothing saved and nothing selected (most order updates): the selection
+  // stands, and nothing need be moved.
+  if (m_list.m_savedSelection.empty() && m_list.m_selectedRows.empty())
+    return;
   const std::vector<olvItem *> saved = std::move(m_list.m_savedSelection);
   m_list.m_savedSelection.clear();
   RestoreSelection(saved);

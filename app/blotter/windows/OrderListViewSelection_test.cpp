@@ -935,6 +935,38 @@ TEST_F(OrderListViewRowsTest, OrderChangesKeepTheSelectionAndStrayPostsChangeNot
   EXPECT_EQ(m_view.GetSelectedItems(), (olvRowList{row}));
 }
 
+// What the fan-out's refresh leaves selected: the rows selected when it
+// saved the selection, whatever was selected or unselected in between.
+TEST_F(OrderListViewRowsTest, OrderChangesRestoreTheSavedSelectionWhateverChangedBetween) {
+  olvItem *a = Filed({.sequence = 1});
+  olvItem *b = Filed({.sequence = 2});
+  const struct {
+    const char *name;
+    std::vector<olvItem *> before;  // selected when the selection is saved
+    std::vector<olvItem *> between; // selected when the row has refreshed
+  } cases[] = {
+      {"nothing, nothing", {}, {}}, {"nothing, then one", {}, {a}}, {"one, then none", {a}, {}},
+      {"one, the same", {a}, {a}},  {"one, another", {a}, {b}},     {"two, one", {a, b}, {b}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto select = [&](const std::vector<olvItem *> &rows) {
+      for (olvItem *row : {a, b})
+        m_view.SetRowSelected(row->GetDisplayLine(), false);
+      for (olvItem *row : rows)
+        m_view.SetRowSelected(row->GetDisplayLine(), true);
+      m_view.UpdateSelectionState();
+    };
+    select(c.before);
+    m_view.SaveSelection();
+    select(c.between);
+    a->Refresh();
+    m_view.OnOrderRowRefreshed();
+    EXPECT_TRUE(m_view.IsSelectionStale());
+    EXPECT_EQ(m_view.GetSelectedItems(), olvRowList(c.before.begin(), c.before.end()));
+  }
+}
+
 TEST_F(OrderListViewRowsTest, FilterEditsReachTheRegistryAndTheReporter) {
   olvItem *ibm = Filed({.sequence = 1, .symbol = "IBM"});
   olvItem *msft = Filed({.sequence = 2, .symbol = "MSFT"});
