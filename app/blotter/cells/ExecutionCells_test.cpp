@@ -194,6 +194,78 @@ TEST(ExecutionCells, TimesFallOnTheLocalDay) {
   }
 }
 
+// The day is kept with the clock and the second it was read at: on the
+// settable clock a new offset, a new time and a new clock each give the
+// new day at once, even within one second; a clock past the calendar that
+// comes back within the day gives its times again.
+TEST(ExecutionCells, TheKeptDayFollowsTheClock) {
+  FilledOrder o;
+  olvOrderLink link{&o.order, -1};
+  plat::SystemTime utc{};
+  utc.wYear = 2026;
+  utc.wMonth = 3;
+  utc.wDay = 9;
+  utc.wHour = 22;
+  plat::FakeClock first;
+  plat::FileTime start = 0;
+  ASSERT_TRUE(plat::SystemTimeToFileTime(utc, start));
+  constexpr plat::FileTime kDay = 86400 * plat::kFileTimePerSecond;
+  const plat::FileTime midnight = start - start % kDay;
+  const plat::FileTime at = (9 * 3600 + 30 * 60 + 15) * plat::kFileTimePerSecond;
+  first.SetUtc(start);
+  {
+    plat::ScopedClock scoped{first};
+    EXPECT_EQ(ExecutionRowTime(link, 0), midnight + at);
+    // Two hours ahead: the next day, at the same second of UTC.
+    first.SetLocalOffset(2 * plat::kFileTimePerHour);
+    EXPECT_EQ(ExecutionRowTime(link, 0), midnight + kDay + at);
+    first.SetLocalOffset(0);
+    EXPECT_EQ(ExecutionRowTime(link, 0), midnight + at);
+    // Three hours on: the next day.
+    first.AdvanceMs(3 * 3600 * 1000);
+    EXPECT_EQ(ExecutionRowTime(link, 0), midnight + kDay + at);
+    // A clock past the calendar, and the first one again.
+    plat::FakeClock past;
+    plat::SystemTime last{};
+    last.wYear = 30827;
+    last.wMonth = 12;
+    last.wDay = 31;
+    last.wHour = 23;
+    past.SetUtc(last);
+    past.SetLocalOffset(2 * plat::kFileTimePerHour);
+    {
+      plat::ScopedClock scopedPast{past};
+      EXPECT_EQ(ExecutionRowTime(link, 0), 0);
+    }
+    EXPECT_EQ(ExecutionRowTime(link, 0), midnight + kDay + at);
+  }
+  // Another clock at the first one's time, 23 hours behind: its own day,
+  // the one before.
+  plat::FakeClock second;
+  second.SetUtc(start);
+  second.SetLocalOffset(-23 * plat::kFileTimePerHour);
+  plat::ScopedClock scoped{second};
+  EXPECT_EQ(ExecutionRowTime(link, 0), midnight - kDay + at);
+  EXPECT_EQ(BustRowTime(link, 2), midnight - kDay + (9 * 3600 + 45 * 60) * plat::kFileTimePerSecond);
+}
+
+// On the system clock the kept day is the local clock's: every time read
+// over a run of calls is one the local clock's day gives at that moment.
+TEST(ExecutionCells, TheSystemClocksKeptDayIsTheLocalDay) {
+  FilledOrder o;
+  olvOrderLink link{&o.order, -1};
+  constexpr plat::FileTime kDay = 86400 * plat::kFileTimePerSecond;
+  const plat::FileTime at = (9 * 3600 + 30 * 60 + 15) * plat::kFileTimePerSecond;
+  for (int i = 0; i < 1000; ++i) {
+    const plat::FileTime before = plat::GetLocalFileTime();
+    const int64_t time = ExecutionRowTime(link, 0);
+    const plat::FileTime after = plat::GetLocalFileTime();
+    const plat::FileTime dayBefore = before - before % kDay + at;
+    const plat::FileTime dayAfter = after - after % kDay + at;
+    ASSERT_TRUE(time == dayBefore || time == dayAfter) << i << ": " << time;
+  }
+}
+
 // Past the calendar's last day a clock gives no day, and no time.
 TEST(ExecutionCells, AClockPastTheCalendarGivesNoTime) {
   plat::FakeClock clock;
