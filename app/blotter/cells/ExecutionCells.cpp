@@ -6,6 +6,7 @@
 #include "app/blotter/cells/CellTexts.h"
 #include "app/blotter/cells/olvOrderLink.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/OrderFills.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
@@ -171,6 +172,15 @@ int64_t BustRowTime(const olvOrderLink &link, int32_t index) {
   DotOrder *order = link.order;
   if (!order)
     return 0;
+  // A fill's time of day (hhmmss, its hour, minutes and seconds in range)
+  // reads back from its text ("hh:mm:ss") as itself: taken as it is, with
+  // no text made. Any other time goes the text's way, as it always did
+  // (one with milliseconds, or out of range, is refused with a log line).
+  if (const OrderFill *fill = index >= 0 && index < order->GetFillCount() ? order->GetFill(index) : nullptr) {
+    const int32_t hhmmss = fill->time;
+    if (hhmmss >= 0 && hhmmss <= 235959 && hhmmss / 100 % 100 <= 59 && hhmmss % 100 <= 59)
+      return TodayAt(hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100);
+  }
   const std::string text = order->GetFillTimeText(index);
   if (text.empty())
     return 0;

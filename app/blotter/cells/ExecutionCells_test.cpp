@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "app/blotter/cells/OrderCellContext.h"
 #include "app/blotter/cells/olvOrderLink.h"
 #include "app/blotter/cells/testing/CellTestOrder.h"
+#include "libdov/log/testing/ScopedTraceLines.h"
+#include "libdov/text/NumberReaders.h"
 #include "platform/core/Clock.h"
 
 namespace qel {
@@ -263,6 +267,61 @@ TEST(ExecutionCells, TheSystemClocksKeptDayIsTheLocalDay) {
     const plat::FileTime dayBefore = before - before % kDay + at;
     const plat::FileTime dayAfter = after - after % kDay + at;
     ASSERT_TRUE(time == dayBefore || time == dayAfter) << i << ": " << time;
+  }
+}
+
+// A bust's time taken from its fill's time of day is the one its text
+// reads as: every time, of the day's ends, minutes or seconds of 60 and
+// more, hours past the day, the millisecond form, negative and extreme
+// times, against the text read back part by part as the row read it (each
+// part 0 to 59, the hour then under 24); a text that does not read gives
+// no time and its log line, as before. Indexes past the fills give none.
+TEST(ExecutionCells, BustTimesAreTheirTextsTimes) {
+  plat::FakeClock clock;
+  plat::ScopedClock scoped{clock};
+  plat::SystemTime utc{};
+  utc.wYear = 2026;
+  utc.wMonth = 1;
+  utc.wDay = 5;
+  utc.wHour = 15;
+  clock.SetUtc(utc);
+  constexpr plat::FileTime kDay = 86400 * plat::kFileTimePerSecond;
+  const plat::FileTime now = plat::GetLocalFileTime();
+  const plat::FileTime midnight = now - now % kDay;
+  const int32_t kTimes[] = {0,      1,      59,      60,       100,       5959,      6000,     93015,
+                            235959, 235960, 236000,  239999,   240000,    245959,    595959,   999999,
+                            -1,     -93015, 9301512, 93015123, 235959999, INT32_MAX, INT32_MIN};
+  for (const int32_t time : kTimes) {
+    CellTestOrder o;
+    o.AddFill(100, 10, time, kFillBusted);
+    olvOrderLink link{&o.order, -1};
+    // The text read back part by part.
+    const std::string text = o.order.GetFillTimeText(0);
+    int64_t expected = 0;
+    bool refused = false;
+    {
+      int32_t parts[3] = {0, 0, 0};
+      std::string_view rest = text;
+      for (int32_t &part : parts) {
+        const size_t colon = rest.find(':');
+        auto read = dov::ReadInt32InRange(rest.substr(0, colon), "bust time", 0, 59);
+        if (!read) {
+          refused = true;
+          break;
+        }
+        part = *read;
+        if (colon == std::string_view::npos)
+          break;
+        rest.remove_prefix(colon + 1);
+      }
+      if (!refused && parts[0] <= 23)
+        expected = midnight + ((int64_t{parts[0]} * 60 + parts[1]) * 60 + parts[2]) * plat::kFileTimePerSecond;
+    }
+    dov::ScopedTraceLines lines;
+    EXPECT_EQ(BustRowTime(link, 0), expected) << time << " " << text;
+    EXPECT_EQ(lines.Has("bust time"), refused) << time << " " << text;
+    EXPECT_EQ(BustRowTime(link, 1), 0) << time;
+    EXPECT_EQ(BustRowTime(link, -1), 0) << time;
   }
 }
 
