@@ -1,5 +1,10 @@
 #include "app/blotter/OrderRows.h"
 
+#include <charconv>
+#include <iterator>
+#include <string_view>
+#include <typeinfo>
+
 #include "app/blotter/OrderRowHost.h"
 #include "app/blotter/cells/ExecutionCells.h"
 #include "app/blotter/cells/OrderRowCells.h"
@@ -273,6 +278,71 @@ uint32_t olvExecution::GetTextColor() {
 int32_t olvExecution::GetInt(int column) { return m_link ? ExecutionCellInt(*m_link, m_index, column) : 0; }
 
 int64_t olvExecution::GetTime(int) { return m_time; }
+
+int olvExecution::Compare(olvItem &other, int column) {
+  // The base's comparison of each cell type, but for the cells two fill
+  // rows of one order read alike.
+  switch (GetColumnCellType(column)) {
+  case olvCellType::kNone:
+    return 0;
+  case olvCellType::kTime: {
+    const int64_t a = GetTime(column);
+    const int64_t b = other.GetTime(column);
+    return a == b ? 0 : (a < b ? -1 : 1);
+  }
+  case olvCellType::kNumber: {
+    const double a = GetDouble(column);
+    const double b = other.GetDouble(column);
+    if (a == b)
+      return 0;
+    return a < b ? -1 : 1;
+  }
+  case olvCellType::kInteger:
+    if (m_link && m_link->order && IsFillRowOfMyOrder(other))
+      return CompareWithFillRowOfMyOrder(static_cast<const olvExecution &>(other), column, olvCellType::kInteger);
+    {
+      const int32_t a = GetInt(column);
+      const int32_t b = other.GetInt(column);
+      return a == b ? 0 : (a < b ? -1 : 1);
+    }
+  case olvCellType::kText:
+    if (m_link && m_link->order && IsFillRowOfMyOrder(other))
+      return CompareWithFillRowOfMyOrder(static_cast<const olvExecution &>(other), column, olvCellType::kText);
+    return olvItem::Compare(other, column);
+  }
+  return 0;
+}
+
+bool olvExecution::IsFillRowOfMyOrder(const olvItem &other) const {
+  const std::type_info &kind = typeid(other);
+  if (kind != typeid(olvExecution) && kind != typeid(olvBust))
+    return false;
+  const auto &row = static_cast<const olvExecution &>(other);
+  return row.m_link == m_link && &row.m_context == &m_context;
+}
+
+int olvExecution::CompareWithFillRowOfMyOrder(const olvExecution &row, int column, olvCellType type) const {
+  if (type == olvCellType::kInteger) {
+    // The fill's own numbers; the others are the order's or 0 in both.
+    if (column == olvColumn::kLvsQuan || column == olvColumn::kExQuan || column == olvColumn::kWorkingQuan) {
+      const int32_t a = ExecutionCellInt(*m_link, m_index, column);
+      const int32_t b = ExecutionCellInt(*m_link, row.m_index, column);
+      return a == b ? 0 : (a < b ? -1 : 1);
+    }
+    return 0;
+  }
+  if (column != olvColumn::kOrderName)
+    return 0;
+  // The order's key, a dot and the fill's number from one: the numbers'
+  // texts decide, as the whole texts would.
+  char mine[24];
+  char theirs[24];
+  const auto a = std::to_chars(std::begin(mine), std::end(mine), int64_t{m_index} + 1);
+  const auto b = std::to_chars(std::begin(theirs), std::end(theirs), int64_t{row.m_index} + 1);
+  const std::string_view textA(mine, static_cast<size_t>(a.ptr - mine));
+  const std::string_view textB(theirs, static_cast<size_t>(b.ptr - theirs));
+  return textA == textB ? 0 : olvCompareNoCase(textA, textB);
+}
 
 void olvExecution::UpdateState() { SetState(kDone); }
 

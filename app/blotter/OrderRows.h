@@ -137,6 +137,14 @@ public:
   int GetImage() override { return 14; }
   int32_t GetInt(int column) override;
   int64_t GetTime(int column) override;
+  // The base's answer, without making the cells where two fill rows of one
+  // order (executions or busts, of one cell context) read alike: every text
+  // cell but the name is the order's own, and the names differ only in the
+  // fill's number after the order's key; every number cell but the fill's
+  // own (its number and quantity) is the order's or empty. Each fill row
+  // filed under its order row is compared with the ones beside it, where
+  // they mostly tie on the order's cells and part on the name.
+  int Compare(olvItem &other, int column) override;
   int GetContextMenu() override { return 0; }
   // As the order's row: the point-and-click window, or with Shift the
   // order's details.
@@ -148,6 +156,10 @@ public:
   int32_t GetIndex() const { return m_index; }
 
 protected:
+  // Another execution or bust row of this row's order and cell context.
+  bool IsFillRowOfMyOrder(const olvItem &other) const;
+  int CompareWithFillRowOfMyOrder(const olvExecution &row, int column, olvCellType type) const;
+
   olvOrderLink *m_link;
   int32_t m_index;
   const OrderCellContext &m_context;

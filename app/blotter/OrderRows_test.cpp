@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -181,6 +182,115 @@ TEST_F(OrderRowsTest, ExecutionRowsKeepTheirFillTimesAndSortAsTheFillsRead) {
       for (olvItem *child : inserted)
         indexes.push_back(static_cast<olvExecution *>(child)->GetIndex());
       EXPECT_EQ(indexes, (std::vector<int32_t>{2, 5, 0, 1, 4, 6, 3, 7}));
+    }
+  }
+}
+
+// Fill rows compared where they read alike: every pair of rows among the
+// executions and busts of two orders (eleven fills each, so that the
+// names' numbers run past one digit: ".10" before ".2"; times, quantities,
+// prices and fill numbers alike and apart), two rows of one fill (they tie
+// on every cell), a row of the same fill made under another cell context
+// (other destination names) and the order rows themselves, on every column
+// and the three text cells past the view's columns: the comparison is the
+// base's. And the rows filed under each order row stand as a stable sort
+// by the base comparison and creation order puts them, under six header
+// clicks.
+TEST_F(OrderRowsTest, FillRowsCompareAsTheirCellsDo) {
+  // Two orders of eleven fills each, filed in the manager made now under
+  // the header clicks given.
+  const auto fileTwoOrders = [this](std::initializer_list<int> clicks) {
+    olvItemManager &manager = Manager();
+    for (int column : clicks)
+      manager.SetSortColumn(column);
+    std::vector<olvItem *> orderRows;
+    for (int o = 0; o < 2; ++o) {
+      DotOrderImpl &order = m_orders.Make({.sequence = 7 + o, .quantity = 5000});
+      order.SetRoute("ARCA");
+      olvItem *row = manager.AddOrder(order);
+      EXPECT_NE(row, nullptr);
+      if (!row)
+        break;
+      orderRows.push_back(row);
+      for (int i = 0; i < 11; ++i) {
+        auto fill = std::make_unique<OrderFill>();
+        fill->time = 93000 + (i % 3) * (o + 1);
+        fill->quantity = 100 + 50 * (i % 2);
+        fill->price = i % 4 == 0 ? 10.25 : 10;
+        fill->flags = i % 5 == 3 ? kFillBusted : 0;
+        fill->reportNumber2 = i % 3 == 0 ? 1 : order.GetFillCount() + 1;
+        order.AddFill(std::move(fill));
+        order.SetExecutedQuantity(order.GetExecutedQuantity() + 100);
+        row->Refresh();
+      }
+    }
+    return orderRows;
+  };
+  {
+    const std::vector<olvItem *> orderRows = fileTwoOrders({});
+    ASSERT_EQ(orderRows.size(), 2u);
+    olvItemManager &manager = *m_manager;
+    std::vector<olvItem *> rows = orderRows;
+    for (olvItem *row : orderRows)
+      for (int i = 0; i < row->GetChildCount(); ++i)
+        rows.push_back(row->GetChild(i));
+    ASSERT_EQ(rows.size(), 24u);
+    OrderCellContext named;
+    named.destinationNames["ARCA"] = "Archipelago";
+    olvOrderRowFactory other{named, &m_host};
+    olvItem &first = *orderRows[0];
+    std::vector<std::unique_ptr<olvItem>> loose;
+    loose.push_back(m_factory.MakeExecution(manager, first, kOlvExecution, 0));
+    loose.push_back(m_factory.MakeExecution(manager, first, kOlvExecution, 0));
+    loose.push_back(m_factory.MakeExecution(manager, first, kOlvBust, 3));
+    loose.push_back(other.MakeExecution(manager, first, kOlvExecution, 0));
+    for (const auto &row : loose)
+      rows.push_back(row.get());
+    std::vector<int> columns;
+    for (int column = 0; column < olvColumn::kViewColumnCount; ++column)
+      columns.push_back(column);
+    columns.insert(columns.end(), {olvColumn::kSide, olvColumn::kEnteringStation, olvColumn::kStation});
+    for (olvItem *a : rows)
+      for (olvItem *b : rows)
+        for (int column : columns)
+          ASSERT_EQ(a->Compare(*b, column), a->olvItem::Compare(*b, column))
+              << a->GetText(olvColumn::kOrderName) << " against " << b->GetText(olvColumn::kOrderName) << " on "
+              << column;
+    // The cells that part them: the names, the Dest cell under two contexts.
+    EXPECT_EQ(loose[0]->Compare(*loose[1], olvColumn::kOrderName), 0);
+    EXPECT_LT(loose[0]->Compare(*loose[2], olvColumn::kOrderName), 0);
+    EXPECT_NE(loose[3]->Compare(*loose[0], olvColumn::kDest), 0);
+  }
+  const std::initializer_list<int> kClicks[] = {
+      {},
+      {olvColumn::kOrderName},
+      {olvColumn::kExQuan},
+      {olvColumn::kExQuan, olvColumn::kExQuan},
+      {olvColumn::kExPrice, olvColumn::kLvsQuan},
+      {olvColumn::kTime, olvColumn::kTime},
+  };
+  for (const auto &clicks : kClicks) {
+    const std::vector<olvItem *> orderRows = fileTwoOrders(clicks);
+    olvItemManager &manager = *m_manager;
+    const auto &keys = manager.GetSortColumns();
+    const auto before = [&](olvItem *a, olvItem *b) {
+      for (size_t k = 0; k + 1 < static_cast<size_t>(olvItemManager::kSortKeyCount); ++k) {
+        const auto at = keys.begin() + static_cast<std::ptrdiff_t>(k);
+        if (std::find(keys.begin(), at, keys[k]) != at)
+          continue;
+        if (const int result = a->olvItem::Compare(*b, keys[k]); result != 0)
+          return manager.GetSortAscending()[k] ? result < 0 : result > 0;
+      }
+      return a->GetSerial() < b->GetSerial();
+    };
+    for (olvItem *row : orderRows) {
+      std::vector<olvItem *> filed;
+      for (int i = 0; i < row->GetChildCount(); ++i)
+        filed.push_back(row->GetChild(i));
+      ASSERT_EQ(filed.size(), 11u);
+      std::vector<olvItem *> sorted = filed;
+      std::sort(sorted.begin(), sorted.end(), before);
+      EXPECT_EQ(filed, sorted) << clicks.size();
     }
   }
 }

@@ -1,10 +1,12 @@
 #include "app/blotter/cells/ExecutionCells.h"
 
 #include <string_view>
+#include <typeinfo>
 
 #include "app/blotter/cells/CellTexts.h"
 #include "app/blotter/cells/olvOrderLink.h"
 #include "app/orders/DotOrder.h"
+#include "app/orders/OrderFills.h"
 #include "libdov/log/BugOut.h"
 #include "libdov/text/NumberReaders.h"
 #include "libdov/text/NumberText.h"
@@ -30,13 +32,19 @@ std::string SharedCell(DotOrder &order, int32_t index, int column, const olvOrde
   }
 }
 
-// The local day's time at hour:minute:second. A file time counts from a
-// midnight, so today's midnight is the local clock cut to its day; every
-// execution row's sort key comes through here, and a calendar round trip
-// per key was most of a fill's cost in the blotter.
-int64_t TodayAt(int32_t hour, int32_t minute, int32_t second) {
-  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-    return 0;
+// The local midnight of the clock in force, or -1 when its time gives no
+// day (before the calendar's start or past its end). A file time counts
+// from a midnight, so today's midnight is the local clock cut to its day.
+//
+// Reading the zone's offset is most of the cost (the system clock asks the
+// C library's zone tables), and every new execution row asks. The answer is
+// kept with the clock and the second of UTC it was read at: the system
+// clock's offset is a function of the whole second (zones change on whole
+// seconds), so within that second on that clock the day is the same. The
+// settable clock's offset may be set again at any moment, so its answer is
+// never kept (it reads it at no cost). Kept a thread, so readers on two
+// threads share nothing.
+plat::FileTime LocalMidnight() {
   constexpr plat::FileTime kDay = 86400 * plat::kFileTimePerSecond;
   // The calendar ends with 30827 (the conversions refuse later years).
   static const plat::FileTime kEndOfCalendar = [] {
@@ -47,11 +55,40 @@ int64_t TodayAt(int32_t hour, int32_t minute, int32_t second) {
     plat::FileTime time = 0;
     return plat::SystemTimeToFileTime(last, time) ? time + kDay : 0;
   }();
-  const plat::FileTime now = plat::GetLocalFileTime();
-  // A clock before the calendar's start or past its end gives no day.
-  if (now < 0 || now >= kEndOfCalendar)
+  const plat::Clock &clock = plat::GetClock();
+  const plat::FileTime utc = clock.UtcNow();
+  const auto midnightAt = [&] {
+    const plat::FileTime now = utc + clock.LocalOffset(utc);
+    // A clock before the calendar's start or past its end gives no day.
+    return now < 0 || now >= kEndOfCalendar ? plat::FileTime{-1} : now - now % kDay;
+  };
+  if (typeid(clock) == typeid(plat::FakeClock))
+    return midnightAt();
+  struct KeptDay {
+    const plat::Clock *clock = nullptr;
+    // The second of UTC the day was read in: [from, from + 1 s).
+    plat::FileTime from = 0;
+    plat::FileTime midnight = -1;
+  };
+  thread_local KeptDay kept;
+  if (kept.clock == &clock && utc >= kept.from && utc - kept.from < plat::kFileTimePerSecond)
+    return kept.midnight;
+  // The second's start, rounded down for times before the epoch too.
+  const plat::FileTime into = utc % plat::kFileTimePerSecond;
+  kept = {&clock, utc - (into < 0 ? into + plat::kFileTimePerSecond : into), midnightAt()};
+  return kept.midnight;
+}
+
+// The local day's time at hour:minute:second. Every execution row's sort
+// key comes through here, and a calendar round trip per key was most of a
+// fill's cost in the blotter.
+int64_t TodayAt(int32_t hour, int32_t minute, int32_t second) {
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
     return 0;
-  return now - now % kDay + ((int64_t{hour} * 60 + minute) * 60 + second) * plat::kFileTimePerSecond;
+  const plat::FileTime midnight = LocalMidnight();
+  if (midnight < 0)
+    return 0;
+  return midnight + ((int64_t{hour} * 60 + minute) * 60 + second) * plat::kFileTimePerSecond;
 }
 
 } // namespace
@@ -135,6 +172,15 @@ int64_t BustRowTime(const olvOrderLink &link, int32_t index) {
   DotOrder *order = link.order;
   if (!order)
     return 0;
+  // A fill's time of day (hhmmss, its hour, minutes and seconds in range)
+  // reads back from its text ("hh:mm:ss") as itself: taken as it is, with
+  // no text made. Any other time goes the text's way, as it always did
+  // (one with milliseconds, or out of range, is refused with a log line).
+  if (const OrderFill *fill = index >= 0 && index < order->GetFillCount() ? order->GetFill(index) : nullptr) {
+    const int32_t hhmmss = fill->time;
+    if (hhmmss >= 0 && hhmmss <= 235959 && hhmmss / 100 % 100 <= 59 && hhmmss % 100 <= 59)
+      return TodayAt(hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100);
+  }
   const std::string text = order->GetFillTimeText(index);
   if (text.empty())
     return 0;

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "app/blotter/cells/OrderCellContext.h"
 #include "app/blotter/cells/olvOrderLink.h"
 #include "app/blotter/cells/testing/CellTestOrder.h"
+#include "libdov/log/testing/ScopedTraceLines.h"
+#include "libdov/text/NumberReaders.h"
 #include "platform/core/Clock.h"
 
 namespace qel {
@@ -191,6 +195,133 @@ TEST(ExecutionCells, TimesFallOnTheLocalDay) {
         std::make_tuple(when.wYear, when.wMonth, when.wDay, when.wHour, when.wMinute, when.wSecond, when.wMilliseconds),
         std::make_tuple(c.localYear, c.localMonth, c.localDay, 9, 30, 15, 0))
         << c.year << "-" << c.month << "-" << c.day << " " << c.hour << "h offset " << c.offsetHours;
+  }
+}
+
+// The day is kept with the clock and the second it was read at: on the
+// settable clock a new offset, a new time and a new clock each give the
+// new day at once, even within one second; a clock past the calendar that
+// comes back within the day gives its times again.
+TEST(ExecutionCells, TheKeptDayFollowsTheClock) {
+  FilledOrder o;
+  olvOrderLink link{&o.order, -1};
+  plat::SystemTime utc{};
+  utc.wYear = 2026;
+  utc.wMonth = 3;
+  utc.wDay = 9;
+  utc.wHour = 22;
+  plat::FakeClock first;
+  plat::FileTime start = 0;
+  ASSERT_TRUE(plat::SystemTimeToFileTime(utc, start));
+  constexpr plat::FileTime kDay = 86400 * plat::kFileTimePerSecond;
+  const plat::FileTime midnight = start - start % kDay;
+  const plat::FileTime at = (9 * 3600 + 30 * 60 + 15) * plat::kFileTimePerSecond;
+  first.SetUtc(start);
+  {
+    plat::ScopedClock scoped{first};
+    EXPECT_EQ(ExecutionRowTime(link, 0), midnight + at);
+    // Two hours ahead: the next day, at the same second of UTC.
+    first.SetLocalOffset(2 * plat::kFileTimePerHour);
+    EXPECT_EQ(ExecutionRowTime(link, 0), midnight + kDay + at);
+    first.SetLocalOffset(0);
+    EXPECT_EQ(ExecutionRowTime(link, 0), midnight + at);
+    // Three hours on: the next day.
+    first.AdvanceMs(3 * 3600 * 1000);
+    EXPECT_EQ(ExecutionRowTime(link, 0), midnight + kDay + at);
+    // A clock past the calendar, and the first one again.
+    plat::FakeClock past;
+    plat::SystemTime last{};
+    last.wYear = 30827;
+    last.wMonth = 12;
+    last.wDay = 31;
+    last.wHour = 23;
+    past.SetUtc(last);
+    past.SetLocalOffset(2 * plat::kFileTimePerHour);
+    {
+      plat::ScopedClock scopedPast{past};
+      EXPECT_EQ(ExecutionRowTime(link, 0), 0);
+    }
+    EXPECT_EQ(ExecutionRowTime(link, 0), midnight + kDay + at);
+  }
+  // Another clock at the first one's time, 23 hours behind: its own day,
+  // the one before.
+  plat::FakeClock second;
+  second.SetUtc(start);
+  second.SetLocalOffset(-23 * plat::kFileTimePerHour);
+  plat::ScopedClock scoped{second};
+  EXPECT_EQ(ExecutionRowTime(link, 0), midnight - kDay + at);
+  EXPECT_EQ(BustRowTime(link, 2), midnight - kDay + (9 * 3600 + 45 * 60) * plat::kFileTimePerSecond);
+}
+
+// On the system clock the kept day is the local clock's: every time read
+// over a run of calls is one the local clock's day gives at that moment.
+TEST(ExecutionCells, TheSystemClocksKeptDayIsTheLocalDay) {
+  FilledOrder o;
+  olvOrderLink link{&o.order, -1};
+  constexpr plat::FileTime kDay = 86400 * plat::kFileTimePerSecond;
+  const plat::FileTime at = (9 * 3600 + 30 * 60 + 15) * plat::kFileTimePerSecond;
+  for (int i = 0; i < 1000; ++i) {
+    const plat::FileTime before = plat::GetLocalFileTime();
+    const int64_t time = ExecutionRowTime(link, 0);
+    const plat::FileTime after = plat::GetLocalFileTime();
+    const plat::FileTime dayBefore = before - before % kDay + at;
+    const plat::FileTime dayAfter = after - after % kDay + at;
+    ASSERT_TRUE(time == dayBefore || time == dayAfter) << i << ": " << time;
+  }
+}
+
+// A bust's time taken from its fill's time of day is the one its text
+// reads as: every time, of the day's ends, minutes or seconds of 60 and
+// more, hours past the day, the millisecond form, negative and extreme
+// times, against the text read back part by part as the row read it (each
+// part 0 to 59, the hour then under 24); a text that does not read gives
+// no time and its log line, as before. Indexes past the fills give none.
+TEST(ExecutionCells, BustTimesAreTheirTextsTimes) {
+  plat::FakeClock clock;
+  plat::ScopedClock scoped{clock};
+  plat::SystemTime utc{};
+  utc.wYear = 2026;
+  utc.wMonth = 1;
+  utc.wDay = 5;
+  utc.wHour = 15;
+  clock.SetUtc(utc);
+  constexpr plat::FileTime kDay = 86400 * plat::kFileTimePerSecond;
+  const plat::FileTime now = plat::GetLocalFileTime();
+  const plat::FileTime midnight = now - now % kDay;
+  const int32_t kTimes[] = {0,      1,      59,      60,       100,       5959,      6000,     93015,
+                            235959, 235960, 236000,  239999,   240000,    245959,    595959,   999999,
+                            -1,     -93015, 9301512, 93015123, 235959999, INT32_MAX, INT32_MIN};
+  for (const int32_t time : kTimes) {
+    CellTestOrder o;
+    o.AddFill(100, 10, time, kFillBusted);
+    olvOrderLink link{&o.order, -1};
+    // The text read back part by part.
+    const std::string text = o.order.GetFillTimeText(0);
+    int64_t expected = 0;
+    bool refused = false;
+    {
+      int32_t parts[3] = {0, 0, 0};
+      std::string_view rest = text;
+      for (int32_t &part : parts) {
+        const size_t colon = rest.find(':');
+        auto read = dov::ReadInt32InRange(rest.substr(0, colon), "bust time", 0, 59);
+        if (!read) {
+          refused = true;
+          break;
+        }
+        part = *read;
+        if (colon == std::string_view::npos)
+          break;
+        rest.remove_prefix(colon + 1);
+      }
+      if (!refused && parts[0] <= 23)
+        expected = midnight + ((int64_t{parts[0]} * 60 + parts[1]) * 60 + parts[2]) * plat::kFileTimePerSecond;
+    }
+    dov::ScopedTraceLines lines;
+    EXPECT_EQ(BustRowTime(link, 0), expected) << time << " " << text;
+    EXPECT_EQ(lines.Has("bust time"), refused) << time << " " << text;
+    EXPECT_EQ(BustRowTime(link, 1), 0) << time;
+    EXPECT_EQ(BustRowTime(link, -1), 0) << time;
   }
 }
 
