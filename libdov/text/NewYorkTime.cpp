@@ -24,10 +24,12 @@ FileTime GetUtcFileTime() { return plat::GetSystemTimeAsFileTime(); }
 
 int GetNewYorkUtcOffset() { return GetNewYorkUtcOffsetAt(GetUtcFileTime()); }
 
+namespace {
+
 // The United States rule on the UTC calendar: daylight time from 07:00 UTC of
 // the second Sunday of March to 06:00 UTC of the first Sunday of November
 // (2:00 a.m. New York time on both days).
-int GetNewYorkUtcOffsetAt(FileTime utc) {
+int NewYorkUtcOffsetByRule(FileTime utc) {
   const plat::SystemTime st = ToRecord(utc);
   const int month = st.wMonth;
   const int day = st.wDay;
@@ -49,6 +51,29 @@ int GetNewYorkUtcOffsetAt(FileTime utc) {
     return day > dow ? -5 : -4;
   }
   return -5;
+}
+
+// The rule changes only on a whole UTC hour: the offset of the hour the last
+// instant fell in, one a thread.
+struct KeptNewYorkOffset {
+  int64_t hour = -1;
+  int offset = 0;
+};
+
+thread_local KeptNewYorkOffset t_newYorkOffset;
+
+} // namespace
+
+int GetNewYorkUtcOffsetAt(FileTime utc) {
+  if (utc < 0)
+    return NewYorkUtcOffsetByRule(utc);
+  const int64_t hour = utc / plat::kFileTimePerHour;
+  KeptNewYorkOffset &kept = t_newYorkOffset;
+  if (kept.hour != hour) {
+    kept.offset = NewYorkUtcOffsetByRule(utc);
+    kept.hour = hour;
+  }
+  return kept.offset;
 }
 
 FileTime GetLocalNewYorkFileTime() {

@@ -1,6 +1,12 @@
 #include "libdov/text/NewYorkTime.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/core/Clock.h"
 
@@ -44,6 +50,39 @@ TEST(NewYorkOffset, FollowsTheDaylightSavingRule) {
   for (const auto &c : cases) {
     EXPECT_EQ(GetNewYorkUtcOffsetAt(Utc(c.y, c.mo, c.d, c.h, c.mi)), c.offset) << c.why;
   }
+}
+
+// The offset kept for an hour against the New York zone of the C library,
+// hour by hour and at the minutes either side of each change from 2025 to
+// 2027, read forwards, backwards and alternating between far instants.
+TEST(NewYorkOffset, KeptOffsetAgreesWithTheNewYorkZoneAtEveryInstant) {
+  std::optional<std::string> old;
+  if (const char *tz = getenv("TZ"))
+    old = tz;
+  setenv("TZ", "America/New_York", 1);
+  tzset();
+  const plat::FileTime from = Utc(2025, 1, 1, 0, 0), to = Utc(2028, 1, 1, 0, 0);
+  std::vector<plat::FileTime> instants;
+  for (plat::FileTime at = from; at < to; at += plat::kFileTimePerHour) {
+    instants.push_back(at);
+    if (plat::LocalOffsetOfZone(at) != plat::LocalOffsetOfZone(at + plat::kFileTimePerHour)) {
+      for (const int seconds : {-61, -1, 0, 1, 3599, 3600, 3601})
+        instants.push_back(at + plat::kFileTimePerHour + seconds * plat::kFileTimePerSecond);
+    }
+  }
+  const size_t count = instants.size();
+  for (size_t i = count; i-- > 0;)
+    instants.push_back(instants[i]);
+  for (size_t i = 0; i < count; ++i)
+    instants.push_back(instants[i % 2 ? i : count - 1 - i]);
+  for (const plat::FileTime at : instants) {
+    EXPECT_EQ(GetNewYorkUtcOffsetAt(at) * plat::kFileTimePerHour, plat::LocalOffsetOfZone(at)) << at;
+  }
+  if (old)
+    setenv("TZ", old->c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }
 
 class NewYorkClockTest : public ::testing::Test {
