@@ -44,6 +44,17 @@ int TwoDigits(std::string_view token, size_t at) {
 // A header number: the whole token read with its range, so the queue and
 // sender name the peer in a refusal.
 int32_t NumberOf(std::string_view token, const char *field, const RouterMessageHeader &header, int32_t low = 0) {
+  // The usual token: absent, or a few digits that are in every range.
+  if (token.empty())
+    return 0;
+  if (token.size() <= 9 && token[0] >= '0' && token[0] <= '9') {
+    int32_t value = 0;
+    size_t at = 0;
+    for (; at < token.size() && token[at] >= '0' && token[at] <= '9'; ++at)
+      value = value * 10 + (token[at] - '0');
+    if (value >= low)
+      return value;
+  }
   // Every router message has two: the peer's name and a text of the token are
   // made only for the log line of a number out of range.
   const SessionNumberRead read = ReadSessionNumber(token, low);
@@ -53,17 +64,20 @@ int32_t NumberOf(std::string_view token, const char *field, const RouterMessageH
   return SessionNumber(text.c_str(), field, header.queue_name + " " + header.sender_name, nullptr, low);
 }
 
-// The header line's tokens, read in one walk: a token ends at a space, at the
-// line's end or at the end of the part read.
+// The header line's tokens, read in one walk: the line's end found once, a
+// token ends at a space or at it.
 class HeaderTokens {
 public:
-  HeaderTokens(const char *text, size_t length) : m_at(text), m_end(text + length) {}
+  HeaderTokens(const char *text, size_t length) : m_at(text) {
+    const void *newline = memchr(text, '\n', length);
+    m_end = newline != nullptr ? static_cast<const char *>(newline) : text + length;
+  }
 
   std::string_view Next() {
     SkipSpaces();
     const char *start = m_at;
-    while (m_at != m_end && *m_at != ' ' && *m_at != '\n')
-      ++m_at;
+    const void *space = memchr(m_at, ' ', static_cast<size_t>(m_end - m_at));
+    m_at = space != nullptr ? static_cast<const char *>(space) : m_end;
     return {start, static_cast<size_t>(m_at - start)};
   }
 
@@ -71,8 +85,7 @@ public:
   // carriage returns and spaces.
   std::string_view Rest() {
     SkipSpaces();
-    const void *newline = memchr(m_at, '\n', static_cast<size_t>(m_end - m_at));
-    const char *end = newline != nullptr ? static_cast<const char *>(newline) : m_end;
+    const char *end = m_end;
     while (end != m_at && (end[-1] == '\r' || end[-1] == ' '))
       --end;
     return {m_at, static_cast<size_t>(end - m_at)};
