@@ -92,6 +92,11 @@ FileTime GetLocalTimeZoneBias() {
 }
 
 FileTime PackDateTimeFields(int yy, int month, int day, int hour, int minute, int second) {
+  // A field beyond its calendar range is refused here: narrowed into the
+  // record's 16 bits it could wrap onto a real date.
+  if (yy < 0 || yy > 28827 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
+      minute > 59 || second < 0 || second > 59)
+    return 0;
   plat::SystemTime st;
   st.wYear = static_cast<uint16_t>(2000 + yy);
   st.wMonth = static_cast<uint16_t>(month);
@@ -100,7 +105,7 @@ FileTime PackDateTimeFields(int yy, int month, int day, int hour, int minute, in
   st.wMinute = static_cast<uint16_t>(minute);
   st.wSecond = static_cast<uint16_t>(second);
   FileTime ft = 0;
-  if (yy < 0 || !plat::SystemTimeToFileTime(st, ft))
+  if (!plat::SystemTimeToFileTime(st, ft))
     return 0;
   return ft;
 }

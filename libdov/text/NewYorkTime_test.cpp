@@ -137,6 +137,21 @@ TEST_F(NewYorkClockTest, TicketStampUsesNewYorkDateAndTime) {
 TEST(PackDateTimeFields, PacksWithoutZoneChange) {
   EXPECT_EQ(PackDateTimeFields(18, 3, 5, 9, 30, 0), Utc(2018, 3, 5, 9, 30));
   EXPECT_EQ(PackDateTimeFields(18, 13, 5, 9, 30, 0), 0);
+  // Fields that would wrap onto a real date in the record's 16 bits are
+  // refused, as is every field out of its range.
+  struct Case {
+    int yy, month, day, hour, minute, second;
+  } refused[] = {
+      {65562, 3, 5, 9, 30, 0}, {18, 65539, 5, 9, 30, 0}, {18, 3, 65541, 9, 30, 0}, {18, 3, 5, 65545, 30, 0},
+      {18, 3, 5, 9, 65566, 0}, {18, 3, 5, 9, 30, 65536}, {-1, 3, 5, 9, 30, 0},     {18, -65533, 5, 9, 30, 0},
+      {18, 3, 5, -1, 30, 0},   {18, 3, 5, 24, 0, 0},     {18, 2, 30, 0, 0, 0},     {28828, 1, 1, 0, 0, 0},
+  };
+  for (const Case &c : refused) {
+    EXPECT_EQ(PackDateTimeFields(c.yy, c.month, c.day, c.hour, c.minute, c.second), 0)
+        << c.yy << " " << c.month << " " << c.day << " " << c.hour << " " << c.minute << " " << c.second;
+  }
+  EXPECT_EQ(PackDateTimeFields(28827, 12, 31, 23, 59, 59), Utc(30827, 12, 31, 23, 59, 59));
+  EXPECT_EQ(PackDateTimeFields(0, 1, 1, 0, 0, 0), Utc(2000, 1, 1, 0, 0));
 }
 
 } // namespace
