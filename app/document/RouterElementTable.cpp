@@ -1,5 +1,6 @@
 #include "app/document/RouterElementTable.h"
 
+#include <algorithm>
 #include <string>
 
 #include "libdov/log/BugOut.h"
@@ -10,6 +11,17 @@ namespace {
 // The tags are ASCII: folding only A-Z keeps the look-up of every router
 // message free of the locale's tolower, which took a third of the intake.
 char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+constexpr size_t kHeadBytes = 8;
+
+// The first bytes of a text (at most eight), folded, packed first byte lowest.
+uint64_t FoldedHead(std::string_view text) {
+  uint64_t head = 0;
+  const size_t count = std::min(text.size(), kHeadBytes);
+  for (size_t i = 0; i < count; ++i)
+    head |= static_cast<uint64_t>(static_cast<unsigned char>(FoldAscii(text[i]))) << (8 * i);
+  return head;
+}
 
 } // namespace
 
@@ -40,6 +52,9 @@ bool RouterElementTable::Add(RouterElementRow row) {
   std::string folded(prefix);
   for (char &c : folded)
     c = FoldAscii(c);
+  const size_t headBytes = std::min(folded.size(), kHeadBytes);
+  m_heads.push_back(
+      {FoldedHead(folded), headBytes == kHeadBytes ? ~uint64_t{0} : (uint64_t{1} << (8 * headBytes)) - 1});
   m_foldedPrefixes.push_back(std::move(folded));
   m_rows.push_back(std::move(row));
   return true;
@@ -63,11 +78,12 @@ bool RouterElementTable::ApplyLine(char kind, const RouterMessage &message) cons
 }
 
 const RouterElementRow *RouterElementTable::Find(std::string_view text, size_t &from) const {
+  const uint64_t head = FoldedHead(text);
   for (size_t i = from; i < m_rows.size(); ++i) {
     const std::string &prefix = m_foldedPrefixes[i];
-    if (text.size() < prefix.size())
+    if (text.size() < prefix.size() || (head & m_heads[i].mask) != m_heads[i].bytes)
       continue;
-    size_t same = 0;
+    size_t same = std::min(prefix.size(), kHeadBytes);
     while (same < prefix.size() && FoldAscii(text[same]) == prefix[same])
       ++same;
     if (same == prefix.size()) {

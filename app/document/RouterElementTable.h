@@ -3,6 +3,7 @@
 // each module adds the rows of the elements it owns through its context,
 // and the intake looks a message's tag up here. Adding an element kind
 // touches only the module that owns its state.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -36,6 +37,14 @@ private:
   // Each row's prefix folded to lower case: every element message is
   // compared with every row.
   std::vector<std::string> m_foldedPrefixes;
+  // Each folded prefix's first eight bytes packed into a word, and the mask
+  // of the bytes it has: a row whose head differs from the text's is passed
+  // over with one compare.
+  struct PrefixHead {
+    uint64_t bytes = 0;
+    uint64_t mask = 0;
+  };
+  std::vector<PrefixHead> m_heads;
   std::map<char, std::function<void(const RouterMessage &message)>> m_lines;
 };
 

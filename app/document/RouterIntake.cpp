@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstring>
 #include <exception>
 
@@ -73,7 +74,17 @@ RouterIntake::RouterIntake(RouterIntakeRoles roles, RouterAppliers &appliers, co
     : m_roles(roles), m_appliers(&appliers), m_elements(elements), m_store(store), m_inFlight(inFlight) {}
 
 std::string RouterIntake::MessageKey(const dov::RouterMessageHeader &header) {
-  return header.queue_name + "-" + std::to_string(header.number);
+  // Written in one piece: the queue's name is at most 15 characters as the
+  // header is read, and the key of a usual queue fits the string itself.
+  char key[16 + 1 + 11];
+  const std::string &queue = header.queue_name;
+  if (queue.size() > 16)
+    return queue + "-" + std::to_string(header.number);
+  memcpy(key, queue.data(), queue.size());
+  char *out = key + queue.size();
+  *out++ = '-';
+  out = std::to_chars(out, key + sizeof key, header.number).ptr;
+  return std::string(key, static_cast<size_t>(out - key));
 }
 
 void RouterIntake::LoadSkipLists(const std::string &skip, const std::string &skipToday, const std::string &bookSkip,

@@ -26,6 +26,32 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
+// The message key as it was made before it was written in one piece, against
+// queue names of every length (the longest a header gives and longer), bytes
+// a peer could send, and numbers at their ends.
+TEST(RouterIntakeKey, MessageKeyIsTheQueueAndNumberAsBefore) {
+  const std::string queues[] = {"",
+                                "Q",
+                                "QUE1",
+                                "ORDERS",
+                                std::string(15, 'Q'),
+                                std::string(16, 'R'),
+                                std::string(17, 'S'),
+                                std::string(40, 'T'),
+                                std::string("Q\0E", 3),
+                                "sp ace-",
+                                "\xff\x80"};
+  const int32_t numbers[] = {0, 1, 9, 10, 42, 99999, 100000, -1, -10, 2147483647, -2147483647 - 1};
+  for (const std::string &queue : queues) {
+    for (const int32_t number : numbers) {
+      dov::RouterMessageHeader header;
+      header.queue_name = queue;
+      header.number = number;
+      EXPECT_EQ(RouterIntake::MessageKey(header), queue + "-" + std::to_string(number)) << queue << " " << number;
+    }
+  }
+}
+
 class FakeIntakeHost : public RouterIntakeHost {
 public:
   std::string GetStationId() const override { return "STA1"; }

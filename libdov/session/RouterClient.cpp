@@ -36,7 +36,7 @@ int TwoDigits(std::string_view token, size_t at) {
   if (token.size() < at + 2)
     return 0;
   const char a = token[at], b = token[at + 1];
-  if (!isdigit(static_cast<unsigned char>(a)) || !isdigit(static_cast<unsigned char>(b)))
+  if (a < '0' || a > '9' || b < '0' || b > '9')
     return 0;
   return (a - '0') * 10 + (b - '0');
 }
@@ -44,14 +44,93 @@ int TwoDigits(std::string_view token, size_t at) {
 // A header number: the whole token read with its range, so the queue and
 // sender name the peer in a refusal.
 int32_t NumberOf(std::string_view token, const char *field, const RouterMessageHeader &header, int32_t low = 0) {
-  const std::string text(token);
-  // Every router message has two: the peer's name is made only for the log
-  // line of a number out of range.
-  const SessionNumberRead read = ReadSessionNumber(text.c_str(), low);
+  // The usual token: absent, or a few digits that are in every range.
+  if (token.empty())
+    return 0;
+  if (token.size() <= 9 && token[0] >= '0' && token[0] <= '9') {
+    int32_t value = 0;
+    size_t at = 0;
+    for (; at < token.size() && token[at] >= '0' && token[at] <= '9'; ++at)
+      value = value * 10 + (token[at] - '0');
+    if (value >= low)
+      return value;
+  }
+  // Every router message has two: the peer's name and a text of the token are
+  // made only for the log line of a number out of range.
+  const SessionNumberRead read = ReadSessionNumber(token, low);
   if (!read.out_of_range)
     return read.value;
+  const std::string text(token);
   return SessionNumber(text.c_str(), field, header.queue_name + " " + header.sender_name, nullptr, low);
 }
+
+// The header line's tokens, read in one walk: the line's end found once, a
+// token ends at a space or at it.
+class HeaderTokens {
+public:
+  HeaderTokens(const char *text, size_t length) : m_at(text) {
+    const void *newline = memchr(text, '\n', length);
+    m_end = newline != nullptr ? static_cast<const char *>(newline) : text + length;
+  }
+
+  std::string_view Next() {
+    SkipSpaces();
+    const char *start = m_at;
+    const void *space = memchr(m_at, ' ', static_cast<size_t>(m_end - m_at));
+    m_at = space != nullptr ? static_cast<const char *>(space) : m_end;
+    return {start, static_cast<size_t>(m_at - start)};
+  }
+
+  // What follows the tokens read, to the line's end, without its trailing
+  // carriage returns and spaces.
+  std::string_view Rest() {
+    SkipSpaces();
+    const char *end = m_end;
+    while (end != m_at && (end[-1] == '\r' || end[-1] == ' '))
+      --end;
+    return {m_at, static_cast<size_t>(end - m_at)};
+  }
+
+private:
+  void SkipSpaces() {
+    while (m_at != m_end && *m_at == ' ')
+      ++m_at;
+  }
+
+  const char *m_at;
+  const char *m_end;
+};
+
+} // namespace
+
+RouterMessageHeader ParseRouterMessageHeader(const char *text, int length) {
+  RouterMessageHeader header;
+  if (text == nullptr || length <= 0)
+    return header;
+  HeaderTokens tokens(text, std::min<size_t>(static_cast<size_t>(length), kHeaderScan));
+  const std::string_view queue = tokens.Next();
+  header.queue_name.assign(queue.data(), std::min<size_t>(queue.size(), 15));
+  const std::string_view sender = tokens.Next();
+  header.sender_name.assign(sender.data(), std::min<size_t>(sender.size(), 15));
+  header.number = NumberOf(tokens.Next(), "header message", header);
+  const std::string_view type = tokens.Next();
+  header.type = type.empty() ? 0 : type[0];
+  const std::string_view date = tokens.Next();
+  header.month = TwoDigits(date, 0);
+  header.day = TwoDigits(date, 2);
+  header.year = TwoDigits(date, 4);
+  const std::string_view time = tokens.Next();
+  header.hour = TwoDigits(time, 0);
+  header.minute = TwoDigits(time, 2);
+  header.second = TwoDigits(time, 4);
+  // A signed field of its own: any 32-bit value.
+  header.trailing_number = NumberOf(tokens.Next(), "header trailing", header, std::numeric_limits<int32_t>::min());
+  const std::string_view rest = tokens.Rest();
+  header.trailing_text.assign(rest.data(), std::min<size_t>(rest.size(), 255));
+  return header;
+}
+
+namespace {
 
 bool NewYorkDate(int days_back, plat::SystemTime &out) {
   plat::FileTime now = GetLocalNewYorkFileTime();
@@ -69,45 +148,6 @@ std::string DateCode(const plat::SystemTime &date) {
 }
 
 } // namespace
-
-RouterMessageHeader ParseRouterMessageHeader(const char *text, int length) {
-  RouterMessageHeader header;
-  if (text == nullptr || length <= 0)
-    return header;
-  std::string_view scan(text, std::min<size_t>(static_cast<size_t>(length), kHeaderScan));
-  scan = scan.substr(0, scan.find('\n'));
-  size_t pos = 0;
-  auto next = [&]() -> std::string_view {
-    while (pos < scan.size() && scan[pos] == ' ')
-      ++pos;
-    const size_t start = pos;
-    while (pos < scan.size() && scan[pos] != ' ')
-      ++pos;
-    return scan.substr(start, pos - start);
-  };
-  header.queue_name = std::string(next().substr(0, 15));
-  header.sender_name = std::string(next().substr(0, 15));
-  header.number = NumberOf(next(), "header message", header);
-  const std::string_view type = next();
-  header.type = type.empty() ? 0 : type[0];
-  const std::string_view date = next();
-  header.month = TwoDigits(date, 0);
-  header.day = TwoDigits(date, 2);
-  header.year = TwoDigits(date, 4);
-  const std::string_view time = next();
-  header.hour = TwoDigits(time, 0);
-  header.minute = TwoDigits(time, 2);
-  header.second = TwoDigits(time, 4);
-  // A signed field of its own: any 32-bit value.
-  header.trailing_number = NumberOf(next(), "header trailing", header, std::numeric_limits<int32_t>::min());
-  while (pos < scan.size() && scan[pos] == ' ')
-    ++pos;
-  std::string_view rest = scan.substr(pos);
-  while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' '))
-    rest.remove_suffix(1);
-  header.trailing_text = std::string(rest.substr(0, 255));
-  return header;
-}
 
 plat::FileTime SystemTimeRecordToFileTime(const RouterMessageHeader *header) {
   if (header == nullptr)

@@ -3,10 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "libdov/log/BugOut.h"
+#include "libdov/session/SessionNumber.h"
 #include "libdov/session/SessionRegistry.h"
 #include "libdov/settings/IniSettings.h"
 #include "platform/core/File.h"
@@ -121,6 +126,115 @@ TEST_F(RouterClientTest, HeaderLineTokens) {
   // Only the first 319 characters count.
   const std::string long_line = "Q S 1 A 031226 093000 5 " + std::string(400, 't');
   EXPECT_EQ(ParseRouterMessageHeader(long_line.data(), static_cast<int>(long_line.size())).trailing_text.size(), 255u);
+}
+
+// The header line as it was read before it was read in one walk: the part
+// read cut at its first line end, split into tokens, every number read from a
+// text of its own.
+RouterMessageHeader HeaderReadAsBefore(const char *text, int length) {
+  RouterMessageHeader header;
+  if (text == nullptr || length <= 0)
+    return header;
+  std::string_view scan(text, std::min<size_t>(static_cast<size_t>(length), 319));
+  scan = scan.substr(0, scan.find('\n'));
+  size_t pos = 0;
+  auto next = [&]() -> std::string_view {
+    while (pos < scan.size() && scan[pos] == ' ')
+      ++pos;
+    const size_t start = pos;
+    while (pos < scan.size() && scan[pos] != ' ')
+      ++pos;
+    return scan.substr(start, pos - start);
+  };
+  auto twoDigits = [](std::string_view token, size_t at) {
+    if (token.size() < at + 2 || !isdigit(static_cast<unsigned char>(token[at])) ||
+        !isdigit(static_cast<unsigned char>(token[at + 1])))
+      return 0;
+    return (token[at] - '0') * 10 + (token[at + 1] - '0');
+  };
+  auto number = [](std::string_view token, int32_t low) {
+    return ReadSessionNumber(std::string(token).c_str(), low).value;
+  };
+  header.queue_name = std::string(next().substr(0, 15));
+  header.sender_name = std::string(next().substr(0, 15));
+  header.number = number(next(), 0);
+  const std::string_view type = next();
+  header.type = type.empty() ? 0 : type[0];
+  const std::string_view date = next();
+  header.month = twoDigits(date, 0);
+  header.day = twoDigits(date, 2);
+  header.year = twoDigits(date, 4);
+  const std::string_view time = next();
+  header.hour = twoDigits(time, 0);
+  header.minute = twoDigits(time, 2);
+  header.second = twoDigits(time, 4);
+  header.trailing_number = number(next(), std::numeric_limits<int32_t>::min());
+  while (pos < scan.size() && scan[pos] == ' ')
+    ++pos;
+  std::string_view rest = scan.substr(pos);
+  while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' '))
+    rest.remove_suffix(1);
+  header.trailing_text = std::string(rest.substr(0, 255));
+  return header;
+}
+
+// Every header kind the router sends and the odd ones a peer could, read the
+// one-walk way and the way before: the same fields, to the byte.
+TEST_F(RouterClientTest, HeaderReadInOneWalkAsBefore) {
+  const std::string longName(40, 'N');
+  const std::string longText(400, 't');
+  const std::string cases[] = {
+      "ORDERS RTR 1 X 122926 093000\nbody",
+      "ORDERS RTR 299999 A 122926 093000\nNYSE RTR 299999 A 122926 093000\n",
+      "QUE1 BRANCH1 00042 A 031226 093015\r\nbody",
+      "QUE1 BR 7 Rx 123199 235959 88 some text here\nbody",
+      "QUE1 BR 7 R 123199 235959 -88 text with  double  spaces   \r \r\nbody",
+      "QUE1 BR 7 A 031226\n99 trailing on the body line",
+      "QUE1 BR 7 A 031226 093015 +12 plus\n",
+      "QUE1 BR 7 A 031226 093015 12abc 34\n",
+      "QUE1 BR 0x10 A 0312 0930\n",
+      "QUE1 BR -5 A 1A1226 09x015\n",
+      "QUE1 BR 99999999999999999999999999 A 031226 093015 -99999999999999999999\n",
+      "QUE1 BR 2147483647 A 031226 093015 -2147483648\n",
+      "   QUE1    BR   7   A   031226   093015   5   \n",
+      "QUE1\tTAB BR\t7 \t7 A 031226 093015 \t-3 tabbed\ttext\n",
+      "QUE1 BR 7\r A\r 031226\r 093015\r 5\r\n",
+      "Q\n",
+      "\n",
+      " ",
+      "",
+      "QUE1 BR 7 A 031226 093015 1 " + longText,
+      "QUE1 BR 7 A 031226 093015 1 " + longText + "\nmore",
+      longName + " " + longName + " 7 A 031226 093015",
+      longName + longName + longName + longName + longName + longName + longName + longName + " 7 A",
+      "AVERYLONGQUEUENAMEINDEED B",
+      std::string("QUE1 BR 7\0 A 031226 093015 4\0 nul\0inside\n", 42),
+      std::string("QU\0E BR 7 A 031226 093015\n", 27),
+  };
+  for (const std::string &text : cases) {
+    for (const int length : {static_cast<int>(text.size()), static_cast<int>(text.size()) / 2, 319, 318, 20, 1}) {
+      if (length > static_cast<int>(text.size()) || length <= 0)
+        continue;
+      const RouterMessageHeader now = ParseRouterMessageHeader(text.data(), length);
+      const RouterMessageHeader before = HeaderReadAsBefore(text.data(), length);
+      const std::string what = text.substr(0, 60) + " (" + std::to_string(length) + ")";
+      EXPECT_EQ(now.queue_name, before.queue_name) << what;
+      EXPECT_EQ(now.sender_name, before.sender_name) << what;
+      EXPECT_EQ(now.number, before.number) << what;
+      EXPECT_EQ(now.type, before.type) << what;
+      EXPECT_EQ(now.month, before.month) << what;
+      EXPECT_EQ(now.day, before.day) << what;
+      EXPECT_EQ(now.year, before.year) << what;
+      EXPECT_EQ(now.hour, before.hour) << what;
+      EXPECT_EQ(now.minute, before.minute) << what;
+      EXPECT_EQ(now.second, before.second) << what;
+      EXPECT_EQ(now.millisecond, before.millisecond) << what;
+      EXPECT_EQ(now.trailing_number, before.trailing_number) << what;
+      EXPECT_EQ(now.trailing_text, before.trailing_text) << what;
+    }
+  }
+  EXPECT_EQ(ParseRouterMessageHeader(nullptr, 5).queue_name, "");
+  EXPECT_EQ(ParseRouterMessageHeader("Q S 1", -1).queue_name, "");
 }
 
 TEST_F(RouterClientTest, HeaderNumbersOutOfRangeReadAsZeroAndNameThePeer) {

@@ -1,7 +1,6 @@
 #include "libdov/session/SessionNumber.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "libdov/log/BugOut.h"
@@ -16,21 +15,26 @@ constexpr uint64_t kSaturated = uint64_t{1} << 40;
 
 } // namespace
 
-SessionNumberRead ReadSessionNumber(const char *text, int32_t low, int32_t high) {
+namespace {
+
+bool IsLeadingBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The number at p, read up to end (a text's terminating NUL stops it as any
+// other character that is not a digit).
+SessionNumberRead ReadBounded(const char *text, const char *end, int32_t low, int32_t high) {
   SessionNumberRead read;
   read.end = text;
-  if (text == nullptr)
-    return read;
   const char *p = text;
-  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
+  while (p != end && IsLeadingBlank(*p))
     ++p;
   bool negative = false;
-  if (*p == '+' || *p == '-')
+  if (p != end && (*p == '+' || *p == '-'))
     negative = *p++ == '-';
-  if (!isdigit(static_cast<unsigned char>(*p)))
+  if (p == end || !IsDigit(*p))
     return read;
   uint64_t magnitude = 0;
-  for (; isdigit(static_cast<unsigned char>(*p)); ++p) {
+  for (; p != end && IsDigit(*p); ++p) {
     if (magnitude < kSaturated)
       magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
   }
@@ -43,6 +47,21 @@ SessionNumberRead ReadSessionNumber(const char *text, int32_t low, int32_t high)
   }
   read.value = static_cast<int32_t>(value);
   return read;
+}
+
+} // namespace
+
+SessionNumberRead ReadSessionNumber(const char *text, int32_t low, int32_t high) {
+  if (text == nullptr) {
+    SessionNumberRead read;
+    read.end = text;
+    return read;
+  }
+  return ReadBounded(text, nullptr, low, high);
+}
+
+SessionNumberRead ReadSessionNumber(std::string_view text, int32_t low, int32_t high) {
+  return ReadBounded(text.data(), text.data() + text.size(), low, high);
 }
 
 int32_t SessionNumber(const char *text, const char *field, const std::string &peer, const char **end, int32_t low,

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace dov {
 
@@ -22,6 +23,9 @@ struct SessionNumberRead {
 };
 
 SessionNumberRead ReadSessionNumber(const char *text, int32_t low = 0, int32_t high = kMaxSessionNumber);
+// The same read of a text that need not end in a NUL: it stops at the view's
+// end as at any character that is not a digit.
+SessionNumberRead ReadSessionNumber(std::string_view text, int32_t low = 0, int32_t high = kMaxSessionNumber);
 
 // As ReadSessionNumber; an out-of-range number is logged at level 1 with the
 // field's name and the peer.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "libdov/log/BugOut.h"
 #include "libdov/settings/IniSettings.h"
@@ -43,7 +44,38 @@ TEST(SessionNumberTest, ReadsOnceWithinItsRange) {
     EXPECT_EQ(read.digits, c.digits) << c.text;
     EXPECT_EQ(read.out_of_range, c.out_of_range) << c.text;
     EXPECT_EQ(static_cast<size_t>(read.end - c.text), c.consumed) << c.text;
+    // The same text as a view reads the same.
+    const SessionNumberRead view = ReadSessionNumber(std::string_view(c.text));
+    EXPECT_EQ(view.value, read.value) << c.text;
+    EXPECT_EQ(view.digits, read.digits) << c.text;
+    EXPECT_EQ(view.out_of_range, read.out_of_range) << c.text;
+    EXPECT_EQ(view.end, read.end) << c.text;
   }
+  // A view stops at its end, not at the text's.
+  struct Cut {
+    std::string_view text;
+    int32_t value;
+    bool digits;
+    size_t consumed;
+  } cuts[] = {
+      {std::string_view("12345", 3), 123, true, 3},
+      {std::string_view("  +", 2), 0, false, 0},
+      {std::string_view("-7", 1), 0, false, 0},
+      {std::string_view("9", 0), 0, false, 0},
+      {std::string_view("4\0"
+                        "2",
+                        3),
+       4, true, 1},
+      {std::string_view(" \t\r8x", 4), 8, true, 4},
+  };
+  for (const Cut &c : cuts) {
+    const SessionNumberRead read = ReadSessionNumber(c.text);
+    EXPECT_EQ(read.value, c.value) << c.text;
+    EXPECT_EQ(read.digits, c.digits) << c.text;
+    EXPECT_FALSE(read.out_of_range) << c.text;
+    EXPECT_EQ(static_cast<size_t>(read.end - c.text.data()), c.consumed) << c.text;
+  }
+  EXPECT_TRUE(ReadSessionNumber(std::string_view("-1")).out_of_range);
   // A field with a range of its own.
   EXPECT_EQ(ReadSessionNumber("-2147483648", INT32_MIN).value, INT32_MIN);
   EXPECT_TRUE(ReadSessionNumber("100", 0, 99).out_of_range);

@@ -24,10 +24,12 @@ FileTime GetUtcFileTime() { return plat::GetSystemTimeAsFileTime(); }
 
 int GetNewYorkUtcOffset() { return GetNewYorkUtcOffsetAt(GetUtcFileTime()); }
 
+namespace {
+
 // The United States rule on the UTC calendar: daylight time from 07:00 UTC of
 // the second Sunday of March to 06:00 UTC of the first Sunday of November
 // (2:00 a.m. New York time on both days).
-int GetNewYorkUtcOffsetAt(FileTime utc) {
+int NewYorkUtcOffsetByRule(FileTime utc) {
   const plat::SystemTime st = ToRecord(utc);
   const int month = st.wMonth;
   const int day = st.wDay;
@@ -51,6 +53,29 @@ int GetNewYorkUtcOffsetAt(FileTime utc) {
   return -5;
 }
 
+// The rule changes only on a whole UTC hour: the offset of the hour the last
+// instant fell in, one a thread.
+struct KeptNewYorkOffset {
+  int64_t hour = -1;
+  int offset = 0;
+};
+
+thread_local KeptNewYorkOffset t_newYorkOffset;
+
+} // namespace
+
+int GetNewYorkUtcOffsetAt(FileTime utc) {
+  if (utc < 0)
+    return NewYorkUtcOffsetByRule(utc);
+  const int64_t hour = utc / plat::kFileTimePerHour;
+  KeptNewYorkOffset &kept = t_newYorkOffset;
+  if (kept.hour != hour) {
+    kept.offset = NewYorkUtcOffsetByRule(utc);
+    kept.hour = hour;
+  }
+  return kept.offset;
+}
+
 FileTime GetLocalNewYorkFileTime() {
   const FileTime utc = GetUtcFileTime();
   return utc + GetNewYorkUtcOffsetAt(utc) * plat::kFileTimePerHour;
@@ -67,6 +92,11 @@ FileTime GetLocalTimeZoneBias() {
 }
 
 FileTime PackDateTimeFields(int yy, int month, int day, int hour, int minute, int second) {
+  // A field beyond its calendar range is refused here: narrowed into the
+  // record's 16 bits it could wrap onto a real date.
+  if (yy < 0 || yy > 28827 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
+      minute > 59 || second < 0 || second > 59)
+    return 0;
   plat::SystemTime st;
   st.wYear = static_cast<uint16_t>(2000 + yy);
   st.wMonth = static_cast<uint16_t>(month);
@@ -75,7 +105,7 @@ FileTime PackDateTimeFields(int yy, int month, int day, int hour, int minute, in
   st.wMinute = static_cast<uint16_t>(minute);
   st.wSecond = static_cast<uint16_t>(second);
   FileTime ft = 0;
-  if (yy < 0 || !plat::SystemTimeToFileTime(st, ft))
+  if (!plat::SystemTimeToFileTime(st, ft))
     return 0;
   return ft;
 }

@@ -1,6 +1,12 @@
 #include "libdov/text/NewYorkTime.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/core/Clock.h"
 
@@ -44,6 +50,39 @@ TEST(NewYorkOffset, FollowsTheDaylightSavingRule) {
   for (const auto &c : cases) {
     EXPECT_EQ(GetNewYorkUtcOffsetAt(Utc(c.y, c.mo, c.d, c.h, c.mi)), c.offset) << c.why;
   }
+}
+
+// The offset kept for an hour against the New York zone of the C library,
+// hour by hour and at the minutes either side of each change from 2025 to
+// 2027, read forwards, backwards and alternating between far instants.
+TEST(NewYorkOffset, KeptOffsetAgreesWithTheNewYorkZoneAtEveryInstant) {
+  std::optional<std::string> old;
+  if (const char *tz = getenv("TZ"))
+    old = tz;
+  setenv("TZ", "America/New_York", 1);
+  tzset();
+  const plat::FileTime from = Utc(2025, 1, 1, 0, 0), to = Utc(2028, 1, 1, 0, 0);
+  std::vector<plat::FileTime> instants;
+  for (plat::FileTime at = from; at < to; at += plat::kFileTimePerHour) {
+    instants.push_back(at);
+    if (plat::LocalOffsetOfZone(at) != plat::LocalOffsetOfZone(at + plat::kFileTimePerHour)) {
+      for (const int seconds : {-61, -1, 0, 1, 3599, 3600, 3601})
+        instants.push_back(at + plat::kFileTimePerHour + seconds * plat::kFileTimePerSecond);
+    }
+  }
+  const size_t count = instants.size();
+  for (size_t i = count; i-- > 0;)
+    instants.push_back(instants[i]);
+  for (size_t i = 0; i < count; ++i)
+    instants.push_back(instants[i % 2 ? i : count - 1 - i]);
+  for (const plat::FileTime at : instants) {
+    EXPECT_EQ(GetNewYorkUtcOffsetAt(at) * plat::kFileTimePerHour, plat::LocalOffsetOfZone(at)) << at;
+  }
+  if (old)
+    setenv("TZ", old->c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }
 
 class NewYorkClockTest : public ::testing::Test {
@@ -98,6 +137,21 @@ TEST_F(NewYorkClockTest, TicketStampUsesNewYorkDateAndTime) {
 TEST(PackDateTimeFields, PacksWithoutZoneChange) {
   EXPECT_EQ(PackDateTimeFields(18, 3, 5, 9, 30, 0), Utc(2018, 3, 5, 9, 30));
   EXPECT_EQ(PackDateTimeFields(18, 13, 5, 9, 30, 0), 0);
+  // Fields that would wrap onto a real date in the record's 16 bits are
+  // refused, as is every field out of its range.
+  struct Case {
+    int yy, month, day, hour, minute, second;
+  } refused[] = {
+      {65562, 3, 5, 9, 30, 0}, {18, 65539, 5, 9, 30, 0}, {18, 3, 65541, 9, 30, 0}, {18, 3, 5, 65545, 30, 0},
+      {18, 3, 5, 9, 65566, 0}, {18, 3, 5, 9, 30, 65536}, {-1, 3, 5, 9, 30, 0},     {18, -65533, 5, 9, 30, 0},
+      {18, 3, 5, -1, 30, 0},   {18, 3, 5, 24, 0, 0},     {18, 2, 30, 0, 0, 0},     {28828, 1, 1, 0, 0, 0},
+  };
+  for (const Case &c : refused) {
+    EXPECT_EQ(PackDateTimeFields(c.yy, c.month, c.day, c.hour, c.minute, c.second), 0)
+        << c.yy << " " << c.month << " " << c.day << " " << c.hour << " " << c.minute << " " << c.second;
+  }
+  EXPECT_EQ(PackDateTimeFields(28827, 12, 31, 23, 59, 59), Utc(30827, 12, 31, 23, 59, 59));
+  EXPECT_EQ(PackDateTimeFields(0, 1, 1, 0, 0, 0), Utc(2000, 1, 1, 0, 0));
 }
 
 } // namespace

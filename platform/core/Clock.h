@@ -88,6 +88,13 @@ void Sleep(uint32_t ms);
 bool FileTimeToSystemTime(FileTime ft, SystemTime &out);
 bool SystemTimeToFileTime(const SystemTime &st, FileTime &out);
 
+// Local time minus UTC at a UTC instant by the C library's zone, asked each
+// time; KeptLocalOffset gives the same answers, asking again only when the
+// UTC hour, the library's zone or the TZ variable has changed since it last
+// asked on this thread. The system clock's LocalOffset is KeptLocalOffset.
+FileTime LocalOffsetOfZone(FileTime utc);
+FileTime KeptLocalOffset(FileTime utc);
+
 // Seconds since 1970 (UTC) of a file time, rounded down.
 int64_t UnixSecondsFromFileTime(FileTime ft);
 FileTime FileTimeFromUnixSeconds(int64_t seconds);

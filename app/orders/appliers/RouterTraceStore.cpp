@@ -1,10 +1,13 @@
 #include "app/orders/appliers/RouterTraceStore.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ostream>
+#include <string_view>
 
 #include "app/foundation/DataFileStore.h"
 #include "libdov/log/BugOut.h"
@@ -20,15 +23,78 @@ const char *const kRouterTraceStoreSource = "app\\document\\RouterTraceStore";
 // stored message.
 char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size())
-    return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (FoldAscii(text[i]) != FoldAscii(prefix[i]))
-      return false;
+// An element tag in lower case as words of eight bytes: the tag's first
+// eight bytes and its last eight (the same for a tag of eight or fewer), with
+// the case bit of each letter's place. A text's byte at a letter's place
+// matches it in either case once the bit is set; any other byte must be the
+// tag's own.
+struct FoldedTag {
+  uint64_t head = 0;
+  uint64_t headLetters = 0;
+  uint64_t tail = 0;
+  uint64_t tailLetters = 0;
+  uint64_t headMask = 0; // the bytes of the head the tag has
+  size_t size = 0;
+};
+
+constexpr bool IsLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
+
+// Bytes [from, from + count) of the text, first byte lowest.
+constexpr uint64_t PackBytes(std::string_view text, size_t from, size_t count, bool letters) {
+  uint64_t word = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const char c = text[from + i];
+    const uint64_t byte = letters ? (IsLowerAscii(c) ? 0x20 : 0) : static_cast<unsigned char>(c);
+    word |= byte << (8 * i);
   }
-  return true;
+  return word;
 }
+
+constexpr FoldedTag MakeTag(std::string_view lower) {
+  FoldedTag tag;
+  tag.size = lower.size();
+  const size_t head = lower.size() < 8 ? lower.size() : 8;
+  const size_t tailFrom = lower.size() < 8 ? 0 : lower.size() - 8;
+  tag.head = PackBytes(lower, 0, head, false);
+  tag.headLetters = PackBytes(lower, 0, head, true);
+  tag.tail = PackBytes(lower, tailFrom, head, false);
+  tag.tailLetters = PackBytes(lower, tailFrom, head, true);
+  tag.headMask = head == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * head)) - 1;
+  return tag;
+}
+
+// Eight bytes of a text, first byte lowest.
+uint64_t LoadEight(const char *at) {
+  uint64_t word = 0;
+  memcpy(&word, at, sizeof word);
+  if constexpr (std::endian::native == std::endian::big)
+    word = __builtin_bswap64(word);
+  return word;
+}
+
+// The bytes of a text shorter than eight, first byte lowest.
+uint64_t LoadFew(std::string_view text) {
+  uint64_t word = 0;
+  for (size_t i = 0; i < text.size(); ++i)
+    word |= static_cast<uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+  return word;
+}
+
+bool StartsWithTag(std::string_view text, const FoldedTag &tag) {
+  if (text.size() < tag.size)
+    return false;
+  const uint64_t head = text.size() >= 8 ? LoadEight(text.data()) : LoadFew(text);
+  if (((head | tag.headLetters) & tag.headMask) != tag.head)
+    return false;
+  return tag.size <= 8 || (LoadEight(text.data() + tag.size - 8) | tag.tailLetters) == tag.tail;
+}
+
+constexpr FoldedTag kQelNotice = MakeTag("<qelnotice");
+constexpr FoldedTag kDovFix = MakeTag("<dovfix ");
+constexpr FoldedTag kAllocation = MakeTag("<allocation ");
+constexpr FoldedTag kCustomerChange = MakeTag("<custchg");
+constexpr FoldedTag kCross = MakeTag("<cross");
+constexpr FoldedTag kSpread = MakeTag("<spread");
 
 bool KeepsHeaderLine(std::string_view text, char kind) {
   if (kind == 'A' || kind == 'K' || kind == 'O' || kind == 'R')
@@ -38,15 +104,15 @@ bool KeepsHeaderLine(std::string_view text, char kind) {
   // The element tags that keep it, told apart by their first letter.
   switch (FoldAscii(text[1])) {
   case 'q':
-    return StartsWithNoCase(text, "<QelNotice");
+    return StartsWithTag(text, kQelNotice);
   case 'd':
-    return StartsWithNoCase(text, "<DovFix ");
+    return StartsWithTag(text, kDovFix);
   case 'a':
-    return StartsWithNoCase(text, "<Allocation ");
+    return StartsWithTag(text, kAllocation);
   case 'c':
-    return StartsWithNoCase(text, "<CUSTCHG") || StartsWithNoCase(text, "<Cross");
+    return StartsWithTag(text, kCustomerChange) || StartsWithTag(text, kCross);
   case 's':
-    return StartsWithNoCase(text, "<Spread");
+    return StartsWithTag(text, kSpread);
   default:
     return false;
   }
@@ -63,10 +129,15 @@ bool InClockRange(const dov::RouterMessageHeader &header) {
          header.second <= 99 && header.millisecond >= 0 && header.millisecond <= 999;
 }
 
-char *PutDigits(char *out, int value, int width) {
-  for (int i = width - 1; i >= 0; --i, value /= 10)
-    out[i] = static_cast<char>('0' + value % 10);
-  return out + width;
+// "00" to "99".
+constexpr char kTwoDigits[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
+// Two digits of a value 0..99.
+char *PutTwoDigits(char *out, int value) {
+  memcpy(out, kTwoDigits + 2 * value, 2);
+  return out + 2;
 }
 
 // Room for the header line: the formatted print's line is cut to fit it.
@@ -99,11 +170,12 @@ size_t HeaderLine(std::string_view text, char kind, const dov::RouterMessageHead
   *out++ = header.hour < 10 ? ' ' : static_cast<char>('0' + header.hour / 10);
   *out++ = static_cast<char>('0' + header.hour % 10);
   *out++ = ':';
-  out = PutDigits(out, header.minute, 2);
+  out = PutTwoDigits(out, header.minute);
   *out++ = ':';
-  out = PutDigits(out, header.second, 2);
+  out = PutTwoDigits(out, header.second);
   *out++ = '.';
-  out = PutDigits(out, header.millisecond, 3);
+  *out++ = static_cast<char>('0' + header.millisecond / 100);
+  out = PutTwoDigits(out, header.millisecond % 100);
   *out++ = '\r';
   *out++ = '\n';
   return static_cast<size_t>(out - line);

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "app/foundation/DataFileStore.h"
 #include "libdov/log/testing/ScopedBugOut.h"
 #include "libdov/session/RouterClient.h"
@@ -106,6 +112,119 @@ TEST(RouterTraceStoreTest, HeaderLinePadsAndCutsItsFields) {
     h.second = c.second;
     h.millisecond = c.millisecond;
     EXPECT_EQ(RouterTraceStore::StoredText("ACK", 'K', h), c.line + "ACK") << c.line;
+  }
+}
+
+// The stored text as it was made before the tags were compared a word at a
+// time and the clock's digits taken from a table: each tag's letters folded
+// one by one, and the line printed by its format.
+std::string StoredTextAsBefore(std::string_view text, char kind, const dov::RouterMessageHeader &header) {
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  const auto startsWith = [&](std::string_view prefix) {
+    if (text.size() < prefix.size())
+      return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+      if (fold(text[i]) != fold(prefix[i]))
+        return false;
+    }
+    return true;
+  };
+  bool keeps = kind == 'A' || kind == 'K' || kind == 'O' || kind == 'R';
+  if (kind == 'X' && text.size() >= 2 && text[0] == '<') {
+    keeps = startsWith("<QelNotice") || startsWith("<DovFix ") || startsWith("<Allocation ") ||
+            startsWith("<CUSTCHG") || startsWith("<Cross") || startsWith("<Spread");
+  }
+  if (!keeps)
+    return std::string(text);
+  char line[96];
+  const int written =
+      snprintf(line, sizeof line, "RTR HDR:  %.15s-%ld, %2d:%02d:%02d.%03d\r\n", header.queue_name.c_str(),
+               static_cast<long>(header.number), header.hour, header.minute, header.second, header.millisecond);
+  return std::string(line, static_cast<size_t>(std::min<int>(written, sizeof line - 1))) + std::string(text);
+}
+
+// Every kind and tag, texts that differ from a tag at each of its places or
+// end inside it, and header values at the ends of their columns and beyond:
+// the same bytes as before.
+TEST(RouterTraceStoreTest, StoredTextIsTheSameBytesAsBefore) {
+  std::vector<std::string> texts = {"",
+                                    "<",
+                                    "<<",
+                                    "x",
+                                    "ORDER",
+                                    "<DovFix/>",
+                                    "<dovfix\t35=8",
+                                    "<DOVFIX 35=8/>",
+                                    "<Allocation\n",
+                                    "<ALLOCATION  ",
+                                    "<CustChg",
+                                    "<CROSSING",
+                                    "<spread",
+                                    "<QelNoticeX",
+                                    "<qelnotic",
+                                    std::string("<DovFix\0 ", 9),
+                                    "<\xc4ovFix ",
+                                    "<dovfix \xff"};
+  for (const char *tag : {"<QelNotice", "<DovFix ", "<Allocation ", "<CUSTCHG", "<Cross", "<Spread"}) {
+    const std::string whole = std::string(tag) + " rest";
+    for (size_t cut = 0; cut <= whole.size(); ++cut)
+      texts.push_back(whole.substr(0, cut));
+    for (size_t at = 0; at < whole.size(); ++at) {
+      for (const char flip : {'\x20', '\x01', '\x40', '\x80'}) {
+        std::string changed = whole;
+        changed[at] = static_cast<char>(changed[at] ^ flip);
+        texts.push_back(changed);
+      }
+    }
+  }
+  const char kinds[] = {'A', 'K', 'O', 'R', 'X', 'E', 'L', 't', 0};
+  for (const std::string &text : texts) {
+    for (const char kind : kinds) {
+      EXPECT_EQ(RouterTraceStore::StoredText(text, kind, Header()), StoredTextAsBefore(text, kind, Header()))
+          << kind << " " << text;
+    }
+  }
+  struct Values {
+    int32_t number, hour, minute, second, millisecond;
+  } values[] = {{0, 0, 0, 0, 0},
+                {42, 9, 5, 7, 12},
+                {-1, 10, 10, 10, 100},
+                {2147483647, 23, 59, 59, 999},
+                {-2147483647 - 1, 99, 99, 99, 999},
+                {7, 100, 0, 0, 0},
+                {7, -1, 0, 0, 0},
+                {7, 9, 100, 0, 0},
+                {7, 9, 0, -1, 0},
+                {7, 9, 0, 0, 1000},
+                {7, 9, 0, 0, -1},
+                {123456, 1, 2, 3, 4},
+                {99999, 9, 9, 9, 9},
+                {100000, 0, 1, 10, 99},
+                {5, 19, 50, 9, 90}};
+  const std::string queues[] = {"",
+                                "Q",
+                                "QUE1",
+                                "ORDERS",
+                                std::string(15, 'Q'),
+                                std::string(16, 'R'),
+                                std::string(40, 'S'),
+                                std::string("AB\0CD", 5),
+                                "\xff\x80 -"};
+  for (const std::string &queue : queues) {
+    for (const Values &v : values) {
+      dov::RouterMessageHeader h;
+      h.queue_name = queue;
+      h.number = v.number;
+      h.hour = v.hour;
+      h.minute = v.minute;
+      h.second = v.second;
+      h.millisecond = v.millisecond;
+      for (const char *text : {"ACK", "<DovFix 35=8/>"}) {
+        const char kind = text[0] == '<' ? 'X' : 'K';
+        EXPECT_EQ(RouterTraceStore::StoredText(text, kind, h), StoredTextAsBefore(text, kind, h))
+            << queue << " " << v.number << " " << v.hour << ":" << v.minute << ":" << v.second << "." << v.millisecond;
+      }
+    }
   }
 }
 
