@@ -60,7 +60,8 @@ void PutLength(char *out, uint32_t v) {
 }
 
 std::unique_ptr<char[]> CopyWithZero(const char *bytes, size_t size) {
-  auto copy = std::make_unique<char[]>(size + 1);
+  // Not zeroed first: every byte is written below.
+  std::unique_ptr<char[]> copy(new char[size + 1]);
   if (size)
     std::memcpy(copy.get(), bytes, size);
   copy[size] = '\0';
@@ -957,26 +958,33 @@ void Sockit2me_Base::ProcessRecv2(const char *bytes, size_t count) {
 }
 
 void Sockit2me_Base::DeliverReceived() {
+  // Each message is counted and taken under one lock; a handler that took
+  // more reads (a nested loop) delivered the ones it found, so the count
+  // must fall from one message to the next.
   size_t previous = SIZE_MAX;
   for (;;) {
-    const size_t waiting = ReceiveRingCount();
-    if (waiting == 0 || waiting >= previous)
-      return;
-    previous = waiting;
     size_t size = 0;
-    std::unique_ptr<char[]> message = GetRecvData(size);
+    size_t waiting = 0;
+    std::unique_ptr<char[]> message = TakeOldestReceived(size, previous, waiting);
     if (!message)
       return;
+    previous = waiting;
     OnReceive(message.get(), size);
   }
 }
 
 std::unique_ptr<char[]> Sockit2me_Base::GetRecvData(size_t &size) {
+  size_t waiting = 0;
+  return TakeOldestReceived(size, SIZE_MAX, waiting);
+}
+
+std::unique_ptr<char[]> Sockit2me_Base::TakeOldestReceived(size_t &size, size_t fewer_than, size_t &waiting) {
   std::unique_ptr<char[]> out;
   bool now_empty = false;
   {
     plat::CriticalSectionLock lock(m_receiveLock);
-    if (m_receiveRing.empty()) {
+    waiting = m_receiveRing.size();
+    if (waiting == 0 || waiting >= fewer_than) {
       size = 0;
       return nullptr;
     }

@@ -156,6 +156,10 @@ private:
   void CancelLookup();
   void ProcessRecv2(const char *bytes, size_t count);
   void DeliverReceived();
+  // The oldest received message when fewer than fewer_than wait (waiting:
+  // how many did), under one lock; the acknowledgement hook runs when it
+  // was the last.
+  std::unique_ptr<char[]> TakeOldestReceived(size_t &size, size_t fewer_than, size_t &waiting);
   bool IsEventForConnection(const char *handler, int error, plat::Socket s);
   void sockFD_READ(int error, plat::Socket s);
   void sock_READ();

@@ -46,6 +46,7 @@ public:
   std::vector<int> states;
   int timer_calls = 0;
   int queue_empty_calls = 0;
+  int ack_calls = 0;
   bool ack = false;
   std::function<void(const std::string &)> on_receive;
   std::function<int(plat::Socket, const plat::SockAddrIn &)> on_accept;
@@ -69,6 +70,7 @@ protected:
   void OnUserMessage(plat::WParam, plat::LParam) override {}
   void OnSendQueueEmpty() override { ++queue_empty_calls; }
   void SendAck() override {
+    ++ack_calls;
     if (ack)
       Sockit2me_Base::SendAck();
   }
@@ -169,6 +171,32 @@ TEST_F(Sockit2meTest, ManyMessagesInOneReadAreCutWhereverTheReadsSplitThem) {
     at += take;
   }
   EXPECT_EQ(messages, pieces.received);
+}
+
+// A handler whose work takes another read (a nested loop) gets the messages
+// still waiting from the first read before the new ones, each once, and the
+// acknowledgement hook runs each time the last waiting message is taken.
+TEST_F(Sockit2meTest, AReadTakenInsideAHandlerKeepsTheOrder) {
+  const struct {
+    const char *nest_at;
+    int acks;
+  } cases[] = {{"1", 1}, {"2", 1}, {"3", 2}};
+  const std::string first = Frame("1") + Frame("2") + Frame("3");
+  const std::string second = Frame("4") + Frame("5");
+  for (const auto &c : cases) {
+    TestSession s;
+    bool nested = false;
+    s.on_receive = [&](const std::string &m) {
+      if (m == c.nest_at && !nested) {
+        nested = true;
+        s.ProcessRecv(second.data(), second.size());
+      }
+    };
+    s.ProcessRecv(first.data(), first.size());
+    EXPECT_EQ((std::vector<std::string>{"1", "2", "3", "4", "5"}), s.received) << "nested at " << c.nest_at;
+    EXPECT_EQ(c.acks, s.ack_calls) << "nested at " << c.nest_at;
+    EXPECT_EQ(0u, s.ReceiveRingCount());
+  }
 }
 
 TEST_F(Sockit2meTest, LengthPrefixesOutsideTheLimitsCloseWithStateClosed) {
