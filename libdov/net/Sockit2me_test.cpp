@@ -199,6 +199,43 @@ TEST_F(Sockit2meTest, AReadTakenInsideAHandlerKeepsTheOrder) {
   }
 }
 
+// The buffers of handled messages serve the next ones: whatever sizes follow
+// each other (a short one after a long one in the same buffer, sizes either
+// side of what a kept buffer holds, more waiting at once than are kept),
+// every message comes whole, alone and zero-terminated.
+TEST_F(Sockit2meTest, KeptBuffersGiveEveryMessageWhole) {
+  const size_t edge = Sockit2me_Base::kSpareBufferSize;
+  const std::vector<std::vector<size_t>> reads = {
+      {900, 3, 1, edge - 1, edge, edge + 1, 2},
+      {edge - 1, 1, edge - 2, 5000, 7},
+      std::vector<size_t>(Sockit2me_Base::kSpareBuffers + 9, 40),
+      {600, 10, 600, 10, edge - 1, 1},
+  };
+  TestSession s;
+  std::vector<std::string> expected;
+  int serial = 0;
+  for (const auto &sizes : reads) {
+    std::string read;
+    for (size_t size : sizes) {
+      std::string m = std::to_string(serial++) + ":";
+      m.resize(std::max(size, m.size()), static_cast<char>('a' + serial % 26));
+      expected.push_back(m);
+      read += Frame(m);
+    }
+    s.ProcessRecv(read.data(), read.size());
+    ASSERT_EQ(expected, s.received);
+  }
+  // The same again, cut a byte at a time.
+  const size_t before = s.received.size();
+  std::string again;
+  for (size_t i = 0; i < 12; ++i)
+    again += Frame(expected[i]);
+  for (char c : again)
+    s.ProcessRecv(&c, 1);
+  EXPECT_EQ(std::vector<std::string>(expected.begin(), expected.begin() + 12),
+            std::vector<std::string>(s.received.begin() + static_cast<std::ptrdiff_t>(before), s.received.end()));
+}
+
 TEST_F(Sockit2meTest, LengthPrefixesOutsideTheLimitsCloseWithStateClosed) {
   const struct {
     int32_t length;
