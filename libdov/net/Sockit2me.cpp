@@ -60,7 +60,8 @@ void PutLength(char *out, uint32_t v) {
 }
 
 std::unique_ptr<char[]> CopyWithZero(const char *bytes, size_t size) {
-  auto copy = std::make_unique<char[]>(size + 1);
+  // Not zeroed first: every byte is written below.
+  std::unique_ptr<char[]> copy(new char[size + 1]);
   if (size)
     std::memcpy(copy.get(), bytes, size);
   copy[size] = '\0';
@@ -933,8 +934,7 @@ void Sockit2me_Base::ProcessRecv2(const char *bytes, size_t count) {
         close_after = true;
         break;
       }
-      m_receiveRing.push_back(Entry{CopyWithZero(m_partial.data() + at + 4, static_cast<size_t>(m_expected)),
-                                    static_cast<size_t>(m_expected), true});
+      m_receiveRing.push_back(CopyReceived(m_partial.data() + at + 4, static_cast<size_t>(m_expected)));
       at += whole;
       m_expected = 0;
     }
@@ -957,31 +957,74 @@ void Sockit2me_Base::ProcessRecv2(const char *bytes, size_t count) {
 }
 
 void Sockit2me_Base::DeliverReceived() {
+  // Each message is counted and taken under one lock; a handler that took
+  // more reads (a nested loop) delivered the ones it found, so the count
+  // must fall from one message to the next.
   size_t previous = SIZE_MAX;
+  std::unique_ptr<char[]> done;
   for (;;) {
-    const size_t waiting = ReceiveRingCount();
-    if (waiting == 0 || waiting >= previous)
-      return;
-    previous = waiting;
     size_t size = 0;
-    std::unique_ptr<char[]> message = GetRecvData(size);
+    size_t waiting = 0;
+    bool spare = false;
+    std::unique_ptr<char[]> message = TakeOldestReceived(size, previous, waiting, spare, std::move(done));
     if (!message)
       return;
+    previous = waiting;
     OnReceive(message.get(), size);
+    if (spare)
+      done = std::move(message);
   }
 }
 
 std::unique_ptr<char[]> Sockit2me_Base::GetRecvData(size_t &size) {
+  size_t waiting = 0;
+  bool spare = false;
+  return TakeOldestReceived(size, SIZE_MAX, waiting, spare);
+}
+
+Sockit2me_Base::Entry Sockit2me_Base::CopyReceived(const char *bytes, size_t size) {
+  if (size + 1 > kSpareBufferSize)
+    return Entry{CopyWithZero(bytes, size), size, true, false};
+  Entry entry{nullptr, size, true, false};
+  if (!m_spareBuffers.empty()) {
+    entry.buffer = std::move(m_spareBuffers.back());
+    m_spareBuffers.pop_back();
+    entry.spare = true;
+  } else if (m_receiveRing.size() < kSpareBuffers) {
+    // Only while few wait, so that a ring backed up with small messages
+    // holds each in its own size.
+    entry.buffer.reset(new char[kSpareBufferSize]);
+    entry.spare = true;
+  } else {
+    return Entry{CopyWithZero(bytes, size), size, true, false};
+  }
+  if (size)
+    std::memcpy(entry.buffer.get(), bytes, size);
+  entry.buffer[size] = '\0';
+  return entry;
+}
+
+void Sockit2me_Base::KeepSpare(std::unique_ptr<char[]> buffer) {
+  if (buffer && m_spareBuffers.size() < kSpareBuffers)
+    m_spareBuffers.push_back(std::move(buffer));
+}
+
+std::unique_ptr<char[]> Sockit2me_Base::TakeOldestReceived(size_t &size, size_t fewer_than, size_t &waiting,
+                                                           bool &spare, std::unique_ptr<char[]> done) {
   std::unique_ptr<char[]> out;
   bool now_empty = false;
   {
     plat::CriticalSectionLock lock(m_receiveLock);
-    if (m_receiveRing.empty()) {
+    KeepSpare(std::move(done));
+    waiting = m_receiveRing.size();
+    if (waiting == 0 || waiting >= fewer_than) {
       size = 0;
+      spare = false;
       return nullptr;
     }
     out = std::move(m_receiveRing.front().buffer);
     size = m_receiveRing.front().size;
+    spare = m_receiveRing.front().spare;
     m_receiveRing.pop_front();
     now_empty = m_receiveRing.empty();
   }

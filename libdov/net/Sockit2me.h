@@ -50,6 +50,11 @@ public:
   // Messages the rings may hold before the connection is given up.
   static constexpr size_t kDefaultSendRingLimit = 100000;
   static constexpr size_t kDefaultReceiveRingLimit = 100000;
+  // A received message up to this size (with its zero) is copied into a
+  // buffer kept for the next one after its handler returns, while few wait:
+  // a quote burst then allocates nothing a message.
+  static constexpr size_t kSpareBufferSize = 512;
+  static constexpr size_t kSpareBuffers = 128;
 
   Sockit2me_Base();
   virtual ~Sockit2me_Base();
@@ -143,6 +148,7 @@ private:
     std::unique_ptr<char[]> buffer;
     size_t size = 0;
     bool prefixed = true;
+    bool spare = false; // a received message's buffer of kSpareBufferSize bytes
   };
 
   plat::LResult WndProc(uint32_t message, plat::WParam wparam, plat::LParam lparam);
@@ -156,6 +162,16 @@ private:
   void CancelLookup();
   void ProcessRecv2(const char *bytes, size_t count);
   void DeliverReceived();
+  // The oldest received message when fewer than fewer_than wait (waiting:
+  // how many did), under one lock; the acknowledgement hook runs when it
+  // was the last.
+  // A spare buffer given back (done, of a message handled) is kept first.
+  std::unique_ptr<char[]> TakeOldestReceived(size_t &size, size_t fewer_than, size_t &waiting, bool &spare,
+                                             std::unique_ptr<char[]> done = nullptr);
+  // A copy of a received message (with a terminating zero), in a spare
+  // buffer where one fits; under the receive lock.
+  Entry CopyReceived(const char *bytes, size_t size);
+  void KeepSpare(std::unique_ptr<char[]> buffer);
   bool IsEventForConnection(const char *handler, int error, plat::Socket s);
   void sockFD_READ(int error, plat::Socket s);
   void sock_READ();
@@ -216,6 +232,7 @@ private:
 
   mutable plat::CriticalSection m_receiveLock;
   std::deque<Entry> m_receiveRing;
+  std::vector<std::unique_ptr<char[]>> m_spareBuffers;
   size_t m_receiveRingLimit = kDefaultReceiveRingLimit;
   std::string m_partial;
   int32_t m_expected = 0;

@@ -46,6 +46,7 @@ public:
   std::vector<int> states;
   int timer_calls = 0;
   int queue_empty_calls = 0;
+  int ack_calls = 0;
   bool ack = false;
   std::function<void(const std::string &)> on_receive;
   std::function<int(plat::Socket, const plat::SockAddrIn &)> on_accept;
@@ -69,6 +70,7 @@ protected:
   void OnUserMessage(plat::WParam, plat::LParam) override {}
   void OnSendQueueEmpty() override { ++queue_empty_calls; }
   void SendAck() override {
+    ++ack_calls;
     if (ack)
       Sockit2me_Base::SendAck();
   }
@@ -169,6 +171,69 @@ TEST_F(Sockit2meTest, ManyMessagesInOneReadAreCutWhereverTheReadsSplitThem) {
     at += take;
   }
   EXPECT_EQ(messages, pieces.received);
+}
+
+// A handler whose work takes another read (a nested loop) gets the messages
+// still waiting from the first read before the new ones, each once, and the
+// acknowledgement hook runs each time the last waiting message is taken.
+TEST_F(Sockit2meTest, AReadTakenInsideAHandlerKeepsTheOrder) {
+  const struct {
+    const char *nest_at;
+    int acks;
+  } cases[] = {{"1", 1}, {"2", 1}, {"3", 2}};
+  const std::string first = Frame("1") + Frame("2") + Frame("3");
+  const std::string second = Frame("4") + Frame("5");
+  for (const auto &c : cases) {
+    TestSession s;
+    bool nested = false;
+    s.on_receive = [&](const std::string &m) {
+      if (m == c.nest_at && !nested) {
+        nested = true;
+        s.ProcessRecv(second.data(), second.size());
+      }
+    };
+    s.ProcessRecv(first.data(), first.size());
+    EXPECT_EQ((std::vector<std::string>{"1", "2", "3", "4", "5"}), s.received) << "nested at " << c.nest_at;
+    EXPECT_EQ(c.acks, s.ack_calls) << "nested at " << c.nest_at;
+    EXPECT_EQ(0u, s.ReceiveRingCount());
+  }
+}
+
+// The buffers of handled messages serve the next ones: whatever sizes follow
+// each other (a short one after a long one in the same buffer, sizes either
+// side of what a kept buffer holds, more waiting at once than are kept),
+// every message comes whole, alone and zero-terminated.
+TEST_F(Sockit2meTest, KeptBuffersGiveEveryMessageWhole) {
+  const size_t edge = Sockit2me_Base::kSpareBufferSize;
+  const std::vector<std::vector<size_t>> reads = {
+      {900, 3, 1, edge - 1, edge, edge + 1, 2},
+      {edge - 1, 1, edge - 2, 5000, 7},
+      std::vector<size_t>(Sockit2me_Base::kSpareBuffers + 9, 40),
+      {600, 10, 600, 10, edge - 1, 1},
+  };
+  TestSession s;
+  std::vector<std::string> expected;
+  int serial = 0;
+  for (const auto &sizes : reads) {
+    std::string read;
+    for (size_t size : sizes) {
+      std::string m = std::to_string(serial++) + ":";
+      m.resize(std::max(size, m.size()), static_cast<char>('a' + serial % 26));
+      expected.push_back(m);
+      read += Frame(m);
+    }
+    s.ProcessRecv(read.data(), read.size());
+    ASSERT_EQ(expected, s.received);
+  }
+  // The same again, cut a byte at a time.
+  const size_t before = s.received.size();
+  std::string again;
+  for (size_t i = 0; i < 12; ++i)
+    again += Frame(expected[i]);
+  for (char c : again)
+    s.ProcessRecv(&c, 1);
+  EXPECT_EQ(std::vector<std::string>(expected.begin(), expected.begin() + 12),
+            std::vector<std::string>(s.received.begin() + static_cast<std::ptrdiff_t>(before), s.received.end()));
 }
 
 TEST_F(Sockit2meTest, LengthPrefixesOutsideTheLimitsCloseWithStateClosed) {
