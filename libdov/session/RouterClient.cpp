@@ -44,6 +44,21 @@ int TwoDigits(std::string_view token, size_t at) {
 // A header number: the whole token read with its range, so the queue and
 // sender name the peer in a refusal.
 int32_t NumberOf(std::string_view token, const char *field, const RouterMessageHeader &header, int32_t low = 0) {
+  // Every router message has two: no token (0, as no digits read) and one
+  // to nine plain digits, which every range holds (0 .. 999,999,999), are
+  // read in place; any other token is copied and read with its range.
+  if (token.size() <= 9) {
+    int32_t value = 0;
+    size_t i = 0;
+    for (; i < token.size(); ++i) {
+      const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(token[i])) - '0';
+      if (digit >= 10)
+        break;
+      value = value * 10 + static_cast<int32_t>(digit);
+    }
+    if (i == token.size() && value >= low)
+      return value;
+  }
   const std::string text(token);
   // Every router message has two: the peer's name is made only for the log
   // line of a number out of range.
