@@ -44,9 +44,9 @@ int TwoDigits(std::string_view token, size_t at) {
 // A header number: the whole token read with its range, so the queue and
 // sender name the peer in a refusal.
 int32_t NumberOf(std::string_view token, const char *field, const RouterMessageHeader &header, int32_t low = 0) {
-  // Every router message has two: no token (0, as no digits read) and one
-  // to nine plain digits, which every range holds (0 .. 999,999,999), are
-  // read in place; any other token is copied and read with its range.
+  // No token (0, as no digits read) and one to nine plain digits, which
+  // every range holds (0 .. 999,999,999), are read in place; any other token
+  // is copied and read with its range.
   if (token.size() <= 9) {
     int32_t value = 0;
     size_t i = 0;
