@@ -146,6 +146,29 @@ NumberOr<uint32_t> ReadUInt32(std::string_view text, std::string_view field, Rea
 }
 
 NumberOr<double> ReadPrice(std::string_view text, std::string_view field, ReadMode mode) {
+  // Most prices are digits with at most one point and nothing around them:
+  // read in one pass, as the full reader below reads them.
+  if (text.size() <= kExactDigits) {
+    uint64_t sum = 0;
+    size_t decimals = 0;
+    size_t digits = 0;
+    bool point = false;
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
+      const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(text[i])) - '0';
+      if (digit < 10) {
+        sum = sum * 10 + digit;
+        ++digits;
+        decimals += point ? 1 : 0;
+      } else if (text[i] == '.' && !point) {
+        point = true;
+      } else {
+        break;
+      }
+    }
+    if (i == text.size() && digits != 0)
+      return NumberOr<double>(static_cast<double>(sum) / kPowersOfTen[decimals], i);
+  }
   size_t i = SkipBlanks(text, 0);
   if (i == text.size())
     return Refuse(text, field, NumberFault::kEmpty);
