@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "libdov/dialect/CustomerExtra.h"
 #include "libdov/log/BugOutText.h"
 #include "libdov/ordertext/ZovevTextWords.h"
@@ -868,24 +872,58 @@ int OrderReader::Line4A() {
 // --- Lines and words
 
 ZovevLines::ZovevLines(std::string_view text) {
-  // The text up to its limit or its first NUL, split at line feeds; the
-  // count is kept in a local, so that storing a line does not reload it.
+  // The text up to its limit or its first NUL, split at line feeds, in one
+  // pass: 16 characters a step where SSE2 is (line feeds and NULs found
+  // together), the rest a character at a time. The count and the start are
+  // kept in locals, so that storing a line does not reload them.
   size_t n = std::min(text.size(), kZovevTextLimit);
   const char *p = text.data();
-  if (n != 0)
-    if (const void *nul = std::memchr(p, '\0', n))
-      n = static_cast<size_t>(static_cast<const char *>(nul) - p);
   m_text = p;
   size_t count = 0;
   size_t start = 0;
-  while (start < n && count < kZovevMaxLines) {
-    const void *found = std::memchr(p + start, '\n', n - start);
-    const size_t end = found ? static_cast<size_t>(static_cast<const char *>(found) - p) : n;
+  size_t at = 0;
+  const auto line = [&](size_t end) {
     m_lines[count++] = Line{static_cast<uint16_t>(start), static_cast<uint16_t>(end - start)};
-    if (!found)
-      break;
     start = end + 1;
+    return count == kZovevMaxLines;
+  };
+#if defined(__SSE2__)
+  const __m128i feed = _mm_set1_epi8('\n');
+  const __m128i nul = _mm_setzero_si128();
+  for (; at + 16 <= n; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + at));
+    auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, feed)));
+    const auto nuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, nul)));
+    if (nuls != 0) {
+      // The text ends at its first NUL: the feeds before it end lines.
+      const auto first = static_cast<unsigned>(__builtin_ctz(nuls));
+      feeds &= (1u << first) - 1;
+      n = at + first;
+    }
+    for (; feeds != 0; feeds &= feeds - 1)
+      if (line(at + static_cast<size_t>(__builtin_ctz(feeds)))) {
+        m_count = count;
+        return;
+      }
+    if (nuls != 0) {
+      at = n;
+      break;
+    }
   }
+#endif
+  for (; at < n; ++at) {
+    if (p[at] == '\0') {
+      n = at;
+      break;
+    }
+    if (p[at] == '\n' && line(at)) {
+      m_count = count;
+      return;
+    }
+  }
+  // The last line, unless a line feed closed the text.
+  if (start < n)
+    m_lines[count++] = Line{static_cast<uint16_t>(start), static_cast<uint16_t>(n - start)};
   m_count = count;
 }
 

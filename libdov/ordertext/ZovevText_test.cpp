@@ -106,10 +106,11 @@ TEST(ZovevSplitTest, SplitsAsTheFirstSplitDid) {
     words += "w" + std::to_string(i) + (i % 2 ? " " : " \r\t ");
   texts.push_back(words);
   texts.push_back("NYSE RTR 3 S 122926 093000\nORDER ACK\nAB 2\nTR1\n\nSL\n500 MSFT 23\nDAY A\n\nACC2.TR1\n");
-  // Line feeds and NULs at every place of the first blocks of eight, beside
-  // bytes that lie next to them in value (0x01, 0x0b, 0x8a) or have the top
-  // bit set; a NUL after a line feed and one before it.
-  for (size_t size = 1; size <= 20; ++size) {
+  // Line feeds and NULs at every place of the first blocks of eight and of
+  // sixteen and across their seams, beside bytes that lie next to them in
+  // value (0x01, 0x0b, 0x8a) or have the top bit set; a NUL after a line
+  // feed and one before it.
+  for (size_t size = 1; size <= 40; ++size) {
     for (size_t at = 0; at < size; ++at) {
       for (char c : {'\n', '\0', '\x01', '\x0b', '\x8a', '\xff'}) {
         std::string text(size, 'a');

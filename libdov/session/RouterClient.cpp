@@ -44,15 +44,19 @@ int TwoDigits(std::string_view token, size_t at) {
 // A header number: the whole token read with its range, so the queue and
 // sender name the peer in a refusal.
 int32_t NumberOf(std::string_view token, const char *field, const RouterMessageHeader &header, int32_t low = 0) {
-  // The usual token: absent, or a few digits that are in every range.
-  if (token.empty())
-    return 0;
-  if (token.size() <= 9 && token[0] >= '0' && token[0] <= '9') {
+  // No token (0, as no digits read) and one to nine plain digits, which
+  // every range holds (0 .. 999,999,999), are read in place; any other token
+  // is read with its range.
+  if (token.size() <= 9) {
     int32_t value = 0;
-    size_t at = 0;
-    for (; at < token.size() && token[at] >= '0' && token[at] <= '9'; ++at)
-      value = value * 10 + (token[at] - '0');
-    if (value >= low)
+    size_t i = 0;
+    for (; i < token.size(); ++i) {
+      const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(token[i])) - '0';
+      if (digit >= 10)
+        break;
+      value = value * 10 + static_cast<int32_t>(digit);
+    }
+    if (i == token.size() && value >= low)
       return value;
   }
   // Every router message has two: the peer's name and a text of the token are

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -252,6 +254,29 @@ TEST_F(RouterClientTest, HeaderNumbersOutOfRangeReadAsZeroAndNameThePeer) {
   EXPECT_EQ(g.number, 2147483647);
   EXPECT_EQ(g.trailing_number, INT32_MIN);
   EXPECT_EQ(testkit::ReadAll(GetBugFilePath()), log);
+}
+
+// The header's numbers read as the session's number reader reads the token
+// (its value, or 0 out of the range): plain digits are read in place, every
+// other token as before.
+TEST_F(RouterClientTest, HeaderNumbersReadAsTheSessionReaderReadsTheirTokens) {
+  const auto oldWay = [](const std::string &token, int32_t low) {
+    const SessionNumberRead read = ReadSessionNumber(token.c_str(), low);
+    return read.out_of_range ? 0 : read.value;
+  };
+  const std::string tokens[] = {"0",          "7",          "00042",      "123456789",  "999999999",   "000000000",
+                                "0000000001", "1234567890", "2147483647", "2147483648", "9999999999",  "-1",
+                                "+5",         "-0",         "12a",        "a12",        "1\t",         "\t5",
+                                "12\r",       "1.5",        "99999999x",  "x",          "-2147483648", "-2147483649"};
+  for (const std::string &token : tokens) {
+    const std::string text = "QUE1 BR1 " + token + " A 031226 093015 " + token;
+    const RouterMessageHeader h = ParseRouterMessageHeader(text.c_str(), static_cast<int>(text.size()));
+    EXPECT_EQ(h.number, oldWay(token, 0)) << token;
+    EXPECT_EQ(h.trailing_number, oldWay(token, INT32_MIN)) << token;
+  }
+  // No trailing token: 0, as no digits read.
+  const char none[] = "QUE1 BR1 5 A 031226 093015";
+  EXPECT_EQ(ParseRouterMessageHeader(none, static_cast<int>(strlen(none))).trailing_number, oldWay("", INT32_MIN));
 }
 
 TEST_F(RouterClientTest, HeaderTimeAsFileTime) {

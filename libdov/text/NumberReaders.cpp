@@ -1,7 +1,9 @@
 #include "libdov/text/NumberReaders.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <system_error>
 
@@ -13,6 +15,12 @@ constexpr size_t kShownText = 40;
 
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Up to 15 decimal digits make a whole number below 2^53, which a double
+// holds exactly, as it holds every power of ten up to 10^22.
+constexpr size_t kExactDigits = 15;
+constexpr std::array<double, kExactDigits + 1> kPowersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 size_t SkipBlanks(std::string_view text, size_t i) {
   while (i < text.size() && IsBlank(text[i]))
@@ -138,6 +146,29 @@ NumberOr<uint32_t> ReadUInt32(std::string_view text, std::string_view field, Rea
 }
 
 NumberOr<double> ReadPrice(std::string_view text, std::string_view field, ReadMode mode) {
+  // Most prices are digits with at most one point and nothing around them:
+  // read in one pass, as the full reader below reads them.
+  if (text.size() <= kExactDigits) {
+    uint64_t sum = 0;
+    size_t decimals = 0;
+    size_t digits = 0;
+    bool point = false;
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
+      const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(text[i])) - '0';
+      if (digit < 10) {
+        sum = sum * 10 + digit;
+        ++digits;
+        decimals += point ? 1 : 0;
+      } else if (text[i] == '.' && !point) {
+        point = true;
+      } else {
+        break;
+      }
+    }
+    if (i == text.size() && digits != 0)
+      return NumberOr<double>(static_cast<double>(sum) / kPowersOfTen[decimals], i);
+  }
   size_t i = SkipBlanks(text, 0);
   if (i == text.size())
     return Refuse(text, field, NumberFault::kEmpty);
@@ -147,9 +178,18 @@ NumberOr<double> ReadPrice(std::string_view text, std::string_view field, ReadMo
   const size_t body = i;
   size_t digits = 0;
   bool point = false;
+  // The digits added up as they are passed, and those after the point
+  // counted: a price of at most kExactDigits digits is their sum divided by
+  // the power of ten (both exact doubles, so the one rounding of the
+  // division gives the nearest double, as from_chars does); a longer one
+  // goes to from_chars.
+  uint64_t sum = 0;
+  size_t decimals = 0;
   for (; i < text.size(); ++i) {
     if (IsDigit(text[i])) {
       ++digits;
+      sum = sum * 10 + static_cast<uint64_t>(text[i] - '0');
+      decimals += point ? 1 : 0;
     } else if (text[i] == '.') {
       // A second point is refused even in a prefix read: "12.5.3" is no
       // price with junk after it, it is no price.
@@ -164,6 +204,10 @@ NumberOr<double> ReadPrice(std::string_view text, std::string_view field, ReadMo
     return Refuse(text, field, NumberFault::kNotANumber);
   if (!EndsCleanly(text, i, mode, false))
     return Refuse(text, field, NumberFault::kTrailing);
+  if (digits <= kExactDigits) {
+    const double exact = static_cast<double>(sum) / kPowersOfTen[decimals];
+    return NumberOr<double>(negative ? -exact : exact, i);
+  }
   double magnitude = 0;
   const auto [stop, error] = std::from_chars(text.data() + body, text.data() + i, magnitude, std::chars_format::fixed);
   if (error == std::errc::result_out_of_range || !std::isfinite(magnitude))

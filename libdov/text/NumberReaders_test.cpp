@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <system_error>
 
 namespace dov {
 namespace {
@@ -101,6 +108,84 @@ TEST(NumberReaders, PricesTakeOnePointAndNothingElse) {
                    [](const char *t) { return ReadPrice(t, "qty"); });
   RunTable<double>({{"1.5", 1.5}, {"-1.5", {}, NumberFault::kNegative}},
                    [](const char *t) { return ReadNonNegativePrice(t, "qty"); });
+}
+
+// A price is added up digit by digit where it lies; the value is the one
+// from_chars gives the digits and the point (the reader's way before), to
+// the bit, for every length on either side of the exact sum's limit, every
+// place of the point, signs, blanks and a prefix's rest.
+TEST(NumberReaders, PricesReadToTheBitAsFromChars) {
+  const auto fromChars = [](std::string_view text, NumberOr<double> got) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+      ++i;
+    const bool negative = text[i] == '-';
+    if (text[i] == '+' || text[i] == '-')
+      ++i;
+    double magnitude = 0;
+    const auto [stop, error] =
+        std::from_chars(text.data() + i, text.data() + got.used(), magnitude, std::chars_format::fixed);
+    EXPECT_EQ(error, std::errc()) << text;
+    EXPECT_EQ(stop, text.data() + got.used()) << text;
+    return negative ? -magnitude : magnitude;
+  };
+  const auto check = [&](const std::string &text, ReadMode mode) {
+    const NumberOr<double> got = ReadPrice(text, "price", mode);
+    ASSERT_TRUE(got.ok()) << '"' << text << "\": " << got.error().Describe();
+    EXPECT_EQ(std::bit_cast<uint64_t>(*got), std::bit_cast<uint64_t>(fromChars(text, got))) << '"' << text << '"';
+  };
+  for (const char *text : {"0",
+                           "-0",
+                           "+0",
+                           "0.",
+                           ".0",
+                           "-.0",
+                           "5.",
+                           ".5",
+                           "0.1",
+                           "0.2",
+                           "0.3",
+                           "2.675",
+                           "1.005",
+                           "19.45",
+                           "20",
+                           "000012.50",
+                           "0.000000000000001",
+                           "0.0000000000000001",
+                           "999999999999999",
+                           "9999999999999999",
+                           "999999999999999.9",
+                           "99999999999999.99",
+                           "9007199254740992",
+                           "9007199254740993",
+                           "123456789012345",
+                           "1234567890123456",
+                           "12345678901234567890",
+                           "0.123456789012345",
+                           "0.1234567890123456",
+                           "4503599627370497.5",
+                           " 12.5",
+                           "12.5 ",
+                           "\t-3.25\r",
+                           "100000000000000000000000",
+                           "0.30000000000000004"})
+    check(text, ReadMode::kWhole);
+  for (const char *text : {"12.25abc", "19.45 STP", "7.x", ".5/8", "123456789012345X", "1234567890123456-"})
+    check(text, ReadMode::kPrefix);
+  // Every length from one digit to eighteen, the point at every place, a sign
+  // or none, from a fixed seed.
+  std::mt19937_64 random(20261229);
+  for (int n = 0; n < 20000; ++n) {
+    const size_t length = 1 + random() % 18;
+    std::string digits;
+    for (size_t d = 0; d < length; ++d)
+      digits += static_cast<char>('0' + random() % 10);
+    const size_t point = random() % (length + 2);
+    if (point <= length)
+      digits.insert(point, ".");
+    const char *signs[] = {"", "-", "+"};
+    check(signs[random() % 3] + digits, ReadMode::kWhole);
+  }
 }
 
 TEST(NumberReaders, PrefixReadsLeaveTheRestButStillRefuseRange) {

@@ -82,7 +82,17 @@ DotOrder *MarkReplacementOf(DotOrderCollection &orders, dov::ZovevOrder &record,
   return original;
 }
 
-std::string RenderOrder(const dov::ZovevOrder &record) { return dov::FormatZovevOrderText(record); }
+// The station's text of an order read from a dialect message, as the appliers
+// read it: only an acknowledged cancel or replace takes it (a parent order's
+// request files it with its notice). An order copy or any other
+// acknowledgement is applied from the record and the message, so no text is
+// written for it.
+std::string OrderTextToApply(const dov::ZovevOrder &record, char kind) {
+  const bool cancelOrReplace = (record.flags & dov::kOrdCxl) != 0 || (record.changeFlags & dov::kChgCxl) != 0;
+  if (kind != 'K' || !cancelOrReplace)
+    return {};
+  return dov::FormatZovevOrderText(record);
+}
 
 void SetOrRemove(dov::CDovFix &m, int tag, const std::string &value) {
   if (value.empty())
@@ -170,7 +180,7 @@ void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageH
     } else if (msgType == 'F') {
       record.flags |= dov::kOrdCxl;
     }
-    const std::string rendered = RenderOrder(record);
+    const std::string rendered = OrderTextToApply(record, 'O');
     applied = AppendToOrders(record, rendered, trace, 'O', &header, text, &message, &parsed);
     break;
   }
@@ -223,7 +233,7 @@ DotOrder *OrderAppliers::DispatchAck(char execType, const dov::CDovFix &parsed, 
   } else if (execType == '6') {
     record.flags |= dov::kOrdCxl;
   }
-  const std::string rendered = RenderOrder(record);
+  const std::string rendered = OrderTextToApply(record, 'K');
   return AppendToOrders(record, rendered, trace, 'K', &header, text, &message, &parsed);
 }
 

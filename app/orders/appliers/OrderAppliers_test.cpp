@@ -1580,5 +1580,91 @@ TEST_F(TextAppliersTest, TheKeptOrderKeyIsTheKeyOfTheOrdersFieldsAfterEveryMessa
   EXPECT_EQ(wide->GetOrderKey().size(), 17u) << "past a short string's room";
 }
 
+// The dialect's order messages of every kind of a day, a parent order's
+// pending cancel, reduction and new price among them, applied one by one:
+// after each, what the frame, the router and the orders hold is the same as
+// the tree that wrote every order copy and acknowledgement as the station's
+// text before applying it wrote (DialectDayKeptState.inc).
+TEST_F(OrderAppliersTest, DialectDayLeavesWhatItLeftWhenEveryOrderWasWrittenAsText) {
+  FakeParentFamily family;
+  family.open = 0;
+  appliers.SetParentOrderFamily(&family);
+  MasterOrder master{"AB-1", "IBM", "BUY"};
+  const std::vector<std::vector<std::pair<int, std::string>>> day = {
+      {{35, "D"}},
+      {{35, "8"}, {150, "0"}, {39, "0"}},
+      {{35, "F"}, {11, Id(50)}, {41, Id(1)}},
+      {{35, "8"}, {150, "6"}, {39, "6"}, {11, Id(50)}, {41, Id(1)}, {151, "0"}, {11000, "Z-P"}},
+      {{35, "8"}, {150, "6"}, {39, "6"}, {11, Id(51)}, {41, Id(1)}, {151, "100"}, {11000, "Z-P"}},
+      {{35, "G"}, {11, Id(52)}, {41, Id(1)}, {44, "21"}},
+      {{35, "8"}, {150, "E"}, {39, "E"}, {11, Id(52)}, {41, Id(1)}, {44, "21"}, {11000, "Z-P"}},
+      {{35, "8"}, {150, "E"}, {39, "E"}, {11, Id(53)}, {41, Id(1)}, {40, "1"}, {44, ""}, {11000, "Z-P"}},
+      {{35, "D"}, {11, Id(2)}, {55, "MSFT"}, {54, "2"}, {40, "3"}, {99, "19.5"}, {44, ""}},
+      {{35, "8"}, {150, "0"}, {39, "0"}, {11, Id(2)}, {55, "MSFT"}, {54, "2"}, {40, "3"}, {99, "19.5"}, {44, ""}},
+      {{35, "8"}, {150, "1"}, {39, "1"}, {11, Id(2)}, {55, "MSFT"}, {54, "2"}, {32, "50"}, {31, "19.4"}, {17, "X1"}},
+      {{35, "8"}, {150, "2"}, {39, "2"}, {11, Id(2)}, {55, "MSFT"}, {54, "2"}, {32, "150"}, {31, "19.45"}, {17, "X2"}},
+      {{35, "8"}, {150, "H"}, {39, "2"}, {11, Id(2)}, {55, "MSFT"}, {32, "50"}, {31, "19.4"}, {10043, "8192"}},
+      {{35, "8"}, {150, "G"}, {39, "2"}, {11, Id(2)}, {55, "MSFT"}, {32, "150"}, {31, "19.5"}, {10046, "19.5"}},
+      {{35, "D"}, {11, Id(3)}, {11000, "A-LOC1 S-STA1"}, {54, "5"}},
+      {{35, "8"}, {150, "0"}, {39, "0"}, {11, Id(3)}, {11000, "A-LOC1 S-STA1"}, {54, "5"}},
+      {{35, "8"}, {150, "6"}, {39, "6"}, {11, Id(60)}, {41, Id(3)}, {54, "5"}},
+      {{35, "8"}, {150, "4"}, {39, "4"}, {11, Id(3)}, {54, "5"}, {10043, "1024"}},
+      {{35, "G"}, {11, Id(4)}, {41, Id(3)}, {44, "22"}, {54, "5"}},
+      {{35, "8"}, {150, "5"}, {39, "5"}, {11, Id(4)}, {41, Id(3)}, {54, "5"}},
+      {{35, "8"}, {150, "E"}, {39, "E"}, {11, Id(4)}, {41, Id(3)}, {44, "22"}, {54, "5"}},
+      {{35, "D"}, {11, Id(5)}, {59, "1"}},
+      {{35, "8"}, {150, "8"}, {39, "8"}, {11, Id(5)}, {58, "REJ-NO"}},
+      {{35, "9"}, {434, "1"}, {11, Id(6)}, {41, Id(1)}, {10043, "4096"}, {58, "TOO LATE"}},
+      {{35, "8"}, {150, "D"}, {39, "0"}, {11, Id(2)}, {378, "101"}, {55, "MSFT"}, {65, "WI"}},
+      {{35, "D"}, {11, Id(7)}, {38, "-5"}},
+      // Rejects whose order does not read whole, and refused replaces of a
+      // known original and replacement.
+      {{35, "D"}, {11, Id(9)}, {55, "GE"}},
+      {{35, "8"}, {150, "8"}, {39, "8"}, {11, Id(9)}, {55, "GE"}, {44, "abc"}, {58, "REJ-PRICE"}},
+      {{35, "8"}, {150, "8"}, {39, "8"}, {11, Id(10)}, {55, "GE"}, {38, "-7"}, {58, "REJ-QTY"}},
+      {{35, "8"}, {150, "8"}, {39, "8"}, {11, Id(11)}, {55, "GE"}, {40, "4"}, {99, "19"}, {44, "19.25"}},
+      {{35, "G"}, {11, Id(12)}, {41, Id(2)}, {55, "MSFT"}, {54, "2"}, {44, "19.75"}},
+      {{35, "9"}, {434, "2"}, {11, Id(12)}, {41, Id(2)}, {55, "MSFT"}, {54, "2"}, {58, "TOO LATE"}},
+      {{35, "9"}, {434, "2"}, {11, Id(13)}, {41, Id(1)}, {44, "x1"}, {58, "NO"}},
+      {{35, "9"}, {434, "2"}, {11, Id(14)}, {41, Id(99)}, {38, "-1"}},
+      {{35, "9"}, {434, "2"}, {11, Id(15)}, {41, Id(9)}, {55, "GE"}, {40, "1"}, {44, ""}, {10043, "4096"}},
+      {{35, "9"}, {434, "2"}, {11, Id(16)}, {44, "x1"}, {58, "NO PRICE"}},
+      {{35, "9"}, {434, "2"}, {11, Id(17)}, {38, "-3"}, {40, "3"}, {99, "18"}, {44, ""}},
+      {{35, "9"}, {434, "2"}, {11, Id(2)}, {55, "MSFT"}, {54, "2"}, {58, "NO ORIGINAL"}},
+      {{35, "8"}, {150, "0"}, {39, "0"}, {11, Id(8)}, {55, "IBM"}, {167, "OPT"}, {201, "1"}, {202, "100"}},
+  };
+  std::string state;
+  size_t notices = 0, boxes = 0, sent = 0;
+  for (size_t i = 0; i < day.size(); ++i) {
+    appliers.ParseDovFix(Fix(day[i]), Header(0), 0);
+    if (i == 1)
+      Only()->SetMasterOrder(&master);
+    state += "message " + std::to_string(i) + "\n";
+    for (; notices < ports.notices.size(); ++notices)
+      state += " notice " + ports.notices[notices] + "\n";
+    for (; boxes < ports.boxes.size(); ++boxes)
+      state += " box " + ports.boxes[boxes].caption + ": " + ports.boxes[boxes].text + "\n";
+    for (; sent < hooks.sent.size(); ++sent)
+      state +=
+          " sent " + hooks.sent[sent].destination + " " + hooks.sent[sent].type + " " + hooks.sent[sent].text + "\n";
+    for (int n = 0; n < orders.GetOrderCount(); ++n) {
+      DotOrder *o = orders.GetOrderAt(n);
+      state += " order " + o->GetOrderKey() + " " + o->GetSide() + " " + o->GetSymbol() + " " +
+               std::to_string(o->GetQuantity()) + " " + o->GetPriceText() + " leaves " +
+               std::to_string(o->GetLeavesQuantity()) + " executed " + std::to_string(o->GetExecutedQuantity()) +
+               " cancelled " + std::to_string(o->GetCancelledQuantity()) + " pending " +
+               std::to_string(o->GetPendingCancelQuantity()) + " " + o->GetAccount() + "\n";
+    }
+  }
+  // A carriage return is kept as a backslash and an r, so that the kept text is plain lines.
+  std::string shown;
+  for (const char c : state)
+    shown += c == '\r' ? std::string("\\r") : std::string(1, c);
+  const std::string kept =
+#include "app/orders/appliers/DialectDayKeptState.inc"
+      ;
+  EXPECT_EQ(shown, kept);
+}
+
 } // namespace
 } // namespace qel
