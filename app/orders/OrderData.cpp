@@ -521,7 +521,12 @@ void OrderData::SetFixedText(std::string &field, const char *text, size_t width)
 }
 
 void OrderData::SetFixedText(std::string &field, const std::string &text, size_t width) {
-  field.assign(text, 0, width);
+  // A text within the width (nearly every one) is copied whole, without the
+  // general replace a cut takes.
+  if (text.size() <= width)
+    field = text;
+  else
+    field.assign(text, 0, width);
 }
 
 void OrderData::SetFixedText(RareText &field, const char *text, size_t width) {

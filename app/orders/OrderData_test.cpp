@@ -117,6 +117,31 @@ TEST(OrderDataFixedText, SetsAFieldFromACTextAsThePlainAssignmentDid) {
   }
 }
 
+// The same from a string: against the cut assignment it replaced, over
+// texts shorter than the width, as long, longer, empty, with a NUL inside,
+// and the field itself.
+TEST(OrderDataFixedText, SetsAFieldFromAStringAsTheCutAssignmentDid) {
+  const std::string starts[] = {"", "NYSE", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
+  const std::string texts[] = {"", "NYSE", "NYSEX", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", std::string("NY\0SE", 5)};
+  const size_t widths[] = {0, 3, 4, 5, 16, 32};
+  for (const std::string &start : starts) {
+    for (const size_t width : widths) {
+      for (const std::string &text : texts) {
+        std::string before = start;
+        std::string after = start;
+        before.assign(text, 0, width);
+        OrderData::SetFixedText(after, text, width);
+        EXPECT_EQ(after, before) << "'" << start << "' <- '" << text << "' width " << width;
+      }
+      std::string before = start;
+      std::string after = start;
+      before.assign(before, 0, width);
+      OrderData::SetFixedText(after, after, width);
+      EXPECT_EQ(after, before) << "'" << start << "' itself, width " << width;
+    }
+  }
+}
+
 TEST_F(OrderDataTest, RecordFromAKeyAloneHasTheInitialValues) {
   auto d = OrderData::FromNewOrder(nullptr);
   EXPECT_EQ(d->instrument, 'S');
