@@ -127,10 +127,9 @@ void CBarDoc::State::TearDown() {
       windows->CloseByKind(kind);
   }
   {
-    auto &customers = m_orderAppliers->Customers();
     BugOutLog(2, kTeardownSource, __LINE__, "CBarDoc::~CBarDoc Total number of KtwCustomers: %ld",
-              static_cast<long>(customers.size()));
-    customers.clear();
+              static_cast<long>(m_orderAppliers->Customers().size()));
+    m_orderAppliers->ClearCustomers();
   }
   TearDownWindows();
 

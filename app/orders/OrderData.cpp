@@ -15,6 +15,7 @@
 #include <cstring>
 #include <mutex>
 #include <ostream>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -510,11 +511,22 @@ OrderData::OrderData(const OrderData &s)
 OrderData::~OrderData() = default;
 
 void OrderData::SetFixedText(std::string &field, const char *text, size_t width) {
-  field.assign(text ? text : "", text ? strnlen(text, width) : 0);
+  const std::string_view cut = text ? std::string_view(text, strnlen(text, width)) : std::string_view("");
+  // Mostly what the field holds already (an order's copy sets again what its
+  // record gave, and its acknowledgement what the copy set): then nothing is
+  // written. The text is only read before the field is written, so a text
+  // inside the field itself is taken as it was.
+  if (field != cut)
+    field.assign(cut.data(), cut.size());
 }
 
 void OrderData::SetFixedText(std::string &field, const std::string &text, size_t width) {
-  field.assign(text, 0, width);
+  // A text within the width (nearly every one) is copied whole, without the
+  // general replace a cut takes.
+  if (text.size() <= width)
+    field = text;
+  else
+    field.assign(text, 0, width);
 }
 
 void OrderData::SetFixedText(RareText &field, const char *text, size_t width) {

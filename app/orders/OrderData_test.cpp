@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/foundation/DocAccess.h"
@@ -69,6 +71,76 @@ dov::ZovevOrder CallOption(int day, int month, int year, double strike) {
 std::string Message(const std::string &tags) { return "<DOVFIX 35=\"D\" 10033=\"ABC\" 10034=\"12\" " + tags + "/>"; }
 
 // --- The record
+
+// A fixed-width field set from a C text leaves the field alone when it holds
+// the text already. Against the plain assignment it replaced, over every
+// field a case starts from: no text, an empty one, texts shorter than the
+// width, as long, longer (cut), the field's own text, a part of the field's
+// own text, a width of nothing.
+TEST(OrderDataFixedText, SetsAFieldFromACTextAsThePlainAssignmentDid) {
+  const std::string starts[] = {"", "NYSE", "NYS", "NYSEX", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
+  struct Case {
+    const char *text; // nullptr: no text; "=": the field's own; "+2": the field's own from its third character
+    size_t width;
+  };
+  const Case cases[] = {{nullptr, 8},
+                        {"", 8},
+                        {"NYSE", 8},
+                        {"NYSE", 4},
+                        {"NYSE", 3},
+                        {"NYS", 8},
+                        {"NYSEX", 4},
+                        {"ARCA", 8},
+                        {"NYSE", 0},
+                        {"=", 8},
+                        {"=", 2},
+                        {"+2", 8},
+                        {"+2", 1},
+                        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 32},
+                        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 16}};
+  for (const std::string &start : starts) {
+    for (const Case &c : cases) {
+      std::string before = start;
+      std::string after = start;
+      auto textOf = [&c](const std::string &field) -> const char * {
+        if (c.text && std::string_view(c.text) == "=")
+          return field.c_str();
+        if (c.text && std::string_view(c.text) == "+2")
+          return field.size() >= 2 ? field.c_str() + 2 : field.c_str();
+        return c.text;
+      };
+      const char *oldText = textOf(before);
+      before.assign(oldText ? oldText : "", oldText ? strnlen(oldText, c.width) : 0);
+      OrderData::SetFixedText(after, textOf(after), c.width);
+      EXPECT_EQ(after, before) << "'" << start << "' <- " << (c.text ? c.text : "(none)") << " width " << c.width;
+    }
+  }
+}
+
+// The same from a string: against the cut assignment it replaced, over
+// texts shorter than the width, as long, longer, empty, with a NUL inside,
+// and the field itself.
+TEST(OrderDataFixedText, SetsAFieldFromAStringAsTheCutAssignmentDid) {
+  const std::string starts[] = {"", "NYSE", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
+  const std::string texts[] = {"", "NYSE", "NYSEX", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", std::string("NY\0SE", 5)};
+  const size_t widths[] = {0, 3, 4, 5, 16, 32};
+  for (const std::string &start : starts) {
+    for (const size_t width : widths) {
+      for (const std::string &text : texts) {
+        std::string before = start;
+        std::string after = start;
+        before.assign(text, 0, width);
+        OrderData::SetFixedText(after, text, width);
+        EXPECT_EQ(after, before) << "'" << start << "' <- '" << text << "' width " << width;
+      }
+      std::string before = start;
+      std::string after = start;
+      before.assign(before, 0, width);
+      OrderData::SetFixedText(after, after, width);
+      EXPECT_EQ(after, before) << "'" << start << "' itself, width " << width;
+    }
+  }
+}
 
 TEST_F(OrderDataTest, RecordFromAKeyAloneHasTheInitialValues) {
   auto d = OrderData::FromNewOrder(nullptr);

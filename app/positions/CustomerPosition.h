@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -480,6 +481,10 @@ private:
 
   PositionHost &m_host;
   IndividualMap m_individuals;
+  // Every account of m_individuals by its text (views of the map's keys,
+  // which never move): an order's change finds its account by one hash in
+  // place of a walk down the ordered map. Accounts are never taken out.
+  std::unordered_map<std::string_view, CustomerIndividual *> m_individualIndex;
   std::map<std::string, std::unique_ptr<CustomerGroup>> m_groups;
 };
 

@@ -1,8 +1,11 @@
 #include "app/positions/CustomerPosition.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/orders/DotOrderCollection.h"
@@ -254,6 +257,62 @@ TEST_F(PositionsTest, OrdersAreFiledUnderTheirAccountsByName) {
     EXPECT_EQ(filed.FindCustomer(nullptr), nullptr) << c.account;
     EXPECT_EQ(filed.Individuals().size(), c.holding.size() + c.empty.size()) << c.account;
   }
+}
+
+// Accounts are found by a hash of their text beside the ordered map the
+// windows walk: every account filed, by each way one is filed, is found as
+// the ordered map finds it, and texts near one (a prefix, one longer, another
+// case, the uncut long text, an empty one) find what the map finds.
+TEST_F(PositionsTest, AccountsAreFoundByTheirTextAsTheOrderedMapFindsThem) {
+  CustomerPositionCollection filed{host};
+  const std::string longName(40, 'L');
+  TestOrder first("ACC1", "BUY", "IBM", 100, 0, 0);
+  TestOrder moved("ACC2", "SL", "IBM", 100, 0, 0);
+  TestOrder cut(longName, "BUY", "MSFT", 100, 0, 0);
+  filed.AddOrder(&first.order, nullptr, nullptr);
+  filed.AddOrder(&moved.order, nullptr, "SECOND");
+  moved.record->account = "ACC3";
+  filed.AddOrder(&moved.order, "ACC2", nullptr);
+  filed.AddOrder(&cut.order, nullptr, nullptr);
+  filed.AddStartPosition("START", "IBM", 100, -2000, "USD", -1);
+  filed.AddAdjustment("ADJUSTED", "IBM", 10, -200);
+  filed.SetBalances("BALANCED", 1000, 1000, 0);
+  filed.GetOrAddIndividual(std::string("NUL\0INSIDE", 10));
+  const char *const texts[] = {"ACC1", "ACC2", "ACC3",  "SECOND", "START", "ADJUSTED", "BALANCED",
+                               "NUL",  "ACC",  "ACC10", "acc1",   "",      "UNKNOWN",  "NUL\0INSIDE"};
+  std::vector<std::string> asked(std::begin(texts), std::end(texts));
+  asked.push_back(longName);
+  asked.push_back(longName.substr(0, 32));
+  asked.push_back(longName.substr(0, 31));
+  for (const auto &[name, individual] : filed.Individuals())
+    asked.push_back(name);
+  for (const std::string &text : asked) {
+    const auto inMap = filed.Individuals().find(std::string_view(text.c_str()));
+    CustomerIndividual *expected = inMap == filed.Individuals().end() ? nullptr : inMap->second.get();
+    EXPECT_EQ(filed.FindCustomer(text.c_str()), expected) << "'" << text << "'";
+  }
+  EXPECT_EQ(filed.Individuals().size(), 9u);
+  // Adding one that is there gives the one filed.
+  for (const auto &[name, individual] : filed.Individuals())
+    EXPECT_EQ(filed.GetOrAddIndividual(name), individual.get()) << name;
+  EXPECT_EQ(filed.Individuals().size(), 9u);
+}
+
+// An account text with a NUL inside is filed as its C text reads, up to the
+// NUL, and found again: it was filed whole and never found, and its second
+// add returned an individual the map had refused.
+TEST_F(PositionsTest, AnAccountWithANulInsideIsFiledUpToTheNulAndFoundAgain) {
+  CustomerPositionCollection filed{host};
+  const std::string withNul("NUL\0INSIDE", 10);
+  CustomerIndividual *first = filed.GetOrAddIndividual(withNul);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetName(), "NUL");
+  EXPECT_EQ(filed.GetOrAddIndividual(withNul), first);
+  EXPECT_EQ(filed.FindCustomer("NUL"), first);
+  TestOrder order(withNul, "BUY", "IBM", 100, 0, 0);
+  EXPECT_EQ(filed.AddOrder(&order.order, nullptr, nullptr), first);
+  EXPECT_EQ(first->FindItem("IBM")->CountOrders(), 1u);
+  EXPECT_EQ(filed.Individuals().size(), 1u);
 }
 
 // An IBM stock order and orders of two IBM series are all filed under IBM;

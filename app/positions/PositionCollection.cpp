@@ -71,6 +71,7 @@ CustomerPositionCollection::~CustomerPositionCollection() {
   for (auto &[name, individual] : m_individuals)
     individual->SetGroup(nullptr);
   m_groups.clear();
+  m_individualIndex.clear();
   m_individuals.clear();
 }
 
@@ -94,8 +95,8 @@ CustomerIndividual *CustomerPositionCollection::FindCustomer(const char *account
 }
 
 CustomerIndividual *CustomerPositionCollection::FindIndividual(std::string_view account) const {
-  const auto found = m_individuals.find(account);
-  return found == m_individuals.end() ? nullptr : found->second.get();
+  const auto found = m_individualIndex.find(account);
+  return found == m_individualIndex.end() ? nullptr : found->second;
 }
 
 CustomerGroup *CustomerPositionCollection::FindGroup(const std::string &name) const {
@@ -111,13 +112,16 @@ CustomerPosition *CustomerPositionCollection::FindPosition(const std::string &na
 
 CustomerIndividual *CustomerPositionCollection::GetOrAddIndividual(const std::string &account) {
   // Up to a NUL, as the account's C text reads.
-  const std::string_view text(account.c_str());
-  if (CustomerIndividual *found = FindIndividual(text.substr(0, 32)))
+  const std::string_view text = std::string_view(account.c_str()).substr(0, 32);
+  if (CustomerIndividual *found = FindIndividual(text))
     return found;
-  const std::string name = account.substr(0, 32);
+  // Filed under the text it is found by: a name that went on past a NUL was
+  // never found again, and the next add made another that the map refused.
+  const std::string name(text);
   auto individual = std::make_unique<CustomerIndividual>(name, *this);
   CustomerIndividual *added = individual.get();
-  m_individuals.emplace(name, std::move(individual));
+  const auto filed = m_individuals.emplace(name, std::move(individual)).first;
+  m_individualIndex.emplace(std::string_view(filed->first), added);
   PositionChangeNotifier::Subscribe(added, name);
   if (m_host.IsHouseDeskBranch())
     m_host.AddCustomerToLists(name, true);
@@ -139,7 +143,7 @@ CustomerPosition *CustomerPositionCollection::AddOrder(DotOrder *order, const ch
                                                        const char *secondAccount) {
   if (!order)
     return nullptr;
-  const std::string account = order->GetAccount();
+  const std::string &account = order->GetAccount();
   if (account.empty())
     return nullptr;
   CustomerIndividual *position = GetOrAddIndividual(account);

@@ -1,8 +1,10 @@
 #include "app/orders/appliers/AppliersModule.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
-#include <optional>
+#include <new>
+#include <type_traits>
 
 #include "app/foundation/BranchOwnership.h"
 #include "app/orders/OrderUpdateFanOut.h"
@@ -106,10 +108,16 @@ template <typename Visit> bool ApplierHookChain::VisitCopies(Visit visit) {
     return false;
   constexpr size_t kOnStack = 8;
   if (m_receivers.size() <= kOnStack) {
-    std::optional<ApplierHookRoles> copies[kOnStack];
+    // The copies are made in raw storage as far as there are receivers: an
+    // array of eight optionals would be cleared whole on every tell.
+    static_assert(std::is_trivially_destructible_v<ApplierHookRoles>);
+    alignas(ApplierHookRoles) std::byte storage[kOnStack * sizeof(ApplierHookRoles)];
+    const ApplierHookRoles *copies[kOnStack];
     size_t count = 0;
-    for (const ApplierHookRoles &receiver : m_receivers)
-      copies[count++].emplace(receiver);
+    for (const ApplierHookRoles &receiver : m_receivers) {
+      copies[count] = new (storage + count * sizeof(ApplierHookRoles)) ApplierHookRoles(receiver);
+      ++count;
+    }
     for (size_t i = 0; i < count; ++i) {
       if (visit(*copies[i]))
         return true;

@@ -82,6 +82,31 @@ TEST(ApplierHookChainTest, ReceiverAddedWhileOthersAreToldIsToldFromTheNextTime)
   }
 }
 
+// While a receiver is told, another leaves and comes back, or one that is
+// no receiver is taken out: a receiver still in the chain at its turn is
+// told, as when no receiver came or went.
+TEST(ApplierHookChainTest, ReceiverInTheChainAtItsTurnIsToldThoughOthersCameAndWent) {
+  for (const size_t count : kReceiverCounts) {
+    if (count < 2)
+      continue;
+    Chain c(count);
+    ActingHooks &last = *c.receivers.back();
+    ActingHooks stranger;
+    c.receivers.front()->onRefresh = [&] {
+      c.chain.Remove(last);
+      c.chain.Add(last);
+      c.chain.Remove(stranger);
+    };
+    c.chain.RefreshCustomerPL("ACC1");
+    for (size_t i = 0; i < count; ++i)
+      EXPECT_EQ(c.receivers[i]->plRefreshes.size(), 1u) << count << " " << i;
+    EXPECT_TRUE(stranger.plRefreshes.empty()) << count;
+    c.receivers.front()->onRefresh = nullptr;
+    c.chain.RefreshCustomerPL("ACC2");
+    EXPECT_EQ(last.plRefreshes, (std::vector<std::string>{"ACC1", "ACC2"})) << count;
+  }
+}
+
 TEST(ApplierHookChainTest, AnswerIsYesWhenAnyHookSaysSo) {
   for (const size_t count : kReceiverCounts) {
     for (size_t knowing = 0; knowing <= count; ++knowing) {

@@ -13,6 +13,7 @@
 #include "app/orders/OrderData.h"
 #include "app/orders/OrderHost.h"
 #include "app/orders/appliers/OrderAppliers.h"
+#include "app/orders/appliers/RecordLetterItems.h"
 #include "app/orders/appliers/StationAppliers.h"
 #include "app/orders/transmission/OrderTransmission.h"
 #include "libdov/dialect/CustomerExtra.h"
@@ -472,9 +473,10 @@ void OrderAppliers::CopyRecordFields(OrderMessage &m) {
   order->SetRoutingId(record.routing.c_str());
   order->SetDeliverTo(record.destination.c_str());
   order->SetSide(record.side.c_str());
+  const RecordLetterItems items(record.customerExtra);
   std::string shownPrice = m.priceText;
   if (shownPrice.empty() && record.priceType.limit <= 0 && (record.priceType.flags & dov::kPriceMkt) == 0 &&
-      !Item(record, "P").empty())
+      !items.Value('P').empty())
     shownPrice = "PEG";
   order->SetPriceText(shownPrice.c_str());
   order->SetTimeInForce(record.tif.c_str());
@@ -484,13 +486,13 @@ void OrderAppliers::CopyRecordFields(OrderMessage &m) {
   if (!record.marketMakerId.empty())
     order->SetShortCode(record.marketMakerId.c_str());
   order->SetCustomerExtra(record.customerExtra);
-  order->SetExtraItemT(Item(record, "T"));
-  order->SetExtraItemC(Item(record, "C"));
-  order->SetRelatedOrderKey(Item(record, "R"));
-  order->SetExtraItemU(Item(record, "U"));
+  order->SetExtraItemT(items('T'));
+  order->SetExtraItemC(items('C'));
+  order->SetRelatedOrderKey(items('R'));
+  order->SetExtraItemU(items('U'));
   order->GetOrderData()->thirdIdentityPart = record.onBehalfOfLocation.substr(0, 3);
-  order->SetExtraItemG(Item(record, "G").c_str());
-  order->SetExtraItemS(Item(record, "S"));
+  order->SetExtraItemG(items('G').c_str());
+  order->SetExtraItemS(items('S'));
 }
 
 // 16. Options: expiry, flags, the account and trader of the original when

@@ -128,8 +128,13 @@ void OrderAppliers::ParseFailed(const char *what, std::string_view text) {
 CustomerRecord *OrderAppliers::FindKtwCustomer(const std::string &account) {
   if (account.empty())
     return nullptr;
-  auto it = m_tables.m_customers.find(account);
-  return it == m_tables.m_customers.end() ? nullptr : &it->second;
+  const auto found = m_tables.m_customerIndex.find(account);
+  return found == m_tables.m_customerIndex.end() ? nullptr : found->second;
+}
+
+void OrderAppliers::ClearCustomers() {
+  m_tables.m_customerIndex.clear();
+  m_tables.m_customers.clear();
 }
 
 CustomerRecord *OrderAppliers::FindOrAddKtwCustomer(const std::string &account) {
@@ -137,8 +142,10 @@ CustomerRecord *OrderAppliers::FindOrAddKtwCustomer(const std::string &account) 
     return nullptr;
   auto [it, added] = m_tables.m_customers.try_emplace(account);
   CustomerRecord &record = it->second;
-  if (added)
+  if (added) {
     record.account = account;
+    m_tables.m_customerIndex.emplace(std::string_view(it->first), &record);
+  }
   if (record.capacity == 0)
     record.capacity = 'A';
   if (record.clearingFirm.empty())

@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/foundation/KtwCustomer.h"
@@ -152,6 +153,9 @@ public:
   // change reaches them through SetSettings.
   OrderAppliers(DotOrderCollection &orders, const ApplierHookRoles &hooks, RouterTraceStore *store,
                 const StationFacts &facts, ApplierSettings settings);
+  // The customer index views the keys of this one's own map.
+  OrderAppliers(const OrderAppliers &) = delete;
+  OrderAppliers &operator=(const OrderAppliers &) = delete;
 
   // Not owned; null: nothing is shown or played.
   void SetPorts(ApplierPorts *ports) { m_links.m_ports = ports; }
@@ -244,7 +248,9 @@ public:
   std::map<std::string, TimedCancel> &TimedCancels() { return m_tables.m_timedCancels; }
   std::map<std::string, CustomChangeRecord> &CustomChanges() { return m_tables.m_customChanges; }
   std::map<std::string, std::string> &WaitingTradeReports() { return m_tables.m_waitingTradeReports; }
-  std::map<std::string, CustomerRecord> &Customers() { return m_tables.m_customers; }
+  const std::map<std::string, CustomerRecord> &Customers() const { return m_tables.m_customers; }
+  // Every customer record goes (the document's teardown).
+  void ClearCustomers();
   // The router's queues by route and class ("Update OutQue" lines).
   DestinationTable &Destinations() { return m_tables.m_destinations; }
   // An "Update OutQue" line for the station's branch; false when malformed.
@@ -440,6 +446,10 @@ private:
     std::map<std::string, CustomChangeRecord> m_customChanges;
     std::map<std::string, std::string> m_waitingTradeReports;
     std::map<std::string, CustomerRecord> m_customers;
+    // Every record of m_customers by its account (views of the map's keys,
+    // which never move): a message finds its customer by one hash in place
+    // of a walk down the ordered map.
+    std::unordered_map<std::string_view, CustomerRecord *> m_customerIndex;
     std::map<std::string, DotOrder *> m_parentOrders;
     IgnoreList m_ignores;
     DestinationTable m_destinations;

@@ -1666,5 +1666,34 @@ TEST_F(OrderAppliersTest, DialectDayLeavesWhatItLeftWhenEveryOrderWasWrittenAsTe
   EXPECT_EQ(shown, kept);
 }
 
+// Customers are found by a hash of their account beside the ordered map the
+// settings page walks: each account added is found as the map finds it,
+// texts near one (a prefix, one longer, another case, a NUL inside) find
+// what the map finds, and after the records are cleared none is found and
+// one added again is found.
+TEST_F(OrderAppliersTest, CustomersAreFoundByTheirAccountAsTheOrderedMapFindsThem) {
+  const std::string withNul("NUL\0INSIDE", 10);
+  const std::string added[] = {"ACC1", "ACC10", "B", std::string(40, 'L'), withNul, "acc1"};
+  for (const std::string &account : added)
+    ASSERT_NE(appliers.FindOrAddKtwCustomer(account), nullptr) << account;
+  EXPECT_EQ(appliers.FindOrAddKtwCustomer(""), nullptr);
+  const std::string asked[] = {"ACC1", "ACC10", "B",   std::string(40, 'L'), withNul, "acc1", "ACC",
+                               "ACC2", "BB",    "NUL", std::string(39, 'L'), "",      "Acc1"};
+  for (const std::string &account : asked) {
+    const auto inMap = appliers.Customers().find(account);
+    const CustomerRecord *expected = inMap == appliers.Customers().end() ? nullptr : &inMap->second;
+    EXPECT_EQ(appliers.FindKtwCustomer(account), expected) << "'" << account << "'";
+  }
+  EXPECT_EQ(appliers.FindOrAddKtwCustomer("ACC1"), appliers.FindKtwCustomer("ACC1"));
+  EXPECT_EQ(appliers.Customers().size(), std::size(added));
+  appliers.ClearCustomers();
+  for (const std::string &account : added)
+    EXPECT_EQ(appliers.FindKtwCustomer(account), nullptr) << account;
+  CustomerRecord *again = appliers.FindOrAddKtwCustomer("ACC1");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(appliers.FindKtwCustomer("ACC1"), again);
+  EXPECT_EQ(again->account, "ACC1");
+}
+
 } // namespace
 } // namespace qel
