@@ -80,8 +80,9 @@ Security *Securities::FindPNC(const char *symbol, int kind) {
   return symbol ? FindIn(m_pncMap, symbol, kind, false) : nullptr;
 }
 
-int Securities::KindOfSymbol(const std::string &symbol) {
-  const std::string upper = Normalised(symbol);
+int Securities::KindOfSymbol(const std::string &symbol) { return KindOfSymbol(Normalised(symbol), symbol); }
+
+int Securities::KindOfSymbol(const std::string &upper, const std::string &symbol) {
   int kind;
   if (!IsOptionCurrencyOrMultileg(upper.c_str()))
     kind = kKindStock;
@@ -164,11 +165,11 @@ Security *Securities::FindOrAdd(const std::string &input, const char *clientName
     return nullptr;
   const std::string symbol = Normalised(input);
   if (kind == 0)
-    kind = KindOfSymbol(input);
+    kind = KindOfSymbol(symbol, input);
   if (IsNeverSubscribed(symbol, kind))
     noSubscribe = true;
 
-  if (Security *found = Find(symbol.c_str(), kind)) {
+  if (Security *found = FindIn(m_mainMap, symbol, kind, true)) {
     if (!noSubscribe && !found->subscribed)
       SubscribeSecurity(found, kind, clientName);
     ApplyCompanionRule(symbol, kind, noSubscribe);
@@ -178,7 +179,7 @@ Security *Securities::FindOrAdd(const std::string &input, const char *clientName
   Security *security = nullptr;
   switch (kind) {
   case kKindStock:
-    security = FindPNC(symbol.c_str(), kKindStock);
+    security = FindIn(m_pncMap, symbol, kKindStock, false);
     break;
   case kKindCurrency:
     break;
@@ -190,7 +191,7 @@ Security *Securities::FindOrAdd(const std::string &input, const char *clientName
     noSubscribe = true;
     break;
   default:
-    security = FindPNC(symbol.c_str(), kKindOption);
+    security = FindIn(m_pncMap, symbol, kKindOption, false);
     break;
   }
   if (!security) {

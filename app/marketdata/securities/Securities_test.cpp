@@ -44,9 +44,19 @@ TEST_F(SecuritiesTest, KindsOfSymbols) {
     const char *symbol;
     int kind;
   } cases[] = {
-      {"IBM", 1},    {"ABC-TN", 1},       {"EUR/USD", 5},
-      {"XYZ-TN", 1}, {"CHF CURRENCY", 5}, {"^MSPREAD", 6},
-      {"VIX", 2},    {"NDX", 2},          {"IBM 230120 CALL 150", 2},
+      {"IBM", 1},
+      {"ABC-TN", 1},
+      {"EUR/USD", 5},
+      {"XYZ-TN", 1},
+      {"CHF CURRENCY", 5},
+      {"^MSPREAD", 6},
+      {"VIX", 2},
+      {"NDX", 2},
+      {"IBM 230120 CALL 150", 2},
+      // The index tests take the symbol as given, not its capitals.
+      {"vix", 1},
+      {"ndx", 1},
+      {"DOWJONES", 2},
   };
   for (const auto &c : cases)
     EXPECT_EQ(Securities::KindOfSymbol(c.symbol), c.kind) << c.symbol;
