@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <strings.h>
 
 #include "app/foundation/SymbolUtil.h"
@@ -98,18 +99,19 @@ int Securities::KindOfSymbol(const std::string &upper, const std::string &symbol
 bool Securities::IsNeverSubscribed(const std::string &symbol, int kind) {
   if (kind != kKindStock && !(kind == 0 && !IsOptionCurrencyOrMultileg(symbol.c_str())))
     return false;
-  static const char *const kAlwaysAsked[] = {"ALLNYAMSECSTATSYM",
-                                             "ALLNASDSECSTATSYM",
-                                             "INT30D",
-                                             "INT60D",
-                                             "INT90D",
-                                             "INT120D",
-                                             "INT180D",
-                                             "INT1Y",
-                                             "INT2Y",
-                                             "INT3Y",
-                                             "INT5Y"};
-  for (const char *asked : kAlwaysAsked)
+  // Compared by length first: most symbols are of no asked one's length.
+  static constexpr std::string_view kAlwaysAsked[] = {"ALLNYAMSECSTATSYM",
+                                                      "ALLNASDSECSTATSYM",
+                                                      "INT30D",
+                                                      "INT60D",
+                                                      "INT90D",
+                                                      "INT120D",
+                                                      "INT180D",
+                                                      "INT1Y",
+                                                      "INT2Y",
+                                                      "INT3Y",
+                                                      "INT5Y"};
+  for (const std::string_view asked : kAlwaysAsked)
     if (symbol == asked)
       return false;
   if (symbol.find('-') != std::string::npos)

@@ -67,8 +67,23 @@ TEST_F(SecuritiesTest, SymbolsThatAreNeverAskedOfTheFeed) {
     const char *symbol;
     bool never;
   } cases[] = {
-      {"ABCDEF", true},      {"INT30D", false},   {"1ABC", true},
-      {"ABC XYZQWE", false}, {"ABCDEF-T", false}, {"ALLNYAMSECSTATSYM", false},
+      {"ABCDEF", true},
+      {"INT30D", false},
+      {"1ABC", true},
+      {"ABC XYZQWE", false},
+      {"ABCDEF-T", false},
+      {"ALLNYAMSECSTATSYM", false},
+      // Every symbol always asked, and others of their lengths that are not.
+      {"ALLNASDSECSTATSYM", false},
+      {"INT60D", false},
+      {"INT90D", false},
+      {"INT120D", false},
+      {"INT180D", false},
+      {"ALLNYAMSECSTATSYN", true},
+      {"INT30E", true},
+      {"INT30DX", true},
+      {"INT120E", true},
+      {"INT1YY", true},
   };
   m_entitlements.Set(QuoteService::CanadaLevel1);
   for (const auto &c : cases) {
