@@ -183,6 +183,9 @@ int64_t SendPathAnswers::GetShortQuantitySent(const std::string &symbol) const {
 std::string SendPathAnswers::GetBaseCurrency() const { return m_session.GetSharedText(); }
 
 double SendPathAnswers::GetCurrencyConversionRate(const std::string &from, const std::string &to) const {
+  // Every dollar order asks for the dollar's rate to itself a few times.
+  if (IsCurrencyToItself(from, to))
+    return 1;
   return qel::GetCurrencyConversionRate(&m_currencies, from, to, 0);
 }
 

@@ -1,6 +1,8 @@
 #include "app/foundation/IndexNames.h"
 
 #include <algorithm>
+#include <compare>
+#include <cstdint>
 
 namespace qel {
 
@@ -262,7 +264,81 @@ const IndexName *FindIndex(std::span<const IndexName> table, std::string_view sy
   return found != table.end() && found->symbol == symbol ? &*found : nullptr;
 }
 
+// A symbol of at most 15 bytes packed into two words: its bytes from the top
+// down, then its length in the last byte, so that two symbols pack alike
+// only when they are the same bytes. The order of the keys is not the
+// tables' order; the key table is sorted by its own.
+struct PackedSymbol {
+  uint64_t high = 0;
+  uint64_t low = 0;
+  constexpr auto operator<=>(const PackedSymbol &) const = default;
+};
+constexpr size_t kPackedLimit = 15;
+
+constexpr PackedSymbol Pack(std::string_view symbol) {
+  PackedSymbol key;
+  for (size_t i = 0; i < symbol.size() && i < 8; ++i)
+    key.high |= uint64_t{static_cast<unsigned char>(symbol[i])} << (56 - 8 * i);
+  for (size_t i = 8; i < symbol.size() && i < kPackedLimit; ++i)
+    key.low |= uint64_t{static_cast<unsigned char>(symbol[i])} << (56 - 8 * (i - 8));
+  key.low |= symbol.size();
+  return key;
+}
+
+struct KeyRow {
+  PackedSymbol key;
+  unsigned tables = 0;
+};
+
+constexpr size_t kKeyRows = kNasdaq.size() + kIse.size() + kCboe.size();
+
+// Every symbol of the three tables once, with the tables that hold it.
+constexpr auto MakeKeyRows() {
+  std::array<KeyRow, kKeyRows> rows{};
+  size_t n = 0;
+  auto add = [&](const auto &table, unsigned bit) {
+    for (const IndexName &row : table)
+      rows[n++] = {Pack(row.symbol), bit};
+  };
+  add(kNasdaq, kNasdaqIndexTable);
+  add(kIse, kIseIndexTable);
+  add(kCboe, kCboeIndexTable);
+  auto byKey = [](const KeyRow &a, const KeyRow &b) { return a.key < b.key; };
+  std::sort(rows.begin(), rows.end(), byKey);
+  // Rows of one symbol are merged into one; the places left at the end take
+  // a key past every symbol's (its length byte is past the limit).
+  size_t kept = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (kept > 0 && rows[kept - 1].key == rows[i].key)
+      rows[kept - 1].tables |= rows[i].tables;
+    else
+      rows[kept++] = rows[i];
+  }
+  for (size_t i = kept; i < n; ++i)
+    rows[i] = {{~uint64_t{0}, ~uint64_t{0}}, 0};
+  return rows;
+}
+
+constexpr bool FitsPacked(const auto &table) {
+  for (const IndexName &row : table)
+    if (row.symbol.empty() || row.symbol.size() > kPackedLimit)
+      return false;
+  return true;
+}
+static_assert(FitsPacked(kNasdaq) && FitsPacked(kIse) && FitsPacked(kCboe));
+
+constexpr auto kKeys = MakeKeyRows();
+
 } // namespace
+
+unsigned IndexTablesHolding(std::string_view symbol) {
+  if (symbol.empty() || symbol.size() > kPackedLimit)
+    return 0;
+  const PackedSymbol key = Pack(symbol);
+  const auto found = std::lower_bound(kKeys.begin(), kKeys.end(), key,
+                                      [](const KeyRow &row, const PackedSymbol &k) { return row.key < k; });
+  return found != kKeys.end() && found->key == key ? found->tables : 0;
+}
 
 const std::array<IndexName, 14> NasdaqIndexNames = kNasdaq;
 const std::array<IndexName, 25> IseIndexNames = kIse;
@@ -270,6 +346,13 @@ const std::array<IndexName, 195> CboeIndexNames = kCboe;
 const std::span<const IndexName> AmexNysePhlxIndexNames;
 
 bool IsInIndexTable(std::span<const IndexName> table, std::string_view symbol) {
+  // The three tables answer from the packed keys; any other span is searched.
+  if (table.data() == NasdaqIndexNames.data() && table.size() == NasdaqIndexNames.size())
+    return (IndexTablesHolding(symbol) & kNasdaqIndexTable) != 0;
+  if (table.data() == IseIndexNames.data() && table.size() == IseIndexNames.size())
+    return (IndexTablesHolding(symbol) & kIseIndexTable) != 0;
+  if (table.data() == CboeIndexNames.data() && table.size() == CboeIndexNames.size())
+    return (IndexTablesHolding(symbol) & kCboeIndexTable) != 0;
   return FindIndex(table, symbol) != nullptr;
 }
 

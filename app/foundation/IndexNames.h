@@ -24,6 +24,11 @@ extern const std::array<IndexName, 195> CboeIndexNames;
 // here.
 extern const std::span<const IndexName> AmexNysePhlxIndexNames;
 
+// The tables that hold a symbol, exactly and case-sensitively, as bits: one
+// search answers for all three.
+enum IndexTableBit : unsigned { kNasdaqIndexTable = 1, kIseIndexTable = 2, kCboeIndexTable = 4 };
+unsigned IndexTablesHolding(std::string_view symbol);
+
 // Exact, case-sensitive membership.
 bool IsInIndexTable(std::span<const IndexName> table, std::string_view symbol);
 // The description from the first table that holds the symbol, in the order

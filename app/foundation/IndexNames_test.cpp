@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
 namespace qel {
 
 namespace {
@@ -48,6 +53,73 @@ TEST(IndexNamesTest, WalksInSymbolOrderAndEveryDescriptionEndsWithASymbol) {
   check(CboeIndexNames);
   check(NasdaqIndexNames);
   check(IseIndexNames);
+}
+
+// The tables searched one by one, as the index tests searched them before
+// the packed keys.
+bool SearchedInTable(std::span<const IndexName> table, std::string_view symbol) {
+  return std::binary_search(table.begin(), table.end(), IndexName{symbol, {}},
+                            [](const IndexName &a, const IndexName &b) { return a.symbol < b.symbol; });
+}
+
+TEST(IndexNamesTest, PackedKeysAnswerAsEachTableSearched) {
+  std::vector<std::string> symbols = {"",
+                                      "A",
+                                      "Z",
+                                      "vix",
+                                      "Vix",
+                                      "VIXX",
+                                      "VI",
+                                      "IBM",
+                                      "AAPL",
+                                      std::string(15, 'Z'),
+                                      std::string(16, 'A'),
+                                      std::string("VIX\0", 4),
+                                      std::string("\0VIX", 4),
+                                      std::string(1, '\0'),
+                                      "\xff\xff\xff",
+                                      "DOWJONES ",
+                                      " DOWJONES"};
+  auto addAround = [&](std::string_view symbol) {
+    const std::string s(symbol);
+    symbols.push_back(s);
+    symbols.push_back(s.substr(0, s.size() - 1));
+    symbols.push_back(s + "A");
+    symbols.push_back(s + std::string(1, '\0'));
+    std::string lower = s;
+    lower[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[0])));
+    symbols.push_back(lower);
+    std::string last = s;
+    ++last.back();
+    symbols.push_back(last);
+    --last.back(), --last.back();
+    symbols.push_back(last);
+    symbols.push_back(s + std::string(16 - std::min<size_t>(s.size(), 15), 'X'));
+  };
+  for (const IndexName &row : NasdaqIndexNames)
+    addAround(row.symbol);
+  for (const IndexName &row : IseIndexNames)
+    addAround(row.symbol);
+  for (const IndexName &row : CboeIndexNames)
+    addAround(row.symbol);
+  for (const std::string &symbol : symbols) {
+    const bool nasdaq = SearchedInTable(NasdaqIndexNames, symbol);
+    const bool ise = SearchedInTable(IseIndexNames, symbol);
+    const bool cboe = SearchedInTable(CboeIndexNames, symbol);
+    const unsigned bits = IndexTablesHolding(symbol);
+    EXPECT_EQ((bits & kNasdaqIndexTable) != 0, nasdaq) << symbol;
+    EXPECT_EQ((bits & kIseIndexTable) != 0, ise) << symbol;
+    EXPECT_EQ((bits & kCboeIndexTable) != 0, cboe) << symbol;
+    EXPECT_EQ(bits & ~unsigned{kNasdaqIndexTable | kIseIndexTable | kCboeIndexTable}, 0u) << symbol;
+    EXPECT_EQ(IsInIndexTable(NasdaqIndexNames, symbol), nasdaq) << symbol;
+    EXPECT_EQ(IsInIndexTable(IseIndexNames, symbol), ise) << symbol;
+    EXPECT_EQ(IsInIndexTable(CboeIndexNames, symbol), cboe) << symbol;
+    EXPECT_FALSE(IsInIndexTable(AmexNysePhlxIndexNames, symbol)) << symbol;
+  }
+  // A part of a table is searched as the part it is, not as its whole table.
+  const std::span<const IndexName> firstRows(CboeIndexNames.data(), 3);
+  for (const IndexName &row : CboeIndexNames)
+    EXPECT_EQ(IsInIndexTable(firstRows, row.symbol), SearchedInTable(firstRows, row.symbol)) << row.symbol;
 }
 
 } // namespace

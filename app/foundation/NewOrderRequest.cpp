@@ -1,7 +1,6 @@
 #include "app/foundation/NewOrderRequest.h"
 
 #include <algorithm>
-
 #include <bit>
 #include <cctype>
 #include <charconv>
@@ -469,8 +468,20 @@ std::string NewOrderRequest::GetPriceText() {
   // Currency pairs carry up to ten decimals; other prices their plain form.
   constexpr unsigned kCurrencyPriceFlags = 4;
   constexpr unsigned kPlainPriceFlags = 65;
-  const std::string text = FormatPriceTypeWords(type, IsCurrencyPair() ? kCurrencyPriceFlags : kPlainPriceFlags);
-  CopyFullWidth(m_f.priceText, text);
+  const unsigned priceFlags = IsCurrencyPair() ? kCurrencyPriceFlags : kPlainPriceFlags;
+  WrittenPriceText &written = m_writtenPriceText;
+  const uint64_t limit = std::bit_cast<uint64_t>(type.limit);
+  const uint64_t stop = std::bit_cast<uint64_t>(type.stop);
+  if (!written.kept || written.limit != limit || written.stop != stop || written.words != type.flags ||
+      written.priceFlags != priceFlags) {
+    written.text = FormatPriceTypeWords(type, priceFlags);
+    written.limit = limit;
+    written.stop = stop;
+    written.words = type.flags;
+    written.priceFlags = priceFlags;
+    written.kept = true;
+  }
+  CopyFullWidth(m_f.priceText, written.text);
   return ReadText(m_f.priceText);
 }
 

@@ -373,6 +373,17 @@ private:
 
   NewOrderRequestFields m_f;
   std::string m_textMember; // the TA- item
+  // The last price text GetPriceText wrote and what it was written from: the
+  // send path asks for it more than once an order, from the same prices.
+  struct WrittenPriceText {
+    bool kept = false;
+    uint64_t limit = 0; // the prices' bits
+    uint64_t stop = 0;
+    int32_t words = 0;
+    unsigned priceFlags = 0;
+    std::string text;
+  };
+  WrittenPriceText m_writtenPriceText;
 };
 
 } // namespace qel

@@ -219,6 +219,47 @@ TEST(NewOrderRequestPriceTest, PriceTextsSetFlagsAndPrices) {
   }
 }
 
+// The price text kept from the last call is given again only for the same
+// prices, words and security kind: one request changed in turn, asked twice
+// after each change, against a request made afresh from the same fields.
+TEST(NewOrderRequestPriceTest, PriceTextAskedAgainIsWrittenFromTheFieldsAsTheyAreNow) {
+  NewOrderRequest request;
+  auto check = [&](const std::string &step) {
+    const NewOrderRequest::Image image = request.ToImage();
+    NewOrderRequest fresh;
+    ASSERT_TRUE(fresh.FromImage(image.data(), image.size()));
+    const std::string expected = fresh.GetPriceText();
+    EXPECT_EQ(request.GetPriceText(), expected) << step;
+    EXPECT_EQ(request.GetPriceText(), expected) << step;
+    const std::string field(request.Fields().priceText, strnlen(request.Fields().priceText, 32));
+    EXPECT_EQ(field, expected) << step;
+  };
+  check("empty");
+  for (const char *text : {"25.1", "25.1", "25.2", "25.1 STP", "25.1 STP 25.2", "25.2 STP 25.1", "24 CLO", "24", "MKT",
+                           "MKT CLO", "CAB", "25 OB", "25", "1.123456", "-0", "0", ""}) {
+    request.SetPriceText(text);
+    check(text);
+  }
+  // The same prices under another kind of security, and back.
+  request.SetPriceText("1.123456");
+  check("a stock's price");
+  request.SetSymbol("EUR/USD CURRENCY");
+  check("the same price of a currency pair");
+  request.SetSymbol("IBM");
+  check("the stock again");
+  // The fields written from outside the setters.
+  NewOrderRequest other;
+  other.SetPriceText("30.25 STP 30.5");
+  const NewOrderRequest::Image image = other.ToImage();
+  ASSERT_TRUE(request.FromImage(image.data(), image.size()));
+  check("another request's fields");
+  // A copy asks for its own fields.
+  NewOrderRequest copy = request;
+  copy.SetPriceText("12");
+  EXPECT_EQ(copy.GetPriceText(), "12");
+  check("after its copy changed");
+}
+
 TEST(NewOrderRequestPriceTest, CurrencyPricesKeepTheirDecimals) {
   NewOrderRequest request;
   request.SetSymbol("EUR/USD CURRENCY");

@@ -60,6 +60,12 @@ std::string MakeUsdPairSymbol(const CurrencyHost &currencies, const std::string 
 // a dollar pair's quote as it stands instead of turning it round. Without
 // currencies (no station) only a currency against itself has a rate.
 double GetCurrencyConversionRate(CurrencyHost *currencies, std::string from, std::string to, int mode);
+// The pairs GetCurrencyConversionRate answers with exactly 1 before it asks
+// for any quote, told without copying the words: the same text twice, not
+// holding the pence code (whose rate to itself is scaled down and up again).
+inline bool IsCurrencyToItself(std::string_view from, std::string_view to) {
+  return from == to && from.find("GBX") == std::string_view::npos;
+}
 
 // Fills the map from "key|value;" segments (a later key wins); text after the
 // last ';' and segments without '|' or without a value are skipped. True

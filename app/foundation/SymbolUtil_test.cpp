@@ -181,6 +181,30 @@ TEST_F(CurrencyRateTest, SameCurrencyAndPenceNeedNoQuote) {
   EXPECT_DOUBLE_EQ(GetCurrencyConversionRate(nullptr, "USD", "JPY", 0), 0); // no station
 }
 
+// Every pair told to be a currency against itself is answered 1 by the
+// rates, before any quote is asked for; the pence code and pairs that differ
+// only in blanks or case are not told so.
+TEST_F(CurrencyRateTest, ACurrencyToItselfIsOneWithoutAQuote) {
+  const struct {
+    const char *from;
+    const char *to;
+    bool itself;
+  } cases[] = {
+      {"USD", "USD", true},  {"", "", true},          {"EUR", "EUR", true}, {" USD ", " USD ", true},
+      {"usd", "usd", true},  {"XYZ", "XYZ", true},    {"USD", "", false},   {"USD", "usd", false},
+      {"GBX", "GBX", false}, {" GBX", " GBX", false}, {"GBP", "GBP", true}, {"GBX", "GBP", false},
+      {"USD", "EUR", false}, {"USD ", "USD", false},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(IsCurrencyToItself(c.from, c.to), c.itself) << c.from << "/" << c.to;
+    if (c.itself) {
+      EXPECT_EQ(GetCurrencyConversionRate(&m_doc, c.from, c.to, 0), 1.0) << c.from;
+      EXPECT_EQ(GetCurrencyConversionRate(nullptr, c.from, c.to, 1), 1.0) << c.from;
+    }
+  }
+  EXPECT_TRUE(m_securities->asked.empty());
+}
+
 TEST_F(CurrencyRateTest, DollarPairs) {
   m_securities->Add("USD/JPY").mid = 110;
   m_securities->Add("EUR/USD").mid = 1.25;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <strings.h>
 
 #include "app/foundation/SymbolUtil.h"
@@ -80,8 +81,9 @@ Security *Securities::FindPNC(const char *symbol, int kind) {
   return symbol ? FindIn(m_pncMap, symbol, kind, false) : nullptr;
 }
 
-int Securities::KindOfSymbol(const std::string &symbol) {
-  const std::string upper = Normalised(symbol);
+int Securities::KindOfSymbol(const std::string &symbol) { return KindOfSymbol(Normalised(symbol), symbol); }
+
+int Securities::KindOfSymbol(const std::string &upper, const std::string &symbol) {
   int kind;
   if (!IsOptionCurrencyOrMultileg(upper.c_str()))
     kind = kKindStock;
@@ -97,18 +99,19 @@ int Securities::KindOfSymbol(const std::string &symbol) {
 bool Securities::IsNeverSubscribed(const std::string &symbol, int kind) {
   if (kind != kKindStock && !(kind == 0 && !IsOptionCurrencyOrMultileg(symbol.c_str())))
     return false;
-  static const char *const kAlwaysAsked[] = {"ALLNYAMSECSTATSYM",
-                                             "ALLNASDSECSTATSYM",
-                                             "INT30D",
-                                             "INT60D",
-                                             "INT90D",
-                                             "INT120D",
-                                             "INT180D",
-                                             "INT1Y",
-                                             "INT2Y",
-                                             "INT3Y",
-                                             "INT5Y"};
-  for (const char *asked : kAlwaysAsked)
+  // Compared by length first: most symbols are of no asked one's length.
+  static constexpr std::string_view kAlwaysAsked[] = {"ALLNYAMSECSTATSYM",
+                                                      "ALLNASDSECSTATSYM",
+                                                      "INT30D",
+                                                      "INT60D",
+                                                      "INT90D",
+                                                      "INT120D",
+                                                      "INT180D",
+                                                      "INT1Y",
+                                                      "INT2Y",
+                                                      "INT3Y",
+                                                      "INT5Y"};
+  for (const std::string_view asked : kAlwaysAsked)
     if (symbol == asked)
       return false;
   if (symbol.find('-') != std::string::npos)
@@ -164,11 +167,11 @@ Security *Securities::FindOrAdd(const std::string &input, const char *clientName
     return nullptr;
   const std::string symbol = Normalised(input);
   if (kind == 0)
-    kind = KindOfSymbol(input);
+    kind = KindOfSymbol(symbol, input);
   if (IsNeverSubscribed(symbol, kind))
     noSubscribe = true;
 
-  if (Security *found = Find(symbol.c_str(), kind)) {
+  if (Security *found = FindIn(m_mainMap, symbol, kind, true)) {
     if (!noSubscribe && !found->subscribed)
       SubscribeSecurity(found, kind, clientName);
     ApplyCompanionRule(symbol, kind, noSubscribe);
@@ -178,7 +181,7 @@ Security *Securities::FindOrAdd(const std::string &input, const char *clientName
   Security *security = nullptr;
   switch (kind) {
   case kKindStock:
-    security = FindPNC(symbol.c_str(), kKindStock);
+    security = FindIn(m_pncMap, symbol, kKindStock, false);
     break;
   case kKindCurrency:
     break;
@@ -190,7 +193,7 @@ Security *Securities::FindOrAdd(const std::string &input, const char *clientName
     noSubscribe = true;
     break;
   default:
-    security = FindPNC(symbol.c_str(), kKindOption);
+    security = FindIn(m_pncMap, symbol, kKindOption, false);
     break;
   }
   if (!security) {

@@ -136,6 +136,9 @@ private:
   void FileMain(Security *security);
   void ApplyCompanionRule(const std::string &symbol, int kind, bool noSubscribe);
   static Security *FindIn(const Map &map, const std::string &symbol, int kind, bool zeroMatchesAny);
+  // KindOfSymbol of a symbol already normalised (upper), the index tests on
+  // the symbol as given.
+  static int KindOfSymbol(const std::string &upper, const std::string &symbol);
 
   Map m_pncMap;
   std::vector<Security *> m_pncList;

@@ -44,9 +44,19 @@ TEST_F(SecuritiesTest, KindsOfSymbols) {
     const char *symbol;
     int kind;
   } cases[] = {
-      {"IBM", 1},    {"ABC-TN", 1},       {"EUR/USD", 5},
-      {"XYZ-TN", 1}, {"CHF CURRENCY", 5}, {"^MSPREAD", 6},
-      {"VIX", 2},    {"NDX", 2},          {"IBM 230120 CALL 150", 2},
+      {"IBM", 1},
+      {"ABC-TN", 1},
+      {"EUR/USD", 5},
+      {"XYZ-TN", 1},
+      {"CHF CURRENCY", 5},
+      {"^MSPREAD", 6},
+      {"VIX", 2},
+      {"NDX", 2},
+      {"IBM 230120 CALL 150", 2},
+      // The index tests take the symbol as given, not its capitals.
+      {"vix", 1},
+      {"ndx", 1},
+      {"DOWJONES", 2},
   };
   for (const auto &c : cases)
     EXPECT_EQ(Securities::KindOfSymbol(c.symbol), c.kind) << c.symbol;
@@ -57,8 +67,23 @@ TEST_F(SecuritiesTest, SymbolsThatAreNeverAskedOfTheFeed) {
     const char *symbol;
     bool never;
   } cases[] = {
-      {"ABCDEF", true},      {"INT30D", false},   {"1ABC", true},
-      {"ABC XYZQWE", false}, {"ABCDEF-T", false}, {"ALLNYAMSECSTATSYM", false},
+      {"ABCDEF", true},
+      {"INT30D", false},
+      {"1ABC", true},
+      {"ABC XYZQWE", false},
+      {"ABCDEF-T", false},
+      {"ALLNYAMSECSTATSYM", false},
+      // Every symbol always asked, and others of their lengths that are not.
+      {"ALLNASDSECSTATSYM", false},
+      {"INT60D", false},
+      {"INT90D", false},
+      {"INT120D", false},
+      {"INT180D", false},
+      {"ALLNYAMSECSTATSYN", true},
+      {"INT30E", true},
+      {"INT30DX", true},
+      {"INT120E", true},
+      {"INT1YY", true},
   };
   m_entitlements.Set(QuoteService::CanadaLevel1);
   for (const auto &c : cases) {

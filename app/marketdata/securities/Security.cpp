@@ -61,14 +61,17 @@ std::string ConvertedPriceText(double value) {
 
 } // namespace
 
-bool IsNasdaqIndexSymbol(const std::string &symbol) { return IsInIndexTable(NasdaqIndexNames, symbol); }
+bool IsNasdaqIndexSymbol(const std::string &symbol) { return (IndexTablesHolding(symbol) & kNasdaqIndexTable) != 0; }
 
 bool IsOtherIndexSymbol(const std::string &symbol) {
-  return symbol == "DOWJONES" || symbol == "DOWDTX" || IsInIndexTable(CboeIndexNames, symbol) ||
-         IsInIndexTable(IseIndexNames, symbol);
+  return symbol == "DOWJONES" || symbol == "DOWDTX" ||
+         (IndexTablesHolding(symbol) & (kCboeIndexTable | kIseIndexTable)) != 0;
 }
 
-bool IsIndexSymbol(const std::string &symbol) { return IsOtherIndexSymbol(symbol) || IsNasdaqIndexSymbol(symbol); }
+// One search of the tables for both tests.
+bool IsIndexSymbol(const std::string &symbol) {
+  return symbol == "DOWJONES" || symbol == "DOWDTX" || IndexTablesHolding(symbol) != 0;
+}
 
 Security::Security(const char *symbol) {
   if (symbol) {

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/foundation/IndexNames.h"
+
 #include "app/marketdata/securities/testing/FakeSecurities.h"
 #include "platform/loop/ManualLoop.h"
 
@@ -136,6 +143,31 @@ TEST(SecurityKinds, IndexSymbolsAreKnownAtConstruction) {
   EXPECT_TRUE(IsOtherIndexSymbol("VIX"));
   EXPECT_TRUE(IsOtherIndexSymbol("DOWJONES"));
   EXPECT_FALSE(IsIndexSymbol("IBM"));
+}
+
+// The three tests against the tables searched one by one, as they were
+// written before one search answered for all tables.
+TEST(SecurityKinds, IndexTestsAnswerAsTheTablesSearchedOneByOne) {
+  auto in = [](std::span<const IndexName> table, const std::string &symbol) {
+    return std::any_of(table.begin(), table.end(), [&](const IndexName &row) { return row.symbol == symbol; });
+  };
+  std::vector<std::string> symbols = {"", "IBM", "DOWJONES", "DOWDTX", "dowjones", "DOWDTX ", "DJX", "vix", "VIX "};
+  for (std::span<const IndexName> table :
+       {std::span<const IndexName>(NasdaqIndexNames), std::span<const IndexName>(IseIndexNames),
+        std::span<const IndexName>(CboeIndexNames)})
+    for (const IndexName &row : table) {
+      symbols.emplace_back(row.symbol);
+      symbols.push_back(std::string(row.symbol) + "X");
+      symbols.push_back(std::string(row.symbol.substr(0, row.symbol.size() - 1)));
+    }
+  for (const std::string &symbol : symbols) {
+    const bool nasdaq = in(NasdaqIndexNames, symbol);
+    const bool other =
+        symbol == "DOWJONES" || symbol == "DOWDTX" || in(CboeIndexNames, symbol) || in(IseIndexNames, symbol);
+    EXPECT_EQ(IsNasdaqIndexSymbol(symbol), nasdaq) << symbol;
+    EXPECT_EQ(IsOtherIndexSymbol(symbol), other) << symbol;
+    EXPECT_EQ(IsIndexSymbol(symbol), nasdaq || other) << symbol;
+  }
 }
 
 } // namespace

@@ -45,9 +45,59 @@ std::string Decimals(double value, bool six) {
   return text;
 }
 
+// A typed decimal the whole normalisation gives back as itself less the
+// zeros that end its decimals (and then a bare point): digits, no leading
+// zero but a lone one, at most one point with a digit before it, the
+// decimals within what the normalisation writes (four, six below 1 or with
+// fine precision), at most 15 digits that count with the decimals written
+// (so that its double prints back as the same digits; so 11 at most before
+// the point, below the largest price) and not zero. Empty when the text is
+// not one.
+std::string PlainDecimal(const std::string &text, bool finePrecision) {
+  const size_t size = text.size();
+  if (size == 0 || size > 31)
+    return {};
+  size_t i = 0;
+  while (i < size && text[i] >= '0' && text[i] <= '9')
+    ++i;
+  const size_t whole = i;
+  if (whole == 0 || whole > 11 || (whole > 1 && text[0] == '0'))
+    return {};
+  size_t decimals = 0;
+  if (i < size) {
+    if (text[i] != '.')
+      return {};
+    for (++i; i < size; ++i, ++decimals)
+      if (text[i] < '0' || text[i] > '9')
+        return {};
+  }
+  const bool belowOne = whole == 1 && text[0] == '0';
+  const size_t written = belowOne || finePrecision ? 6 : 4;
+  if (decimals > written || (belowOne ? 0 : whole) + written > 15)
+    return {};
+  // The zeros that end the decimals, then the point.
+  size_t end = size;
+  if (whole < size) {
+    while (end > whole + 1 && text[end - 1] == '0')
+      --end;
+    if (end == whole + 1)
+      --end;
+  }
+  if (text.find_first_not_of("0.", 0) >= end)
+    return {};
+  return text.substr(0, end);
+}
+
 } // namespace
 
 std::string NormalizePriceText(const std::string &input, bool allowNegative, bool finePrecision) {
+  // A typed decimal, the usual price, is its own normalisation.
+  if (std::string plain = PlainDecimal(input, finePrecision); !plain.empty())
+    return plain;
+  return pricetext_testing::NormalizeEveryText(input, allowNegative, finePrecision);
+}
+
+std::string pricetext_testing::NormalizeEveryText(const std::string &input, bool allowNegative, bool finePrecision) {
   std::string text = input.substr(0, 31);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || (text.back() == '\t' && text.size() > 1)))
     text.pop_back();

@@ -14,6 +14,12 @@ class OrderEntryDialogs;
 // The normalised price text; empty when the text is refused.
 std::string NormalizePriceText(const std::string &text, bool allowNegative, bool finePrecision);
 
+namespace pricetext_testing {
+// NormalizePriceText without its short way for a plain decimal: the table
+// test runs both over every kind of text.
+std::string NormalizeEveryText(const std::string &text, bool allowNegative, bool finePrecision);
+} // namespace pricetext_testing
+
 // Whether the price text names a live price (BID, ASK, LAST or MID), the
 // only texts CheckRealtimePrice reads a quote for.
 bool NamesRealtimePrice(const std::string &text);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "app/orders/transmission/testing/FakeTransmissionHost.h"
 
 namespace qel {
@@ -46,6 +50,91 @@ TEST(NormalizePriceTextTest, AcceptedAndRefusedTexts) {
   };
   for (const auto &c : cases)
     EXPECT_EQ(NormalizePriceText(c.text, c.negative, c.fine), c.expected) << c.text;
+}
+
+// A plain typed decimal takes a short way; every text, plain or not, gives
+// what the whole normalisation gives, under every flag.
+TEST(NormalizePriceTextTest, PlainDecimalsAnswerAsTheWholeNormalisation) {
+  std::vector<std::string> texts = {"",
+                                    "0",
+                                    "00",
+                                    "0.",
+                                    ".5",
+                                    "0.5",
+                                    "00.5",
+                                    "05",
+                                    "5.",
+                                    "5.0",
+                                    "5.00",
+                                    "25.50",
+                                    "25.5000",
+                                    "25.50000",
+                                    "0.000001",
+                                    "0.0000001",
+                                    "0.0000010",
+                                    "0.123456",
+                                    "0.1234567",
+                                    "1.12345",
+                                    "1.1234",
+                                    "1.00005",
+                                    "1.99995",
+                                    "1.99999",
+                                    "9.99995",
+                                    "0.9999995",
+                                    "99999999999.5",
+                                    "99999999999.9999",
+                                    "999999999999",
+                                    "100000000000",
+                                    "12345678901.2345",
+                                    "1234567890.12345",
+                                    "123456789012345",
+                                    "1234567890123456",
+                                    "0.0",
+                                    "0.000",
+                                    "0.0000000",
+                                    "1..5",
+                                    "1.5.",
+                                    "1 5",
+                                    " 5",
+                                    "5 ",
+                                    "+5",
+                                    "-5",
+                                    "5e3",
+                                    "1/2",
+                                    "5\n",
+                                    "\t5",
+                                    "0x10",
+                                    "1.000000000000000000000000000001",
+                                    std::string(31, '9'),
+                                    std::string(32, '1'),
+                                    "1" + std::string(30, '0')};
+  // Numbers of every width at random: whole digits, decimals, zeros before
+  // and after.
+  std::mt19937 random(20261229);
+  auto digits = [&](size_t n, bool first) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i)
+      out += static_cast<char>('0' + (first && i == 0 ? 1 + random() % 9 : random() % 10));
+    return out;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const size_t whole = random() % 14;
+    const size_t decimals = random() % 9;
+    std::string text = whole == 0 ? "0" : digits(whole, random() % 8 != 0);
+    if (decimals > 0 || random() % 4 == 0)
+      text += "." + digits(decimals, false);
+    if (random() % 5 == 0)
+      text += std::string(random() % 3, '0');
+    texts.push_back(text);
+  }
+  // Ties and their neighbours at four and six decimals.
+  for (const char *tie : {"2.00005", "2.00015", "0.0000005", "0.0000015", "1.23455", "1.234565"})
+    texts.push_back(tie);
+  for (const std::string &text : texts)
+    for (const bool negative : {false, true})
+      for (const bool fine : {false, true})
+        EXPECT_EQ(NormalizePriceText(text, negative, fine), pricetext_testing::NormalizeEveryText(text, negative, fine))
+            << text << " negative " << negative << " fine " << fine;
 }
 
 TEST(CheckRealtimePriceTest, LiveWordsTakeTheQuote) {

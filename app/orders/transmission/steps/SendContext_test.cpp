@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/orders/transmission/steps/StepSupport.h"
 #include "app/orders/transmission/testing/SendPathFixture.h"
 #include "platform/loop/HandlerRuns.h"
 #include "platform/loop/ManualLoop.h"
@@ -64,6 +65,34 @@ TEST(SendContextTest, ASecurityRefusedAfterTheBoxIsDropped) {
   loop.RunPending();
   context.RefreshAfterBox();
   EXPECT_FALSE(context.security);
+}
+
+// The steps' word test answers as a search of the whole text does: every
+// byte counted, a NUL among them, the word at either end or longer than the
+// text.
+TEST(SendPathTextTest, ContainsAnswersAsTheTextsSearch) {
+  const std::string withNul("10 STP\0 OB", 10);
+  const struct {
+    std::string text;
+    const char *part;
+  } cases[] = {
+      {"", "OB"},
+      {"OB", "OB"},
+      {"25 OB", "OB"},
+      {"OB 25", "OB"},
+      {"O", "OB"},
+      {"25.5", "MKT"},
+      {"MKT CLO", " CLO"},
+      {"MKT CLO", "CLO "},
+      {withNul, " OB"},
+      {withNul, "STP"},
+      {"a\nNY OVR B-", "NY OVR B-"},
+      {"NY OVR B", "NY OVR B-"},
+      {"x", ""},
+      {"", ""},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(sendpath::Contains(c.text, c.part), c.text.find(c.part) != std::string::npos) << c.text << " " << c.part;
 }
 
 } // namespace

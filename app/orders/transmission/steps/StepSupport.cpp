@@ -80,8 +80,6 @@ bool IEndsWith(const std::string &text, const std::string &tail) {
   return text.size() >= tail.size() && IEquals(text.substr(text.size() - tail.size()), tail);
 }
 
-bool Contains(const std::string &text, const char *part) { return text.find(part) != std::string::npos; }
-
 std::string Trim(std::string text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos)

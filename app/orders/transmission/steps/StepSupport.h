@@ -2,6 +2,7 @@
 // What the send path's steps share: the boxes, the check notice to the
 // router and a few text tests. Private to the send path.
 #include <string>
+#include <string_view>
 
 #include "app/orders/transmission/SendContext.h"
 
@@ -20,7 +21,9 @@ void SendCheckNotice(SendPathLinks &links, const SenderIdentity &identity, const
 
 bool IEquals(const std::string &a, const std::string &b);
 bool IEndsWith(const std::string &text, const std::string &tail);
-bool Contains(const std::string &text, const char *part);
+// Written here to be inlined: the send path asks it a dozen times an order,
+// mostly of a word's length known where it is asked.
+inline bool Contains(std::string_view text, std::string_view part) { return text.find(part) != text.npos; }
 std::string Trim(std::string text);
 
 } // namespace qel::sendpath
