@@ -79,6 +79,9 @@ struct ProcessTables {
   bool defer_covered_stamp = true;
   // Whether the readers take a written whole price as its number.
   bool keep_written_prices = true;
+  // Whether a short value stored over the same text of the parse is marked
+  // as stored instead of written again.
+  bool mark_unchanged_stores = true;
 };
 
 // Out of line, so that the look-up of every parse stays a load and a test.
@@ -105,7 +108,9 @@ void EnsureProcessDates() {
     MakeProcessDates();
 }
 
-int32_t FindSlot(int tag) {
+// A load and a test, inlined everywhere (the made-up TransactTime's check
+// asks it on nearly every store).
+[[gnu::always_inline]] inline int32_t FindSlot(int tag) {
   if (tag < 1 || tag > kMaxTag)
     return -1;
   return Tables().slot_of_tag[tag] - 1;
@@ -975,12 +980,13 @@ void CDovFix::AppendTag(int32_t tag) {
 void CDovFix::ResetCompactStore() {
   if (!m_compact)
     return;
-  if (m_compactUsed > m_parsedUsed)
+  if (m_compactUsed > m_parsedUsed || m_storedOverParse)
     KeepStoredValues();
   m_compact = nullptr;
   m_heapStore.reset();
   m_compactUsed = 0;
   m_parsedUsed = 0;
+  m_storedOverParse = 0;
   m_compactCapacity = 0;
   std::fill(std::begin(m_lowOffsets), std::end(m_lowOffsets), -1);
   // Offsets into a freed buffer mean nothing; late values are kept.
@@ -1085,12 +1091,37 @@ bool CDovFix::StoreAfterParse(int tag, std::string_view text) {
   return true;
 }
 
+bool CDovFix::MarkStoreOverParse(int tag, char c) {
+  if (!m_compact || InRawBufferMode() || !Tables().mark_unchanged_stores ||
+      static_cast<unsigned char>(c) <= static_cast<unsigned char>(kPlainEscaped))
+    return false;
+  const int32_t slot = FindSlot(tag);
+  if (slot < 0 || slot >= kLowSlots)
+    return false;
+  const int32_t offset = m_lowOffsets[slot];
+  // A plain text of one character not beginning with a marker byte is its
+  // own encoding: the same byte and NUL are the same value.
+  if (offset < 0 || static_cast<size_t>(offset) >= m_parsedUsed || m_compact[offset] != c ||
+      m_compact[offset + 1] != '\0')
+    return false;
+  // A value stored before the parse lies under the parsed one: the store
+  // keeps the late values' way.
+  if (!m_lateValues.empty() && m_lateValues.Find(slot))
+    return false;
+  // What StoreField does besides writing the value.
+  m_asParsed = false;
+  m_writtenPrices &= ~WrittenPriceBit(tag);
+  MakeStamp();
+  m_storedOverParse |= uint64_t{1} << slot;
+  return true;
+}
+
 void CDovFix::KeepStoredValues() {
   // The values stored after the parse, as late values: they outlive the
   // parsed text as values stored through the map do.
   std::vector<std::pair<int32_t, std::string>> stored;
   auto keep = [&](int32_t slot, int32_t offset) {
-    if (offset >= 0 && static_cast<size_t>(offset) >= m_parsedUsed) {
+    if (offset >= 0 && (static_cast<size_t>(offset) >= m_parsedUsed || StoredOverParse(slot))) {
       const char *encoded = m_compact + offset;
       stored.emplace_back(slot, std::string(encoded, EncodedLength(encoded)));
     }
@@ -1100,6 +1131,7 @@ void CDovFix::KeepStoredValues() {
   for (const auto &[slot, offset] : m_highOffsets)
     keep(slot, offset);
   m_parsedUsed = m_compactUsed;
+  m_storedOverParse = 0;
   for (auto &[slot, value] : stored) {
     m_lateValues.Set(slot, std::move(value));
     SetSlotOffset(slot, -1);
@@ -1363,6 +1395,7 @@ void dialect_testing::UseFieldTables(bool on) { Tables().field_tables = on; }
 void dialect_testing::StoreAfterParse(bool on) { Tables().store_after_parse = on; }
 void dialect_testing::DeferCoveredStamp(bool on) { Tables().defer_covered_stamp = on; }
 void dialect_testing::KeepWrittenPrices(bool on) { Tables().keep_written_prices = on; }
+void dialect_testing::MarkUnchangedStores(bool on) { Tables().mark_unchanged_stores = on; }
 
 void CDovFix::FieldTable::Walk() {
   ProcessTables &t = Tables();
@@ -2168,7 +2201,8 @@ void CDovFix::SetCustomerExtra(const char *text) {
 }
 
 void CDovFix::SetOrdTypeFromFix(char ord_type) {
-  if (m_priceType.SetFromFixOrdType(ord_type))
+  // After a parse this mostly writes back the type it read.
+  if (m_priceType.SetFromFixOrdType(ord_type) && !MarkStoreOverParse(tag::kOrdType, ord_type))
     SetCharField(tag::kOrdType, ord_type, false);
 }
 
@@ -2376,10 +2410,12 @@ void CDovFixExt::SetBit(uint32_t &flags, uint32_t bit, bool on) {
 
 void CDovFixExt::AddParsedOrdType() {
   char ord_type = GetFieldText(tag::kOrdType)[0];
-  if (ord_type)
-    SetField(tag::kOrdType, std::string(1, ord_type));
-  else
+  if (ord_type) {
+    if (!MarkStoreOverParse(tag::kOrdType, ord_type))
+      SetField(tag::kOrdType, std::string(1, ord_type));
+  } else {
     RemoveField(tag::kOrdType);
+  }
   m_priceType.AddFixOrdType(ord_type);
 }
 

@@ -487,6 +487,11 @@ protected:
   double FieldDoubleOf(int tag) const;
 
   void SetCharField(int tag, char c, bool remove_on_zero);
+  // SetField of the one-character text c where the parse left that text in
+  // the tag's (low) slot, outside raw-buffer mode: the slot is marked as
+  // stored after the parse, which its bytes already read as; false (nothing
+  // done) otherwise.
+  bool MarkStoreOverParse(int tag, char c);
   void SetPriceOrRemove(int tag, double x);
   // Removes outside raw-buffer mode only.
   void RemoveUnlessBuilding(int tag);
@@ -531,8 +536,9 @@ private:
   // through the late values; false (nothing done) without the room, a
   // parsed text or when a late value of the slot exists.
   bool StoreAfterParse(int tag, std::string_view text);
-  // Before the compact store is dropped: the values stored after the parse
-  // become late values.
+  bool StoredOverParse(int32_t slot) const { return slot < 64 && ((m_storedOverParse >> slot) & 1) != 0; }
+  // Before the compact store is dropped: the values stored after the parse,
+  // and the parsed ones marked as stored, become late values.
   void KeepStoredValues();
 
   char *m_compact = nullptr; // m_inlineStore or m_heapStore; null before a parse
@@ -542,6 +548,9 @@ private:
   // (values stored since follow).
   size_t m_compactCapacity = 0;
   size_t m_parsedUsed = 0;
+  // The low slots whose parsed value was stored over with the same text: they
+  // count as stored after the parse.
+  uint64_t m_storedOverParse = 0;
   int32_t m_lowOffsets[64];
   mutable std::vector<std::pair<int32_t, int32_t>> m_highOffsets; // sorted by slot
   mutable bool m_highMapCreated = false;
