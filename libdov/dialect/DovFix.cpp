@@ -912,6 +912,7 @@ void CDovFix::MakeStampNow() const {
   }
   // A parsed TransactTime keeps its place in front of the stamp.
   int32_t slot = AssignFieldSlot(tag::kTransactTime);
+  ++m_edits;
   m_lateValues.Set(slot, t.stamp_encoded);
   if (slot < kLowSlots)
     return;
@@ -980,6 +981,7 @@ void CDovFix::AppendTag(int32_t tag) {
 void CDovFix::ResetCompactStore() {
   if (!m_compact)
     return;
+  ++m_edits;
   if (m_compactUsed > m_parsedUsed || m_storedOverParse)
     KeepStoredValues();
   m_compact = nullptr;
@@ -1117,6 +1119,7 @@ bool CDovFix::MarkStoreOverParse(int tag, char c) {
 }
 
 void CDovFix::KeepStoredValues() {
+  ++m_edits;
   // The values stored after the parse, as late values: they outlive the
   // parsed text as values stored through the map do.
   std::vector<std::pair<int32_t, std::string>> stored;
@@ -1139,6 +1142,7 @@ void CDovFix::KeepStoredValues() {
 }
 
 void CDovFix::SetSlotOffset(int32_t slot, int32_t offset) {
+  ++m_edits;
   if (slot < kLowSlots) {
     m_lowOffsets[slot] = offset;
     return;
@@ -1168,6 +1172,7 @@ int CDovFix::CopyParse(const CDovFix &parsed) {
     return 0;
   }
   // What Parse of the same text leaves in a new message.
+  ++m_edits;
   m_stamp &= ~kStampListed;
   m_clOrdId = parsed.m_clOrdId;
   m_customerExtra = parsed.m_customerExtra;
@@ -1201,6 +1206,7 @@ int CDovFix::ReadText(std::string_view text, bool raw) {
   if (nul != std::string_view::npos)
     text = text.substr(0, nul);
   ResetCompactStore();
+  ++m_edits;
   m_tagOrder.clear();
   m_hasTagOrder = false;
   m_stamp &= ~kStampListed; // the parsed order replaces the constructor's
@@ -1403,6 +1409,7 @@ void CDovFix::FieldTable::Walk() {
     m_slotOfTag = nullptr;
     return;
   }
+  m_walkedAt = m_message.m_edits;
   m_slotOfTag = t.slot_of_tag;
   m_slots = std::min(t.next_slot, kSlots);
   std::fill(m_values, m_values + m_slots, nullptr);
@@ -1586,6 +1593,7 @@ bool CDovFix::SetField(int tag, const char *text) {
 
 bool CDovFix::StoreField(int tag, const char *text) {
   m_asParsed = false;
+  ++m_edits;
   if (!text)
     return false;
   if (tag == tag::kClOrdID) {
@@ -1618,6 +1626,7 @@ bool CDovFix::StoreField(int tag, const char *text) {
 
 bool CDovFix::RemoveField(int tag, bool keep_place) {
   m_asParsed = false;
+  ++m_edits;
   m_writtenPrices &= ~WrittenPriceBit(tag);
   MakeStamp();
   if (tag == tag::kClOrdID) {

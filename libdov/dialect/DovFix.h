@@ -423,6 +423,13 @@ public:
     FieldTable &operator=(const FieldTable &) = delete;
 
     void Walk();
+    // Walks again when the message's values may have moved since the last
+    // walk (a store, removal or parse; a write-back of the same one-character
+    // text moves nothing).
+    void WalkIfChanged() {
+      if (m_message.m_edits != m_walkedAt)
+        Walk();
+    }
     const char *Text(int tag) const {
       if (!m_slotOfTag || tag < 1 || tag > kLastTag || tag == tag::kTransactTime || tag == tag::kClOrdID ||
           tag == tag::kCustomerExtra)
@@ -453,6 +460,7 @@ public:
     // Null when the walk is not made (a test's look-ups).
     const int32_t *m_slotOfTag = nullptr;
     int32_t m_slots = 0;
+    uint32_t m_walkedAt = 0;
     const char *m_values[kSlots];
   };
 
@@ -563,6 +571,9 @@ private:
   // since (CopyParse takes only such a message).
   int m_parseCount = 0;
   bool m_asParsed = false;
+  // Counts the changes that may move a value (a FieldTable walks again
+  // after one).
+  mutable uint32_t m_edits = 0;
   // The kept prices of tags 44 and 99 (bit 0 and 1 of m_writtenPrices).
   uint8_t m_writtenPrices = 0;
   double m_writtenPrice[2] = {};

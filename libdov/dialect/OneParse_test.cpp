@@ -646,6 +646,48 @@ TEST_F(OneParseTest, AFieldTableAnswersAsTheMessageAndWalksAgainAfterAChange) {
   EXPECT_STREQ(table.Text(11), "a15-AB-8");
 }
 
+TEST_F(OneParseTest, AFieldTableWalksAgainAfterAnyChangeThatMovesAValue) {
+  // Each change after a walk, on messages whose values lie in the parse, after
+  // it, under it (stored before it) and apart (a text filling its store).
+  const std::vector<std::function<void(CDovFix &)>> changes = {
+      [](CDovFix &) {},
+      [](CDovFix &m) { m.SetOrdTypeFromFix('2'); },
+      [](CDovFix &m) { m.SetOrdTypeFromFix('4'); },
+      [](CDovFix &m) { m.SetField(tag::kOrderQty, "700"); },
+      [](CDovFix &m) { m.SetField(UnnamedTag(1), "late"); },
+      [](CDovFix &m) { m.RemoveField(tag::kSymbol); },
+      [](CDovFix &m) { m.RemoveField(tag::kTransactTime); },
+      [](CDovFix &m) { m.GetFieldText(tag::kTransactTime); },
+      [](CDovFix &m) { m.SetField(tag::kTransactTime, "20260105-10:00:00"); },
+      [](CDovFix &m) { m.Parse(RouterMessages()[12], false); },
+      [](CDovFix &m) { m.Parse(RouterMessages()[2], false); },
+  };
+  std::vector<std::string> texts = RouterMessages();
+  texts.push_back(RouterMessages()[2].substr(0, RouterMessages()[2].size() - 2) + " 9000=\"" + std::string(700, 'x') +
+                  "\"/>");
+  for (const std::string &text : texts) {
+    for (size_t k = 0; k < changes.size(); ++k) {
+      for (const bool under : {false, true}) {
+        CZovevFIX message;
+        if (under) {
+          message.SetField(tag::kPrice, "1");
+          message.SetField(tag::kSymbol, "STORED");
+          message.SetField(tag::kSecurityExchange, "N");
+          message.SetField(UnnamedTag(2), "under");
+        }
+        message.ParseOrder(text, false);
+        CDovFix::FieldTable table(message);
+        changes[k](message);
+        table.WalkIfChanged();
+        for (int tag : kTags)
+          EXPECT_STREQ(table.Text(tag), message.GetFieldText(tag)) << text << " change " << k << " tag " << tag;
+        for (int tag : {tag::kSecurityExchange, UnnamedTag(1), UnnamedTag(2)})
+          EXPECT_STREQ(table.Text(tag), message.GetFieldText(tag)) << text << " change " << k << " tag " << tag;
+      }
+    }
+  }
+}
+
 // Every member of a report record.
 auto MembersOf(const ZovevReport &r) {
   auto contra = [&](int k) {
