@@ -883,12 +883,21 @@ CDovFix::CDovFix() {
 }
 
 void CDovFix::MakeStampNow() const {
-  const uint8_t pending = m_stamp;
   // Only the value is due and a TransactTime of the message's own covers
   // it: it is made when something uncovers it and reads it (a removal of
-  // the covering value, a parse of a text without one).
-  if (pending == kStampValue && CompactOffset(FindSlot(tag::kTransactTime)) >= 0 && Tables().defer_covered_stamp)
-    return;
+  // the covering value, a parse of a text without one). Most stores of a
+  // parsed message ask this, so it is answered before anything is saved.
+  if (m_stamp == kStampValue && m_compact) {
+    const ProcessTables &t = Tables();
+    const int32_t slot = t.slot_of_tag[tag::kTransactTime] - 1;
+    if (slot >= 0 && (slot < kLowSlots ? m_lowOffsets[slot] >= 0 : CompactOffset(slot) >= 0) && t.defer_covered_stamp)
+      return;
+  }
+  MakePendingStamp();
+}
+
+void CDovFix::MakePendingStamp() const {
+  const uint8_t pending = m_stamp;
   m_stamp = 0;
   if (pending & kStampListed) {
     m_hasTagOrder = true;

@@ -536,6 +536,8 @@ private:
       MakeStampNow();
   }
   void MakeStampNow() const;
+  // Makes what is pending of it, covered or not.
+  [[gnu::noinline]] void MakePendingStamp() const;
   // Room for a parsed text of that many bytes.
   char *CompactStore(size_t size);
   // The compact store's offset of a slot's value; -1 when it has none there.
