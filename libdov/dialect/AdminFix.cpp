@@ -200,7 +200,7 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
   m_priceType.AddFixOrdType(SyncOrdType());
   m_priceType.limit = SyncPrice();
   // The price type was written back into the message.
-  fields.Walk();
+  fields.WalkIfChanged();
   SetBit(r.flags, kAdmPut, IsPut());
   const NumberOr<int32_t> quantity = fields.Quantity(IsBust() ? tag::kLastShares : tag::kOrderQty);
   r.quantity = quantity.ok() ? *quantity : 0;
@@ -220,7 +220,7 @@ int CAdminFIX::SaveToAdmin(ZovevAdmin &r) {
   r.number10069 = static_cast<int32_t>(fields.Int(tag::kAdminNumber));
   r.stoppedPrice = value(stopped_price);
   m_priceType.stop = SyncStopPrice();
-  fields.Walk();
+  fields.WalkIfChanged();
   r.priceType = m_priceType;
   GetTag10043Flags(r.flags, kAdminBits);
   SetBit(r.flags, kAdmUrOut, IsCanceled());

@@ -79,6 +79,9 @@ struct ProcessTables {
   bool defer_covered_stamp = true;
   // Whether the readers take a written whole price as its number.
   bool keep_written_prices = true;
+  // Whether a short value stored over the same text of the parse is marked
+  // as stored instead of written again.
+  bool mark_unchanged_stores = true;
 };
 
 // Out of line, so that the look-up of every parse stays a load and a test.
@@ -105,7 +108,9 @@ void EnsureProcessDates() {
     MakeProcessDates();
 }
 
-int32_t FindSlot(int tag) {
+// A load and a test, inlined everywhere (the made-up TransactTime's check
+// asks it on nearly every store).
+[[gnu::always_inline]] inline int32_t FindSlot(int tag) {
   if (tag < 1 || tag > kMaxTag)
     return -1;
   return Tables().slot_of_tag[tag] - 1;
@@ -878,12 +883,21 @@ CDovFix::CDovFix() {
 }
 
 void CDovFix::MakeStampNow() const {
-  const uint8_t pending = m_stamp;
   // Only the value is due and a TransactTime of the message's own covers
   // it: it is made when something uncovers it and reads it (a removal of
-  // the covering value, a parse of a text without one).
-  if (pending == kStampValue && CompactOffset(FindSlot(tag::kTransactTime)) >= 0 && Tables().defer_covered_stamp)
-    return;
+  // the covering value, a parse of a text without one). Most stores of a
+  // parsed message ask this, so it is answered before anything is saved.
+  if (m_stamp == kStampValue && m_compact) {
+    const ProcessTables &t = Tables();
+    const int32_t slot = t.slot_of_tag[tag::kTransactTime] - 1;
+    if (slot >= 0 && (slot < kLowSlots ? m_lowOffsets[slot] >= 0 : CompactOffset(slot) >= 0) && t.defer_covered_stamp)
+      return;
+  }
+  MakePendingStamp();
+}
+
+void CDovFix::MakePendingStamp() const {
+  const uint8_t pending = m_stamp;
   m_stamp = 0;
   if (pending & kStampListed) {
     m_hasTagOrder = true;
@@ -907,6 +921,7 @@ void CDovFix::MakeStampNow() const {
   }
   // A parsed TransactTime keeps its place in front of the stamp.
   int32_t slot = AssignFieldSlot(tag::kTransactTime);
+  ++m_edits;
   m_lateValues.Set(slot, t.stamp_encoded);
   if (slot < kLowSlots)
     return;
@@ -975,12 +990,14 @@ void CDovFix::AppendTag(int32_t tag) {
 void CDovFix::ResetCompactStore() {
   if (!m_compact)
     return;
-  if (m_compactUsed > m_parsedUsed)
+  ++m_edits;
+  if (m_compactUsed > m_parsedUsed || m_storedOverParse)
     KeepStoredValues();
   m_compact = nullptr;
   m_heapStore.reset();
   m_compactUsed = 0;
   m_parsedUsed = 0;
+  m_storedOverParse = 0;
   m_compactCapacity = 0;
   std::fill(std::begin(m_lowOffsets), std::end(m_lowOffsets), -1);
   // Offsets into a freed buffer mean nothing; late values are kept.
@@ -1085,12 +1102,38 @@ bool CDovFix::StoreAfterParse(int tag, std::string_view text) {
   return true;
 }
 
+bool CDovFix::MarkStoreOverParse(int tag, char c) {
+  if (!m_compact || InRawBufferMode() || !Tables().mark_unchanged_stores ||
+      static_cast<unsigned char>(c) <= static_cast<unsigned char>(kPlainEscaped))
+    return false;
+  const int32_t slot = FindSlot(tag);
+  if (slot < 0 || slot >= kLowSlots)
+    return false;
+  const int32_t offset = m_lowOffsets[slot];
+  // A plain text of one character not beginning with a marker byte is its
+  // own encoding: the same byte and NUL are the same value.
+  if (offset < 0 || static_cast<size_t>(offset) >= m_parsedUsed || m_compact[offset] != c ||
+      m_compact[offset + 1] != '\0')
+    return false;
+  // A value stored before the parse lies under the parsed one: the store
+  // keeps the late values' way.
+  if (!m_lateValues.empty() && m_lateValues.Find(slot))
+    return false;
+  // What StoreField does besides writing the value.
+  m_asParsed = false;
+  m_writtenPrices &= ~WrittenPriceBit(tag);
+  MakeStamp();
+  m_storedOverParse |= uint64_t{1} << slot;
+  return true;
+}
+
 void CDovFix::KeepStoredValues() {
+  ++m_edits;
   // The values stored after the parse, as late values: they outlive the
   // parsed text as values stored through the map do.
   std::vector<std::pair<int32_t, std::string>> stored;
   auto keep = [&](int32_t slot, int32_t offset) {
-    if (offset >= 0 && static_cast<size_t>(offset) >= m_parsedUsed) {
+    if (offset >= 0 && (static_cast<size_t>(offset) >= m_parsedUsed || StoredOverParse(slot))) {
       const char *encoded = m_compact + offset;
       stored.emplace_back(slot, std::string(encoded, EncodedLength(encoded)));
     }
@@ -1100,6 +1143,7 @@ void CDovFix::KeepStoredValues() {
   for (const auto &[slot, offset] : m_highOffsets)
     keep(slot, offset);
   m_parsedUsed = m_compactUsed;
+  m_storedOverParse = 0;
   for (auto &[slot, value] : stored) {
     m_lateValues.Set(slot, std::move(value));
     SetSlotOffset(slot, -1);
@@ -1107,6 +1151,7 @@ void CDovFix::KeepStoredValues() {
 }
 
 void CDovFix::SetSlotOffset(int32_t slot, int32_t offset) {
+  ++m_edits;
   if (slot < kLowSlots) {
     m_lowOffsets[slot] = offset;
     return;
@@ -1136,6 +1181,7 @@ int CDovFix::CopyParse(const CDovFix &parsed) {
     return 0;
   }
   // What Parse of the same text leaves in a new message.
+  ++m_edits;
   m_stamp &= ~kStampListed;
   m_clOrdId = parsed.m_clOrdId;
   m_customerExtra = parsed.m_customerExtra;
@@ -1169,6 +1215,7 @@ int CDovFix::ReadText(std::string_view text, bool raw) {
   if (nul != std::string_view::npos)
     text = text.substr(0, nul);
   ResetCompactStore();
+  ++m_edits;
   m_tagOrder.clear();
   m_hasTagOrder = false;
   m_stamp &= ~kStampListed; // the parsed order replaces the constructor's
@@ -1363,6 +1410,7 @@ void dialect_testing::UseFieldTables(bool on) { Tables().field_tables = on; }
 void dialect_testing::StoreAfterParse(bool on) { Tables().store_after_parse = on; }
 void dialect_testing::DeferCoveredStamp(bool on) { Tables().defer_covered_stamp = on; }
 void dialect_testing::KeepWrittenPrices(bool on) { Tables().keep_written_prices = on; }
+void dialect_testing::MarkUnchangedStores(bool on) { Tables().mark_unchanged_stores = on; }
 
 void CDovFix::FieldTable::Walk() {
   ProcessTables &t = Tables();
@@ -1370,6 +1418,7 @@ void CDovFix::FieldTable::Walk() {
     m_slotOfTag = nullptr;
     return;
   }
+  m_walkedAt = m_message.m_edits;
   m_slotOfTag = t.slot_of_tag;
   m_slots = std::min(t.next_slot, kSlots);
   std::fill(m_values, m_values + m_slots, nullptr);
@@ -1553,6 +1602,7 @@ bool CDovFix::SetField(int tag, const char *text) {
 
 bool CDovFix::StoreField(int tag, const char *text) {
   m_asParsed = false;
+  ++m_edits;
   if (!text)
     return false;
   if (tag == tag::kClOrdID) {
@@ -1585,6 +1635,7 @@ bool CDovFix::StoreField(int tag, const char *text) {
 
 bool CDovFix::RemoveField(int tag, bool keep_place) {
   m_asParsed = false;
+  ++m_edits;
   m_writtenPrices &= ~WrittenPriceBit(tag);
   MakeStamp();
   if (tag == tag::kClOrdID) {
@@ -2168,7 +2219,8 @@ void CDovFix::SetCustomerExtra(const char *text) {
 }
 
 void CDovFix::SetOrdTypeFromFix(char ord_type) {
-  if (m_priceType.SetFromFixOrdType(ord_type))
+  // After a parse this mostly writes back the type it read.
+  if (m_priceType.SetFromFixOrdType(ord_type) && !MarkStoreOverParse(tag::kOrdType, ord_type))
     SetCharField(tag::kOrdType, ord_type, false);
 }
 
@@ -2376,10 +2428,12 @@ void CDovFixExt::SetBit(uint32_t &flags, uint32_t bit, bool on) {
 
 void CDovFixExt::AddParsedOrdType() {
   char ord_type = GetFieldText(tag::kOrdType)[0];
-  if (ord_type)
-    SetField(tag::kOrdType, std::string(1, ord_type));
-  else
+  if (ord_type) {
+    if (!MarkStoreOverParse(tag::kOrdType, ord_type))
+      SetField(tag::kOrdType, std::string(1, ord_type));
+  } else {
     RemoveField(tag::kOrdType);
+  }
   m_priceType.AddFixOrdType(ord_type);
 }
 

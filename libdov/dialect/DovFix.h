@@ -423,6 +423,13 @@ public:
     FieldTable &operator=(const FieldTable &) = delete;
 
     void Walk();
+    // Walks again when the message's values may have moved since the last
+    // walk (a store, removal or parse; a write-back of the same one-character
+    // text moves nothing).
+    void WalkIfChanged() {
+      if (m_message.m_edits != m_walkedAt)
+        Walk();
+    }
     const char *Text(int tag) const {
       if (!m_slotOfTag || tag < 1 || tag > kLastTag || tag == tag::kTransactTime || tag == tag::kClOrdID ||
           tag == tag::kCustomerExtra)
@@ -453,6 +460,7 @@ public:
     // Null when the walk is not made (a test's look-ups).
     const int32_t *m_slotOfTag = nullptr;
     int32_t m_slots = 0;
+    uint32_t m_walkedAt = 0;
     const char *m_values[kSlots];
   };
 
@@ -487,6 +495,11 @@ protected:
   double FieldDoubleOf(int tag) const;
 
   void SetCharField(int tag, char c, bool remove_on_zero);
+  // SetField of the one-character text c where the parse left that text in
+  // the tag's (low) slot, outside raw-buffer mode: the slot is marked as
+  // stored after the parse, which its bytes already read as; false (nothing
+  // done) otherwise.
+  bool MarkStoreOverParse(int tag, char c);
   void SetPriceOrRemove(int tag, double x);
   // Removes outside raw-buffer mode only.
   void RemoveUnlessBuilding(int tag);
@@ -523,6 +536,8 @@ private:
       MakeStampNow();
   }
   void MakeStampNow() const;
+  // Makes what is pending of it, covered or not.
+  [[gnu::noinline]] void MakePendingStamp() const;
   // Room for a parsed text of that many bytes.
   char *CompactStore(size_t size);
   // The compact store's offset of a slot's value; -1 when it has none there.
@@ -531,8 +546,9 @@ private:
   // through the late values; false (nothing done) without the room, a
   // parsed text or when a late value of the slot exists.
   bool StoreAfterParse(int tag, std::string_view text);
-  // Before the compact store is dropped: the values stored after the parse
-  // become late values.
+  bool StoredOverParse(int32_t slot) const { return slot < 64 && ((m_storedOverParse >> slot) & 1) != 0; }
+  // Before the compact store is dropped: the values stored after the parse,
+  // and the parsed ones marked as stored, become late values.
   void KeepStoredValues();
 
   char *m_compact = nullptr; // m_inlineStore or m_heapStore; null before a parse
@@ -542,6 +558,9 @@ private:
   // (values stored since follow).
   size_t m_compactCapacity = 0;
   size_t m_parsedUsed = 0;
+  // The low slots whose parsed value was stored over with the same text: they
+  // count as stored after the parse.
+  uint64_t m_storedOverParse = 0;
   int32_t m_lowOffsets[64];
   mutable std::vector<std::pair<int32_t, int32_t>> m_highOffsets; // sorted by slot
   mutable bool m_highMapCreated = false;
@@ -554,6 +573,9 @@ private:
   // since (CopyParse takes only such a message).
   int m_parseCount = 0;
   bool m_asParsed = false;
+  // Counts the changes that may move a value (a FieldTable walks again
+  // after one).
+  mutable uint32_t m_edits = 0;
   // The kept prices of tags 44 and 99 (bit 0 and 1 of m_writtenPrices).
   uint8_t m_writtenPrices = 0;
   double m_writtenPrice[2] = {};

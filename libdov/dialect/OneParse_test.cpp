@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -229,12 +230,13 @@ std::vector<std::function<void(CDovFix &)>> ChangesAfterAParse() {
 }
 
 // Each kind's message and the changes after its parse, seen after each.
-std::vector<Seen> EveryChangeSeen(bool storeAfterParse) {
+std::vector<Seen> EveryChangeSeen(bool storeAfterParse,
+                                  const std::vector<std::function<void(CDovFix &)>> &changes = ChangesAfterAParse()) {
   dialect_testing::StoreAfterParse(storeAfterParse);
   std::vector<Seen> seen;
   auto run = [&](CDovFix &message, int count) {
     seen.push_back(SeenOf(message, count));
-    for (const auto &change : ChangesAfterAParse()) {
+    for (const auto &change : changes) {
       change(message);
       seen.push_back(SeenOf(message, 0));
     }
@@ -286,6 +288,97 @@ TEST_F(OneParseTest, ValuesStoredAfterAParseReadAsValuesStoredApart) {
   const Seen &reparsed = after[9];
   EXPECT_EQ(reparsed.values[12], "28");
   EXPECT_EQ(reparsed.element.find("44="), std::string::npos) << reparsed.element;
+}
+
+// Stores of the texts the parse read (of one to six characters, the kinds'
+// OrdType write-backs among them) and of texts a character off them, each
+// then removed, stored again or outliving a parse of a text without it.
+std::vector<std::function<void(CDovFix &)>> SameTextStores() {
+  return {
+      [](CDovFix &m) {
+        m.SetField(tag::kOrdType, "2");
+        m.SetField(tag::kSide, "1");
+        m.SetField(tag::kOrderQty, "500");
+        m.SetField(tag::kTimeInForce, "0");
+        m.SetField(tag::kLastPx, "25.125");
+        m.SetField(tag::kLastPx, "25");
+        m.SetField(tag::kCorrectedPrice, "25.5");
+      },
+      [](CDovFix &m) {
+        m.SetField(tag::kSymbol, "IB");
+        m.SetField(tag::kSymbol, "IBM");
+        m.SetField(tag::kOnBehalfOfCompID, "ACC7");
+        m.SetField(tag::kOnBehalfOfSubID, "TR1X");
+        m.SetField(tag::kStatusBits, "8192");
+      },
+      [](CDovFix &m) {
+        m.RemoveField(tag::kSide);
+        m.SetField(tag::kOrderQty, "500");
+        m.SetField(tag::kOrderQty, "50");
+      },
+      [](CDovFix &m) { m.SetField(tag::kSide, "1"); },
+      [](CDovFix &m) {
+        m.SetOrdTypeFromFix('2');
+        m.SetOrdTypeFromFix('4');
+      },
+      [](CDovFix &m) { m.SetOrdTypeFromFix('4'); },
+      [](CDovFix &m) { m.Parse(RouterMessages()[12], false); },
+      [](CDovFix &m) {
+        m.SetField(tag::kLastShares, "100");
+        m.SetField(tag::kOrdType, "2");
+      },
+      [](CDovFix &m) { m.Parse(RouterMessages()[0], false); },
+  };
+}
+
+TEST_F(OneParseTest, AStoreOfTheParsedTextReadsAsAStoreWrittenAfterIt) {
+  for (const bool storeAfterParse : {false, true}) {
+    for (const auto &changes : {ChangesAfterAParse(), SameTextStores()}) {
+      dialect_testing::MarkUnchangedStores(false);
+      const std::vector<Seen> written = EveryChangeSeen(storeAfterParse, changes);
+      dialect_testing::MarkUnchangedStores(true);
+      const std::vector<Seen> marked = EveryChangeSeen(storeAfterParse, changes);
+      ASSERT_EQ(written.size(), marked.size());
+      for (size_t i = 0; i < marked.size(); ++i)
+        EXPECT_TRUE(written[i] == marked[i])
+            << "step " << i << ": " << written[i].element << " / " << marked[i].element;
+    }
+  }
+  // The kinds' write-backs of OrdType texts of every form (one character, a
+  // marker byte, longer, empty, none) over values stored before the parse,
+  // then a parse of a text without one.
+  std::vector<Seen> seen[2];
+  for (const bool mark : {false, true}) {
+    dialect_testing::MarkUnchangedStores(mark);
+    for (const char *ordType : {"40=\"2\"", "40=\"P\"", "40=\"\x03\"", "40=\"2X\"", "40=\"\"", ""}) {
+      const std::string text = "<DOVFIX 35=\"8\" 150=\"0\" 39=\"0\" 44=\"25\" " + std::string(ordType) + "/>";
+      for (const bool under : {false, true}) {
+        CZovevFIX order;
+        CReportFIX report;
+        CAdminFIX admin;
+        for (CDovFix *m : std::initializer_list<CDovFix *>{&order, &report, &admin}) {
+          if (under)
+            m->SetField(tag::kOrdType, "1");
+          const int count = m == &order ? order.ParseOrder(text, false) : m->Parse(text, false);
+          seen[mark].push_back(SeenOf(*m, count));
+          m->Parse(RouterMessages()[12], false);
+          seen[mark].push_back(SeenOf(*m, 0));
+        }
+      }
+    }
+  }
+  ASSERT_EQ(seen[0].size(), seen[1].size());
+  for (size_t i = 0; i < seen[0].size(); ++i)
+    EXPECT_TRUE(seen[0][i] == seen[1][i]) << "step " << i << ": " << seen[0][i].element << " / " << seen[1][i].element;
+  // The order kind's OrdType, written back as it was read, outlives a parse
+  // of a text without one, as a value stored after the parse does.
+  CZovevFIX order;
+  order.ParseOrder(RouterMessages()[0], false);
+  order.Parse(RouterMessages()[12], false);
+  EXPECT_STREQ(order.GetFieldText(tag::kOrdType), "2");
+  std::string element;
+  order.Format(element, false);
+  EXPECT_EQ(element.find("40="), std::string::npos) << element;
 }
 
 // Each kind's message after the steps that uncover what its TransactTime
@@ -361,6 +454,13 @@ TEST_F(OneParseTest, AMadeUpTransactTimeMadeWhenUncoveredReadsAsOneMadeAtOnce) {
   ASSERT_EQ(written.size(), left.size());
   for (size_t i = 0; i < left.size(); ++i)
     EXPECT_TRUE(written[i] == left[i]) << "step " << i << ": " << written[i].element << " / " << left[i].element;
+  dialect_testing::MarkUnchangedStores(false);
+  const std::vector<Seen> writtenAgain = EveryUncoveringSeen(true);
+  dialect_testing::MarkUnchangedStores(true);
+  ASSERT_EQ(writtenAgain.size(), left.size());
+  for (size_t i = 0; i < left.size(); ++i)
+    EXPECT_TRUE(writtenAgain[i] == left[i])
+        << "step " << i << ": " << writtenAgain[i].element << " / " << left[i].element;
   // The order's copy without its TransactTime reads the clock's, made when
   // it was uncovered.
   CZovevFIX order;
@@ -544,6 +644,48 @@ TEST_F(OneParseTest, AFieldTableAnswersAsTheMessageAndWalksAgainAfterAChange) {
   EXPECT_STREQ(table.Text(55), "");
   EXPECT_STREQ(table.Text(49), "ROUTER-ONE");
   EXPECT_STREQ(table.Text(11), "a15-AB-8");
+}
+
+TEST_F(OneParseTest, AFieldTableWalksAgainAfterAnyChangeThatMovesAValue) {
+  // Each change after a walk, on messages whose values lie in the parse, after
+  // it, under it (stored before it) and apart (a text filling its store).
+  const std::vector<std::function<void(CDovFix &)>> changes = {
+      [](CDovFix &) {},
+      [](CDovFix &m) { m.SetOrdTypeFromFix('2'); },
+      [](CDovFix &m) { m.SetOrdTypeFromFix('4'); },
+      [](CDovFix &m) { m.SetField(tag::kOrderQty, "700"); },
+      [](CDovFix &m) { m.SetField(UnnamedTag(1), "late"); },
+      [](CDovFix &m) { m.RemoveField(tag::kSymbol); },
+      [](CDovFix &m) { m.RemoveField(tag::kTransactTime); },
+      [](CDovFix &m) { m.GetFieldText(tag::kTransactTime); },
+      [](CDovFix &m) { m.SetField(tag::kTransactTime, "20260105-10:00:00"); },
+      [](CDovFix &m) { m.Parse(RouterMessages()[12], false); },
+      [](CDovFix &m) { m.Parse(RouterMessages()[2], false); },
+  };
+  std::vector<std::string> texts = RouterMessages();
+  texts.push_back(RouterMessages()[2].substr(0, RouterMessages()[2].size() - 2) + " 9000=\"" + std::string(700, 'x') +
+                  "\"/>");
+  for (const std::string &text : texts) {
+    for (size_t k = 0; k < changes.size(); ++k) {
+      for (const bool under : {false, true}) {
+        CZovevFIX message;
+        if (under) {
+          message.SetField(tag::kPrice, "1");
+          message.SetField(tag::kSymbol, "STORED");
+          message.SetField(tag::kSecurityExchange, "N");
+          message.SetField(UnnamedTag(2), "under");
+        }
+        message.ParseOrder(text, false);
+        CDovFix::FieldTable table(message);
+        changes[k](message);
+        table.WalkIfChanged();
+        for (int tag : kTags)
+          EXPECT_STREQ(table.Text(tag), message.GetFieldText(tag)) << text << " change " << k << " tag " << tag;
+        for (int tag : {tag::kSecurityExchange, UnnamedTag(1), UnnamedTag(2)})
+          EXPECT_STREQ(table.Text(tag), message.GetFieldText(tag)) << text << " change " << k << " tag " << tag;
+      }
+    }
+  }
 }
 
 // Every member of a report record.

@@ -179,7 +179,7 @@ int CReportFIX::SaveToReport(ZovevReport &r) {
   SyncDoubleField(tag::kPrice, m_priceType.limit);
   SyncDoubleField(tag::kStopPx, m_priceType.stop);
   // The price type was written back into the message.
-  fields.Walk();
+  fields.WalkIfChanged();
   r.priceType = m_priceType;
   dialect::AssignCut(r.text10006, fields.Text(tag::kPriceText), 31);
   SetBit(r.flags, kRptOpen, open_close == 'O');

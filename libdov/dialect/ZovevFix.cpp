@@ -379,7 +379,7 @@ std::optional<dialect::FieldRefusal> CDovFix::ReadZovevOrder(ZovevOrder &r) {
   r.priceType = m_priceType;
   dialect::AssignCut(r.priceText, GetPriceText(), 31);
   // The price type was written back into the message.
-  fields.Walk();
+  fields.WalkIfChanged();
   r.sellerDays = static_cast<int32_t>(fields.Int(tag::kSellerDays));
   dialect::AssignCut(r.tif, TifWordOf(fields.Text(tag::kTimeInForce)[0]), 3);
   r.capacity = fields.Text(tag::kRule80A)[0];

@@ -30,4 +30,9 @@ void DeferCoveredStamp(bool on);
 // back).
 void KeepWrittenPrices(bool on);
 
+// Whether a short value stored over the same text of the parse is marked as
+// stored instead of written again after the parse (on unless a test turns it
+// off, to write it again).
+void MarkUnchangedStores(bool on);
+
 } // namespace dov::dialect_testing
