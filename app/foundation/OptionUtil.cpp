@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "app/foundation/FoundationHost.h"
@@ -94,21 +95,21 @@ std::vector<std::string> SplitOptionText(const std::string &text) {
 }
 
 bool IsExcludedStockSymbol(const std::string &symbol) {
-  static const char *const kExcluded[] = {"ALLNYAMSECSTATSYM",
-                                          "ALLNASDSECSTATSYM",
-                                          "INT30D",
-                                          "INT60D",
-                                          "INT90D",
-                                          "INT120D",
-                                          "INT180D",
-                                          "INT1Y",
-                                          "INT2Y",
-                                          "INT3Y",
-                                          "INT5Y"};
-  for (const char *excluded : kExcluded) {
+  // Compared by length first: most symbols are of no excluded one's length.
+  static constexpr std::string_view kExcluded[] = {"ALLNYAMSECSTATSYM",
+                                                   "ALLNASDSECSTATSYM",
+                                                   "INT30D",
+                                                   "INT60D",
+                                                   "INT90D",
+                                                   "INT120D",
+                                                   "INT180D",
+                                                   "INT1Y",
+                                                   "INT2Y",
+                                                   "INT3Y",
+                                                   "INT5Y"};
+  for (const std::string_view excluded : kExcluded)
     if (symbol == excluded)
       return true;
-  }
   return false;
 }
 
@@ -344,9 +345,9 @@ bool IsNonStandardStockSymbol(const std::string &symbol, int kind) {
     return false;
   if (symbol.find('-') != std::string::npos)
     return false;
-  if (symbol.substr(0, symbol.find(' ')).size() > 5)
-    return true;
-  return !symbol.empty() && std::isdigit(static_cast<unsigned char>(symbol[0]));
+  const size_t root = symbol.find(' ');
+  return (root == std::string::npos ? symbol.size() : root) > 5 ||
+         (!symbol.empty() && std::isdigit(static_cast<unsigned char>(symbol[0])));
 }
 
 bool CheckIsinCheckDigit(const std::string &code) {

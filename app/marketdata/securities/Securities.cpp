@@ -5,6 +5,7 @@
 #include <string_view>
 #include <strings.h>
 
+#include "app/foundation/OptionUtil.h"
 #include "app/foundation/SymbolUtil.h"
 #include "app/marketdata/securities/BasicSecurity.h"
 #include "libdov/log/BugOut.h"
@@ -97,29 +98,7 @@ int Securities::KindOfSymbol(const std::string &upper, const std::string &symbol
 }
 
 bool Securities::IsNeverSubscribed(const std::string &symbol, int kind) {
-  if (kind != kKindStock && !(kind == 0 && !IsOptionCurrencyOrMultileg(symbol.c_str())))
-    return false;
-  // Compared by length first: most symbols are of no asked one's length.
-  static constexpr std::string_view kAlwaysAsked[] = {"ALLNYAMSECSTATSYM",
-                                                      "ALLNASDSECSTATSYM",
-                                                      "INT30D",
-                                                      "INT60D",
-                                                      "INT90D",
-                                                      "INT120D",
-                                                      "INT180D",
-                                                      "INT1Y",
-                                                      "INT2Y",
-                                                      "INT3Y",
-                                                      "INT5Y"};
-  for (const std::string_view asked : kAlwaysAsked)
-    if (symbol == asked)
-      return false;
-  if (symbol.find('-') != std::string::npos)
-    return false;
-  size_t root = symbol.find(' ');
-  if (root == std::string::npos)
-    root = symbol.size();
-  return root > 5 || (!symbol.empty() && std::isdigit(static_cast<unsigned char>(symbol[0])));
+  return IsNonStandardStockSymbol(symbol, kind);
 }
 
 Security *Securities::Adopt(std::unique_ptr<Security> security) {
