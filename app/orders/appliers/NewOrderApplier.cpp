@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include <fmt/printf.h>
 
@@ -33,6 +35,20 @@ const char *const kNewOrderApplierSource = "app\\document\\NewOrderApplier";
 
 std::string Item(const dov::ZovevOrder &record, const char *key) {
   return std::string(dov::customer_extra::FindValue(record.customerExtra, key, dov::customer_extra::kRecordRead));
+}
+
+// True when a setter given text as a C string would store field: a
+// fixed-width one stores the text up to its first null, cut to the width.
+// Walked here, byte by byte: the fields are a few characters long.
+bool StoresAgain(std::string_view field, std::string_view text, size_t width) {
+  const size_t n = field.size();
+  if (n > width || n > text.size())
+    return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (field[i] != text[i] || field[i] == '\0')
+      return false;
+  }
+  return n == width || n == text.size() || text[n] == '\0';
 }
 
 const char *OrNull(const std::string &text) { return text.empty() ? nullptr : text.c_str(); }
@@ -113,6 +129,7 @@ struct OrderAppliers::OrderMessage {
   CustomerRecord *customer = nullptr;
   bool parent = false;
   std::string linked{}; // the "X" item: the name of a linked order
+  bool added = false;   // the order was made from the record by this message
 };
 
 DotOrder *OrderAppliers::AppendToOrders(dov::ZovevOrder &record, std::string_view orderText, TraceHandle &trace,
@@ -325,6 +342,7 @@ bool OrderAppliers::FindReplacementOrAddOrder(OrderMessage &m) {
     parsed = &own;
   }
   m.order = m_links.m_orders.AddOrderFromZovevOrder(record, parsed);
+  m.added = m.order != nullptr;
   if (!m.order) {
     BugOutLog(1, kNewOrderApplierSource, __LINE__, "CBarDoc::AppendToOrders() could not add order %s-%d",
               record.branch.c_str(), record.sequence);
@@ -465,34 +483,59 @@ void OrderAppliers::SetTimeOfDay(OrderMessage &m) {
   m.order->SetTimeText(timeText);
 }
 
-// 15. The record's fields.
+// 15. The record's fields. A brand-new order was read from this same record
+// a moment ago: there a setter is left out when its field holds already
+// what it would store, so storing it again would change nothing and tell no
+// one of anything (an equal quantity is a change of none, an equal account
+// no move of exposure). The price is always set: it also reads the limit and
+// keeps the first price; so is the customer line, whose comparison costs what
+// storing it does. A known order takes every setter.
 void OrderAppliers::CopyRecordFields(OrderMessage &m) {
   const dov::ZovevOrder &record = m.record;
   DotOrder *order = m.order;
-  order->SetQuantity(record.quantity);
-  order->SetRoutingId(record.routing.c_str());
-  order->SetDeliverTo(record.destination.c_str());
-  order->SetSide(record.side.c_str());
+  const OrderData *fresh = m.added && !m_everyCopiedField ? order->GetOrderData() : nullptr;
+  if (!fresh || fresh->quantity != record.quantity)
+    order->SetQuantity(record.quantity);
+  if (!fresh || !StoresAgain(fresh->routingCode, record.routing, order_width::kRoutingCode))
+    order->SetRoutingId(record.routing.c_str());
+  if (!fresh || !StoresAgain(fresh->destinationFirm, record.destination, order_width::kDestinationFirm))
+    order->SetDeliverTo(record.destination.c_str());
+  if (!fresh || !StoresAgain(fresh->sideWord, record.side, order_width::kSideWord))
+    order->SetSide(record.side.c_str());
   const RecordLetterItems items(record.customerExtra);
   std::string shownPrice = m.priceText;
   if (shownPrice.empty() && record.priceType.limit <= 0 && (record.priceType.flags & dov::kPriceMkt) == 0 &&
       !items.Value('P').empty())
     shownPrice = "PEG";
   order->SetPriceText(shownPrice.c_str());
-  order->SetTimeInForce(record.tif.c_str());
-  order->SetOnBehalfOfSubId(record.onBehalfOfSubId.c_str());
-  order->SetAccount(record.onBehalfOfCompId.c_str());
-  order->SetRoute(record.targetLocation.c_str());
-  if (!record.marketMakerId.empty())
+  if (!fresh || !StoresAgain(fresh->timeInForce, record.tif, order_width::kTimeInForce))
+    order->SetTimeInForce(record.tif.c_str());
+  if (!fresh || !StoresAgain(fresh->trader, record.onBehalfOfSubId, order_width::kTrader))
+    order->SetOnBehalfOfSubId(record.onBehalfOfSubId.c_str());
+  // The exposure moves to the account as given, uncut: only the very text
+  // the order holds is no move.
+  if (!fresh || !StoresAgain(fresh->account, record.onBehalfOfCompId, std::string_view::npos))
+    order->SetAccount(record.onBehalfOfCompId.c_str());
+  if (!fresh || !StoresAgain(fresh->targetLocation, record.targetLocation, order_width::kTargetLocation))
+    order->SetRoute(record.targetLocation.c_str());
+  if (!record.marketMakerId.empty() &&
+      (!fresh || !StoresAgain(fresh->marketMakerId, record.marketMakerId, order_width::kMarketMakerId)))
     order->SetShortCode(record.marketMakerId.c_str());
   order->SetCustomerExtra(record.customerExtra);
-  order->SetExtraItemT(items('T'));
-  order->SetExtraItemC(items('C'));
-  order->SetRelatedOrderKey(items('R'));
-  order->SetExtraItemU(items('U'));
-  order->GetOrderData()->thirdIdentityPart = record.onBehalfOfLocation.substr(0, 3);
-  order->SetExtraItemG(items('G').c_str());
-  order->SetExtraItemS(items('S'));
+  if (!fresh || fresh->itemT != items.Value('T'))
+    order->SetExtraItemT(items('T'));
+  if (!fresh || fresh->itemC != items.Value('C'))
+    order->SetExtraItemC(items('C'));
+  if (!fresh || fresh->itemR != items.Value('R'))
+    order->SetRelatedOrderKey(items('R'));
+  if (!fresh || fresh->itemU != items.Value('U'))
+    order->SetExtraItemU(items('U'));
+  if (!fresh || fresh->thirdIdentityPart != std::string_view(record.onBehalfOfLocation).substr(0, 3))
+    order->GetOrderData()->thirdIdentityPart = record.onBehalfOfLocation.substr(0, 3);
+  if (!fresh || !StoresAgain(fresh->itemG, items.Value('G'), order_width::kItemG))
+    order->SetExtraItemG(items('G').c_str());
+  if (!fresh || fresh->itemS != items.Value('S'))
+    order->SetExtraItemS(items('S'));
 }
 
 // 16. Options: expiry, flags, the account and trader of the original when

@@ -160,6 +160,10 @@ public:
   // Not owned; null: nothing is shown or played.
   void SetPorts(ApplierPorts *ports) { m_links.m_ports = ports; }
   ApplierPorts *Ports() const { return m_links.m_ports; }
+  // True: a brand-new order's copy runs every setter of the record's fields,
+  // as a known order's does, where it leaves out those that would store what
+  // the new order holds already (for checks that both ways are alike).
+  void SetEveryCopiedField(bool every) { m_everyCopiedField = every; }
   // The areas that work groups of orders (each hook may be null).
   void SetOrderGroupHooks(const OrderGroupHooks &hooks) { m_links.m_groupHooks = hooks; }
   const OrderGroupHooks &GetOrderGroupHooks() const { return m_links.m_groupHooks; }
@@ -488,6 +492,7 @@ private:
   Tables m_tables;
   AccountLists m_accounts;
   ParentRequests m_parentRequests;
+  bool m_everyCopiedField = false;
 };
 
 } // namespace qel

@@ -1697,3 +1697,214 @@ TEST_F(OrderAppliersTest, CustomersAreFoundByTheirAccountAsTheOrderedMapFindsThe
 
 } // namespace
 } // namespace qel
+
+namespace qel {
+namespace {
+
+// A document that keeps only what moves an order's open exposure, as the
+// open-order positions take it: a quantity change of some shares, and an
+// exposure filed under or moved to an account other than the order's own.
+class ExposureDocument : public FakeOrderDocument {
+public:
+  void OnOrderQuantityChange(DotOrder *order, int32_t change) override {
+    if (order && change != 0)
+      told.push_back("quantity " + order->GetOrderKey() + " " + std::to_string(change));
+  }
+  void MoveOrderExposure(DotOrder *order, const std::string &account, bool replacing) override {
+    if (order && account != order->GetAccount())
+      told.push_back("exposure " + order->GetOrderKey() + " " + order->GetAccount() + (replacing ? " to " : " from ") +
+                     account);
+  }
+  std::vector<std::string> told;
+};
+
+// Follower hooks that keep the whole order record as each follower is told
+// of it.
+class SnapshotHooks : public RecordingApplierHooks {
+public:
+  void NotifyOrderUpdate(DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) override {
+    Keep("update", order);
+    RecordingApplierHooks::NotifyOrderUpdate(order, admin, report);
+  }
+  void AddOrderToBlotter(DotOrder &order) override {
+    Keep("blotter", order);
+    RecordingApplierHooks::AddOrderToBlotter(order);
+  }
+  void UpdatePositionWindows(DotOrder &order) override {
+    Keep("positions", order);
+    RecordingApplierHooks::UpdatePositionWindows(order);
+  }
+  void OnConditionalOrderUpdate(DotOrder &order) override {
+    Keep("conditional", order);
+    RecordingApplierHooks::OnConditionalOrderUpdate(order);
+  }
+  void ApplyExecutionToPositions(DotOrder &order, int32_t quantity, double price) override {
+    Keep("execution " + std::to_string(quantity) + " " + std::to_string(price), order);
+    RecordingApplierHooks::ApplyExecutionToPositions(order, quantity, price);
+  }
+  void Keep(const std::string &what, DotOrder &order) {
+    told.push_back(what + " " + ::testing::PrintToString(*order.GetOrderData()));
+  }
+  std::vector<std::string> told;
+};
+
+// The appliers over their own orders, clock and followers; every copied
+// field set again on a new order, or only those that change.
+struct CopyWorld {
+  explicit CopyWorld(bool everyField) {
+    plat::SystemTime now{};
+    now.wYear = 2026;
+    now.wMonth = 12;
+    now.wDay = 14;
+    now.wHour = 15;
+    clock.SetUtc(now);
+    appliers.SetPorts(&ports);
+    appliers.SetEveryCopiedField(everyField);
+    hooks.knownAccounts.insert("ACC1");
+    hooks.ignores = &appliers.MessagesToIgnore();
+  }
+
+  dov::RouterMessageHeader Header() {
+    plat::SystemTime ny{};
+    plat::FileTimeToSystemTime(dov::GetNewYorkTimeAsFileTime() - 30 * int64_t{600'000'000}, ny);
+    dov::RouterMessageHeader h;
+    h.queue_name = "ORDERS";
+    h.sender_name = "NYSE";
+    h.number = ++number;
+    h.year = ny.wYear % 100;
+    h.month = ny.wMonth;
+    h.day = ny.wDay;
+    h.hour = ny.wHour;
+    h.minute = ny.wMinute;
+    h.second = ny.wSecond;
+    h.type = 'X';
+    return h;
+  }
+
+  // What the orders, their indexes, the customers and everyone told hold.
+  std::string State() {
+    std::string state;
+    for (int n = 0; n < orders.GetOrderCount(); ++n) {
+      DotOrder *o = orders.GetOrderAt(n);
+      state += "order " + o->GetOrderKey() + " " + ::testing::PrintToString(*o->GetOrderData()) + " limit " +
+               std::to_string(o->GetLimitPrice()) + " by key " +
+               std::to_string(orders.FindOrderByKey(o->GetOrderKey().c_str()) == o) + " by date key " +
+               std::to_string(orders.FindOrderByDateKey(o->GetOrderData()->orderYear * 10000 +
+                                                            o->GetOrderData()->orderMonth * 100 +
+                                                            o->GetOrderData()->orderDay,
+                                                        o->GetBranch().c_str(), o->GetSequence()) == o) +
+               " replaced " + (o->GetReplacedOrder() ? o->GetReplacedOrder()->GetOrderKey() : "-") + "\n";
+      if (const CustomerRecord *customer = appliers.FindKtwCustomer(o->GetAccount()))
+        state += " customer " + customer->account + " " + std::string(1, customer->capacity) + "\n";
+    }
+    for (const std::string &line : document.told)
+      state += " document " + line + "\n";
+    for (const std::string &line : hooks.told)
+      state += " follower " + line + "\n";
+    state += " pl";
+    for (const std::string &account : hooks.plRefreshes)
+      state += " " + account;
+    state += " notices " + std::to_string(ports.notices.size()) + " boxes " + std::to_string(ports.boxes.size()) +
+             " sent " + std::to_string(hooks.sent.size()) + "\n";
+    return state;
+  }
+
+  plat::FakeClock clock;
+  plat::ScopedClock scopedClock{clock};
+  ExposureDocument document;
+  SnapshotHooks hooks;
+  FakeApplierPorts ports;
+  DotOrderCollectionImpl orders{document};
+  FixedStationFacts facts{{"STA1", "AB", "TR1"}};
+  OrderAppliers appliers{orders, RolesOf(hooks), nullptr, facts, ApplierSettings{}};
+  int32_t number = 0;
+};
+
+// One message of a case: an order-dialect element, or a text message of the
+// kind given.
+struct CopyStep {
+  char textKind;
+  std::string text;
+};
+
+class NewOrderCopyTest : public OrderAppliersTest {
+protected:
+  static CopyStep Dialect(Fields fields) { return {0, Fix(fields)}; }
+  static std::string Run(const std::vector<CopyStep> &steps, bool everyField) {
+    CopyWorld world(everyField);
+    std::string state;
+    for (const CopyStep &step : steps) {
+      const dov::RouterMessageHeader header = world.Header();
+      if (step.textKind) {
+        const RouterMessage message{step.text, step.text, header};
+        TraceHandle trace;
+        world.appliers.ApplyText(step.textKind, message, trace);
+      } else {
+        world.appliers.ParseDovFix(step.text, header, 0);
+      }
+      state += world.State() + "--\n";
+    }
+    return state;
+  }
+};
+
+// Every message that makes an order the station did not know, applied with
+// every copied field set again and with only those the new order does not
+// hold yet: after each message the orders' every field, their keys and
+// indexes, the customers, the exposure moved and what each follower was
+// shown of the order are the same both ways.
+TEST_F(NewOrderCopyTest, ANewOrderLeftWithTheFieldsItHoldsIsTheOrderEverySetterMade) {
+  const std::string longAccount = "ACCOUNT-OF-TWENTY-FIVE-CH";
+  const std::string items = "T-SUB1 C-CLIENT7 R-REL9 U-U1 G-GROUPLONG S-STA1 Z-Z A-LOC1";
+  const struct {
+    const char *name;
+    std::vector<CopyStep> steps;
+  } cases[] = {
+      {"copy", {Dialect({{35, "D"}})}},
+      {"copy with every item, identity and route",
+       {Dialect({{35, "D"},
+                 {11000, items},
+                 {217, "ROUTE12345"},
+                 {7468, "LOCATION"},
+                 {9307, "MMID99"},
+                 {143, "ARCA"},
+                 {128, "DLVR5"},
+                 {59, "1"}})}},
+      {"copy of an account past its width", {Dialect({{35, "D"}, {115, longAccount}})}},
+      {"copy of an account of its width", {Dialect({{35, "D"}, {115, std::string(20, 'W')}})}},
+      {"copy without an account or trader", {Dialect({{35, "D"}, {115, ""}, {116, ""}})}},
+      {"copy at the market", {Dialect({{35, "D"}, {40, "1"}, {44, ""}})}},
+      {"copy of a stop", {Dialect({{35, "D"}, {40, "3"}, {99, "19.5"}, {44, ""}})}},
+      {"copy of a peg", {Dialect({{35, "D"}, {40, "P"}, {44, ""}, {11000, "P-1"}})}},
+      {"copy of a short sale", {Dialect({{35, "D"}, {54, "5"}, {11000, "A-LOC1 S-STA1"}})}},
+      {"copy and its acknowledgement", {Dialect({{35, "D"}}), Dialect({{35, "8"}, {150, "0"}, {39, "0"}})}},
+      {"acknowledgement of an unknown order", {Dialect({{35, "8"}, {150, "0"}, {39, "0"}, {11000, items}})}},
+      {"acknowledgement of an unknown option",
+       {Dialect({{35, "8"}, {150, "0"}, {39, "0"}, {167, "OPT"}, {201, "1"}, {202, "100"}, {11000, items}})}},
+      {"fill of an unknown order",
+       {Dialect({{35, "8"}, {150, "1"}, {39, "1"}, {32, "50"}, {31, "20"}, {17, "X1"}, {11000, items}})}},
+      {"reject of an unknown order", {Dialect({{35, "8"}, {150, "8"}, {39, "8"}, {58, "REJ-NO"}, {11000, items}})}},
+      {"reject before its copy",
+       {Dialect({{35, "8"}, {150, "8"}, {39, "8"}, {58, "REJ-NO"}}), Dialect({{35, "D"}, {115, longAccount}})}},
+      {"replace's new leg and its acknowledgement",
+       {Dialect({{35, "D"}}), Dialect({{35, "8"}, {150, "0"}, {39, "0"}}),
+        Dialect({{35, "G"}, {11, Id(2)}, {41, Id(1)}, {44, "21"}, {115, longAccount}}),
+        Dialect({{35, "8"}, {150, "5"}, {39, "5"}, {11, Id(2)}, {41, Id(1)}, {44, "21"}})}},
+      {"acknowledged replace of an unknown leg",
+       {Dialect({{35, "D"}}), Dialect({{35, "8"}, {150, "5"}, {39, "5"}, {11, Id(3)}, {41, Id(1)}, {38, "300"}})}},
+      {"text order and acknowledgement",
+       {{'O', "NYSE RTR 12 O 121426 1000\nNYSE\nAB 7\nNY1\n\nBUY\n200 IBM 25.5\nDAY A\n"},
+        {'K', "NYSE RTR 13 S 121426 1000\nORDER ACK\nAB 7\nNY1\n\nBUY\n200 IBM 25.5\nDAY A\n"}}},
+      {"text acknowledgement of an unknown order",
+       {{'K', "NYSE RTR 13 S 121426 1000\nORDER ACK\nAB 7\nNY1\n\nBUY\n200 IBM 25.5\nDAY A\n"}}},
+  };
+  for (const auto &c : cases) {
+    const std::string every = Run(c.steps, true);
+    const std::string changed = Run(c.steps, false);
+    EXPECT_NE(every.find("order "), std::string::npos) << c.name << ": no order was made";
+    EXPECT_EQ(changed, every) << c.name;
+  }
+}
+
+} // namespace
+} // namespace qel
