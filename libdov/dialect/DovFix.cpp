@@ -1418,6 +1418,10 @@ void CDovFix::FieldTable::Walk() {
     m_slotOfTag = nullptr;
     return;
   }
+  // A made-up TransactTime still to be made is made first: made while the
+  // table is read, it would go in among the late values and move those the
+  // table points at.
+  m_message.MakeStamp();
   m_walkedAt = m_message.m_edits;
   m_slotOfTag = t.slot_of_tag;
   m_slots = std::min(t.next_slot, kSlots);

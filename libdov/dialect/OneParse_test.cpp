@@ -557,6 +557,26 @@ Filled FillFrom(CZovevFIX &message, bool used) {
   return filled;
 }
 
+// Values stored after a parse that are late values (the message's store is
+// full, or a parse of a text without a TransactTime came after them), and
+// the message's own TransactTime gone before the made-up one was made: the
+// reader that makes it puts it in among those values.
+template <typename Kind, typename Parse> void UncoverAmongLateValues(Kind &message, bool reparse, Parse parse) {
+  const std::string full =
+      RouterMessages()[2].substr(0, RouterMessages()[2].size() - 2) + " 9000=\"" + std::string(700, 'x') + "\"/>";
+  parse(message, reparse ? RouterMessages()[2] : full);
+  const std::pair<int, const char *> stored[] = {{tag::kSecurityExchange, "N"}, {tag::kRoutingID, "RT1"},
+                                                 {tag::kRouting2, "RT2"},       {tag::kBoothCode, "BTH"},
+                                                 {tag::kExecInst, "G"},         {tag::kOutQty, "400"},
+                                                 {tag::kAdminNumber, "9"},      {tag::kTargetLocationID, "TL"}};
+  for (const auto &[tag, value] : stored)
+    message.SetField(tag, value);
+  if (reparse)
+    message.Parse(RouterMessages()[12], false);
+  else
+    message.RemoveField(tag::kTransactTime);
+}
+
 // The order record of every message, each way it reaches the reader: the
 // order kind's parse, a reject's order, a message built from a record (its
 // values stored, not parsed) and one whose parsed value was removed over a
@@ -600,6 +620,11 @@ std::vector<Filled> EveryOrderRecord(bool walk) {
   uncovered.ParseOrder(RouterMessages()[0], false);
   uncovered.RemoveField(tag::kSymbol);
   filled.push_back(FillFrom(uncovered, false));
+  for (const bool reparse : {false, true}) {
+    CZovevFIX late;
+    UncoverAmongLateValues(late, reparse, [](CZovevFIX &m, const std::string &text) { m.ParseOrder(text, false); });
+    filled.push_back(FillFrom(late, false));
+  }
   dialect_testing::UseFieldTables(true);
   return filled;
 }
@@ -619,11 +644,21 @@ TEST_F(OneParseTest, TheOrderRecordFillsFromOneWalkAsFromALookUpOfEachField) {
   EXPECT_EQ(copy.branch, "AB");
   EXPECT_EQ(copy.sequence, 7);
   EXPECT_EQ(copy.date, 260105);
-  const ZovevOrder &built = walked[walked.size() - 2].record;
+  const ZovevOrder &built = walked[walked.size() - 4].record;
   EXPECT_EQ(built.changedSymbol, "MSFT");
   EXPECT_EQ(built.priceText, "25.50 LMT");
-  EXPECT_EQ(walked.back().record.symbol, "STORED");
-  EXPECT_EQ(walked.back().record.routing2, "RT2");
+  const ZovevOrder &stored = walked[walked.size() - 3].record;
+  EXPECT_EQ(stored.symbol, "STORED");
+  EXPECT_EQ(stored.routing2, "RT2");
+  // The late values read as stored after the made-up TransactTime is made.
+  for (size_t i = walked.size() - 2; i < walked.size(); ++i) {
+    const ZovevOrder &late = walked[i].record;
+    EXPECT_EQ(late.exchange, "N") << i;
+    EXPECT_EQ(late.routing, "RT1") << i;
+    EXPECT_EQ(late.routing2, "RT2") << i;
+    EXPECT_EQ(late.booth, "BTH") << i;
+    EXPECT_NE(late.flags & kOrdAon, 0u) << i;
+  }
 }
 
 TEST_F(OneParseTest, AFieldTableAnswersAsTheMessageAndWalksAgainAfterAChange) {
@@ -748,6 +783,11 @@ std::vector<std::string> EveryReportRecord(bool walk, std::vector<ZovevReport> &
   built.LoadFromReport(source);
   built.SetField(tag::kPriceText, "25.50 LMT");
   fill(built, {});
+  for (const bool reparse : {false, true}) {
+    CReportFIX late;
+    UncoverAmongLateValues(late, reparse, [](CReportFIX &m, const std::string &text) { m.Parse(text, false); });
+    fill(late, {});
+  }
   dialect_testing::UseFieldTables(true);
   return after;
 }
@@ -765,8 +805,10 @@ TEST_F(OneParseTest, TheReportRecordFillsFromOneWalkAsFromALookUpOfEachField) {
   EXPECT_DOUBLE_EQ(fill.lastPrice, 25);
   EXPECT_EQ(fill.symbol, "IBM");
   EXPECT_EQ(fill.sequence, 7);
-  EXPECT_EQ(walked.back().contras[0].code2, "MS");
-  EXPECT_EQ(walked.back().text10006, "25.50 LMT");
+  EXPECT_EQ(walked[walked.size() - 3].contras[0].code2, "MS");
+  EXPECT_EQ(walked[walked.size() - 3].text10006, "25.50 LMT");
+  EXPECT_EQ(walked.back().exchange, "N");
+  EXPECT_EQ(walked.back().routing2, "RT2");
 }
 
 // Every member of an admin record.
@@ -825,6 +867,11 @@ std::vector<std::string> EveryAdminRecord(bool walk, std::vector<ZovevAdmin> &re
   CAdminFIX built;
   built.LoadFromAdmin(source);
   fill(built, {});
+  for (const bool reparse : {false, true}) {
+    CAdminFIX late;
+    UncoverAmongLateValues(late, reparse, [](CAdminFIX &m, const std::string &text) { m.Parse(text, false); });
+    fill(late, {});
+  }
   dialect_testing::UseFieldTables(true);
   return after;
 }
@@ -841,7 +888,12 @@ TEST_F(OneParseTest, TheAdminRecordFillsFromOneWalkAsFromALookUpOfEachField) {
   EXPECT_EQ(out.quantity, 500);
   EXPECT_EQ(out.sequence, 7);
   EXPECT_NE(out.flags & kAdmUrOut, 0u);
-  EXPECT_EQ(walked.back().outQuantity, 400);
+  EXPECT_EQ(walked[walked.size() - 3].outQuantity, 400);
+  for (size_t i = walked.size() - 2; i < walked.size(); ++i) {
+    EXPECT_EQ(walked[i].outQuantity, 400) << i;
+    EXPECT_EQ(walked[i].number10069, 9) << i;
+    EXPECT_EQ(walked[i].targetLocation, "TL") << i;
+  }
 }
 
 // Messages with every kind of Price and StopPx text: whole, with decimals,

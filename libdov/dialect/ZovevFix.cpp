@@ -279,11 +279,17 @@ std::string CDovFix::GetPriceText() {
   const char *text = GetFieldText(tag::kPriceText);
   if (*text)
     return text;
+  // The words are those of the type written back into tags 40, 44 and 99,
+  // whose prices the message keeps; it keeps the type marks it had (a close
+  // mark beside a stop, say, which tag 40 cannot carry), so that a later
+  // read fills the same record.
+  const int32_t marks = m_priceType.flags;
   m_priceType.SetFromFixOrdType(SyncOrdType());
   m_priceType.limit = SyncPrice();
   m_priceType.stop = SyncStopPrice();
   std::string words;
   FormatPriceTypeText(m_priceType, words);
+  m_priceType.flags = marks;
   return words;
 }
 

@@ -1,3 +1,4 @@
+#include "libdov/dialect/AdminFix.h"
 #include "libdov/dialect/ZovevFix.h"
 #include "libdov/dialect/testing/DialectTables.h"
 
@@ -357,6 +358,64 @@ TEST_F(ZovevFixTest, PriceTextOfTheMessage) {
       msg.SetField(10006, c.tag10006);
     EXPECT_EQ(msg.GetPriceText(), c.text);
   }
+}
+
+// A second read of an order gives the record of the first: the read writes
+// the price type back into the message, which must not change what a later
+// read takes. Every order type the dialect knows, and some it does not, with
+// and without a limit and a stop, as an order and as a reject's order (the
+// reject is read for its order text, then for the record it is applied with).
+TEST_F(ZovevFixTest, ASecondReadOfAnOrderGivesTheRecordOfTheFirst) {
+  const std::string types = "123456789ABCDEFGHIJKLMNOPSX";
+  const char *const prices[] = {"", R"( 44="19.50")", R"( 99="20")", R"( 44="19.50" 99="20")"};
+  for (const char type : types) {
+    for (const char *price : prices) {
+      const std::string text = std::string(R"(<DOVFIX 35="8" 150="8" 39="8" 11="a15-AB-7" 54="1" 55="IBM" )") +
+                               R"(38="500" 58="REJ-NO SHARES" 40=")" + type + "\"" + price + "/>";
+      CZovevFIX order;
+      order.ParseOrder(text, false);
+      CRejectFIX reject;
+      reject.Parse(text, false);
+      for (CZovevFIX *message : {&order, &reject.Order()}) {
+        ZovevOrder first;
+        const bool firstRefused = message->ReadZovevOrder(first).has_value();
+        std::string firstText;
+        message->Format(firstText, false);
+        ZovevOrder second;
+        const bool secondRefused = message->ReadZovevOrder(second).has_value();
+        std::string secondText;
+        message->Format(secondText, false);
+        EXPECT_TRUE(first == second) << text << ": " << first.priceText << " " << first.priceType.flags << " "
+                                     << first.priceType.limit << " " << first.priceType.stop << " / "
+                                     << second.priceText << " " << second.priceType.flags << " "
+                                     << second.priceType.limit << " " << second.priceType.stop;
+        EXPECT_EQ(firstRefused, secondRefused) << text;
+        EXPECT_EQ(firstText, secondText) << text;
+      }
+      // A reject is read for its order text, then for the record it is
+      // applied with: that record is a first read's.
+      CRejectFIX applied;
+      applied.Parse(text, false);
+      (void)applied.ToOrderText();
+      ZovevOrder appliedRecord;
+      (void)applied.Order().ReadZovevOrder(appliedRecord);
+      CRejectFIX fresh;
+      fresh.Parse(text, false);
+      ZovevOrder freshRecord;
+      (void)fresh.Order().ReadZovevOrder(freshRecord);
+      EXPECT_TRUE(appliedRecord == freshRecord) << text;
+    }
+  }
+  // A market-on-close type with a limit and a stop keeps its close mark and
+  // its stop on every read; its text is of the stop-limit written back.
+  CRejectFIX reject;
+  reject.Parse(R"(<DOVFIX 35="8" 150="8" 39="8" 11="a15-AB-7" 40="5" 44="19.50" 99="20"/>)", false);
+  (void)reject.ToOrderText();
+  ZovevOrder record;
+  (void)reject.Order().ReadZovevOrder(record);
+  EXPECT_EQ(record.priceType, (OrderPriceType{kPriceClo, 19.5, 20}));
+  EXPECT_EQ(record.priceText, "20 STP 19.50");
+  EXPECT_STREQ(reject.Order().GetField(tag::kOrdType), "4");
 }
 
 TEST_F(ZovevFixTest, ConversionEdgeCases) {
