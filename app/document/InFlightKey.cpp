@@ -1,6 +1,7 @@
 #include "app/document/InFlightKey.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "libdov/log/BugOut.h"
@@ -48,7 +49,7 @@ bool InFlightKey::TakeLeftover(char &router, std::string &key) {
   return !key.empty();
 }
 
-void InFlightKey::Begin(char router, const std::string &key) {
+void InFlightKey::Begin(char router, std::string_view key) {
   if (!Ready())
     return;
   char *record = m_file.Data();
@@ -57,6 +58,30 @@ void InFlightKey::Begin(char router, const std::string &key) {
   const size_t length = std::min(key.size(), kRecordSize - 3);
   memcpy(record + 2, key.data(), length);
   record[2 + length] = '\0';
+  record[1] = ' ';
+  record[0] = router;
+  m_set = true;
+}
+
+void InFlightKey::Begin(char router, std::string_view queue, int32_t number) {
+  if (!Ready())
+    return;
+  char *record = m_file.Data();
+  // Cut where the whole text would be cut: at most kRecordSize - 3 bytes
+  // after the router letter and its blank, then the end mark.
+  char *out = record + 2;
+  char *const end = record + kRecordSize - 1;
+  const size_t queueLength = std::min(queue.size(), static_cast<size_t>(end - out));
+  memcpy(out, queue.data(), queueLength);
+  out += queueLength;
+  if (out < end)
+    *out++ = '-';
+  char digits[12];
+  const char *const digitsEnd = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  const size_t digitsLength = std::min(static_cast<size_t>(digitsEnd - digits), static_cast<size_t>(end - out));
+  memcpy(out, digits, digitsLength);
+  out[digitsLength] = '\0';
+  // The router letter last, as above.
   record[1] = ' ';
   record[0] = router;
   m_set = true;

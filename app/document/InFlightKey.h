@@ -7,7 +7,9 @@
 // writes, not calls to the system, so the record costs next to nothing per
 // message; nothing is synced to disk (a power cut is not the fault this
 // guards against).
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/core/MappedFile.h"
 
@@ -27,7 +29,12 @@ public:
   // router) and the key; false when it ended cleanly. Read once, before the
   // first Begin.
   bool TakeLeftover(char &router, std::string &key);
-  void Begin(char router, const std::string &key);
+  // The key as a whole text; a key longer than the record holds is cut.
+  void Begin(char router, std::string_view key);
+  // The key of a router message, "queue-number", written straight into the
+  // record as Begin(router, queue + "-" + number) would write it, without
+  // making the text.
+  void Begin(char router, std::string_view queue, int32_t number);
   void Clear();
 
   static std::string DefaultPath();

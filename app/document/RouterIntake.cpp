@@ -73,18 +73,34 @@ RouterIntake::RouterIntake(RouterIntakeRoles roles, RouterAppliers &appliers, co
                            RouterTraceStore &store, InFlightKey &inFlight)
     : m_roles(roles), m_appliers(&appliers), m_elements(elements), m_store(store), m_inFlight(inFlight) {}
 
-std::string RouterIntake::MessageKey(const dov::RouterMessageHeader &header) {
-  // Written in one piece: the queue's name is at most 15 characters as the
-  // header is read, and the key of a usual queue fits the string itself.
-  char key[16 + 1 + 11];
+RouterMessageKeyText::RouterMessageKeyText(const dov::RouterMessageHeader &header) {
+  // The queue's name is at most 15 characters as the header is read.
   const std::string &queue = header.queue_name;
-  if (queue.size() > 16)
-    return queue + "-" + std::to_string(header.number);
-  memcpy(key, queue.data(), queue.size());
-  char *out = key + queue.size();
+  if (queue.size() > 16) {
+    m_long = queue + "-" + std::to_string(header.number);
+    return;
+  }
+  memcpy(m_short, queue.data(), queue.size());
+  char *out = m_short + queue.size();
   *out++ = '-';
-  out = std::to_chars(out, key + sizeof key, header.number).ptr;
-  return std::string(key, static_cast<size_t>(out - key));
+  out = std::to_chars(out, m_short + sizeof m_short, header.number).ptr;
+  m_size = static_cast<size_t>(out - m_short);
+}
+
+std::string RouterIntake::MessageKey(const dov::RouterMessageHeader &header) {
+  return std::string(RouterMessageKeyText(header).View());
+}
+
+bool RouterIntake::IsOnSkipList(const SkipList &list, const dov::RouterMessageHeader &header) {
+  return !list.keys.empty() && list.keys.find(RouterMessageKeyText(header).View()) != list.keys.end();
+}
+
+void RouterIntake::SkipListed(bool book, std::string_view message, const dov::RouterMessageHeader &header) {
+  const std::string key = MessageKey(header);
+  BugOutLog(4, kRouterIntakeSource, __LINE__, "%s Skipping this message! Caused CATCH on last run! key='%s', Msg=%.*s",
+            book ? "CBarDoc::OnBookData2" : "CBarDoc::OnData()", key.c_str(), static_cast<int>(message.size()),
+            message.data());
+  NoteSkipped(key, message, "it failed before");
 }
 
 void RouterIntake::LoadSkipLists(const std::string &skip, const std::string &skipToday, const std::string &bookSkip,
@@ -231,21 +247,18 @@ void RouterIntake::DispatchRouterMessage(std::string_view message, const dov::Ro
     ++m_repeats;
     return;
   }
-  const std::string key = MessageKey(header);
-  if (m_skips.keys.count(key) != 0) {
-    BugOutLog(4, kRouterIntakeSource, __LINE__,
-              "CBarDoc::OnData() Skipping this message! Caused CATCH on last run! key='%s', Msg=%.*s", key.c_str(),
-              static_cast<int>(message.size()), message.data());
-    NoteSkipped(key, message, "it failed before");
+  if (IsOnSkipList(m_skips, header)) {
+    SkipListed(false, message, header);
     return;
   }
-  m_inFlight.Begin('O', key);
+  // The key is made as a text only where a line shows it.
+  m_inFlight.Begin('O', header.queue_name, header.number);
 
   const plat::FileTime sent = dov::SystemTimeRecordToFileTime(&header);
   const int64_t storedSkew = m_roles.day.GetStoredTimeSkew();
   if (m_roles.day.IsStartupMode() && storedSkew != -1 && m_lastMessageTime - storedSkew - sent < kOneMinute) {
     BugOutLog(2, kRouterIntakeSource, __LINE__,
-              "CBarDoc::OnData() Message '%s' sent within last minute - we're caught up.", key.c_str());
+              "CBarDoc::OnData() Message '%s' sent within last minute - we're caught up.", MessageKey(header).c_str());
     m_roles.day.EndStartupMode();
   }
   if (!m_firstSeen) {
@@ -383,17 +396,13 @@ void RouterIntake::OnBookData2(std::string_view message, const dov::RouterMessag
     return;
   if (IsRepeat(m_bookReceived, header))
     return;
-  const std::string key = MessageKey(header);
-  if (m_bookSkips.keys.count(key) != 0) {
-    BugOutLog(4, kRouterIntakeSource, __LINE__,
-              "CBarDoc::OnBookData2 Skipping this message! Caused CATCH on last run! key='%s', Msg=%.*s", key.c_str(),
-              static_cast<int>(message.size()), message.data());
-    NoteSkipped(key, message, "it failed before");
+  if (IsOnSkipList(m_bookSkips, header)) {
+    SkipListed(true, message, header);
     return;
   }
   if (header.type != 'X')
     return;
-  m_inFlight.Begin('B', key);
+  m_inFlight.Begin('B', header.queue_name, header.number);
   m_appliers->ApplyBookMessage(RouterMessage{message, message.substr(0, kWorkCopyLength), header});
 }
 

@@ -100,6 +100,22 @@ struct SkipList {
   std::string todaySetting;
 };
 
+// A message's key, "%s-%ld" of queue and number as RouterIntake::MessageKey
+// makes it, written on the stack for the skip lists' look-up; a queue longer
+// than a header holds goes to the heap.
+class RouterMessageKeyText {
+public:
+  explicit RouterMessageKeyText(const dov::RouterMessageHeader &header);
+  RouterMessageKeyText(const RouterMessageKeyText &) = delete;
+  RouterMessageKeyText &operator=(const RouterMessageKeyText &) = delete;
+  std::string_view View() const { return m_long.empty() ? std::string_view(m_short, m_size) : m_long; }
+
+private:
+  char m_short[16 + 1 + 11];
+  size_t m_size = 0;
+  std::string m_long;
+};
+
 class RouterIntake {
 public:
   static constexpr size_t kWorkCopyLength = 511;
@@ -174,6 +190,9 @@ private:
   void SaveSkipMessage(bool book, std::string_view message, const dov::RouterMessageHeader &header, const char *what);
   void SkipKey(bool book, const std::string &key, bool todayOnly);
   void NoteSkipped(const std::string &key, std::string_view message, const char *why);
+  // Whether the message is on the skip list; none is on an empty list.
+  static bool IsOnSkipList(const SkipList &list, const dov::RouterMessageHeader &header);
+  void SkipListed(bool book, std::string_view message, const dov::RouterMessageHeader &header);
 
   RouterIntakeRoles m_roles;
   RouterAppliers *m_appliers;

@@ -48,8 +48,74 @@ TEST(RouterIntakeKey, MessageKeyIsTheQueueAndNumberAsBefore) {
       header.queue_name = queue;
       header.number = number;
       EXPECT_EQ(RouterIntake::MessageKey(header), queue + "-" + std::to_string(number)) << queue << " " << number;
+      // The look-up's key, written on the stack, is the same text.
+      EXPECT_EQ(RouterMessageKeyText(header).View(), queue + "-" + std::to_string(number)) << queue << " " << number;
     }
   }
+}
+
+// The in-flight record written from the queue and the number leaves the
+// file byte for byte as the whole key's text leaves it, over queues up to
+// and past the record's room (cut inside the queue, at the dash, inside the
+// number), odd bytes, and numbers at their ends; a short key after a long
+// one leaves the same stale bytes behind its end mark, and the next start
+// reads the same leftover.
+TEST(RouterIntakeKey, InFlightRecordOfQueueAndNumberIsTheKeysText) {
+  const std::string queues[] = {std::string(80, 'L'),
+                                "",
+                                "QUE1",
+                                "ORDERS",
+                                std::string(15, 'Q'),
+                                std::string(17, 'S'),
+                                std::string(49, 'N'),
+                                std::string(50, 'T'),
+                                std::string(59, 'U'),
+                                std::string(60, 'V'),
+                                std::string(61, 'W'),
+                                std::string(62, 'X'),
+                                std::string("Q\0E", 3),
+                                "sp ace-",
+                                "\xff\x80"};
+  const int32_t numbers[] = {0, 7, 42, 99999, -1, 2147483647, -2147483647 - 1};
+  testkit::TempDir dir{true};
+  const std::string oldPath = dir.File("old.key");
+  const std::string newPath = dir.File("new.key");
+  InFlightKey whole(oldPath);
+  InFlightKey parts(newPath);
+  char router = 'O';
+  for (const std::string &queue : queues) {
+    for (const int32_t number : numbers) {
+      router = router == 'O' ? 'B' : 'O';
+      whole.Begin(router, queue + "-" + std::to_string(number));
+      parts.Begin(router, queue, number);
+      const std::string written = testkit::ReadAll(oldPath);
+      ASSERT_EQ(written.size(), InFlightKey::kRecordSize);
+      EXPECT_EQ(testkit::ReadAll(newPath), written) << queue << " " << number;
+      InFlightKey oldStart(oldPath);
+      InFlightKey newStart(newPath);
+      char oldRouter = 0;
+      char newRouter = 0;
+      std::string oldKey;
+      std::string newKey;
+      EXPECT_EQ(newStart.TakeLeftover(newRouter, newKey), oldStart.TakeLeftover(oldRouter, oldKey));
+      EXPECT_EQ(newRouter, oldRouter);
+      EXPECT_EQ(newKey, oldKey) << queue << " " << number;
+      // A clean end leaves nothing in either.
+      whole.Begin(router, queue + "-" + std::to_string(number));
+      parts.Begin(router, queue, number);
+      whole.Clear();
+      parts.Clear();
+      EXPECT_EQ(testkit::ReadAll(newPath), testkit::ReadAll(oldPath)) << queue << " " << number;
+    }
+  }
+  // The key's text itself is cut as before: the longest it keeps.
+  InFlightKey cut(dir.File("cut.key"));
+  cut.Begin('O', std::string(70, 'K'));
+  char leftRouter = 0;
+  std::string left;
+  InFlightKey cutStart(dir.File("cut.key"));
+  ASSERT_TRUE(cutStart.TakeLeftover(leftRouter, left));
+  EXPECT_EQ(left, std::string(InFlightKey::kRecordSize - 3, 'K'));
 }
 
 class FakeIntakeHost : public RouterIntakeHost {
@@ -214,6 +280,54 @@ TEST_F(RouterIntakeTest, SkipListedMessagesAreDroppedButNoted) {
   ASSERT_EQ(m_ports.frame.notices.size(), 2u);
   EXPECT_THAT(m_ports.frame.notices[0], HasSubstr("QUE1-2"));
   EXPECT_THAT(m_ports.frame.notices[1], HasSubstr("<QelNotice n=3/>"));
+}
+
+// Over odd queues and numbers, of both routers: a listed message is
+// skipped and noted under its key, the one beside it is applied, and while a
+// message is applied the in-flight file holds its key as the text would.
+TEST_F(RouterIntakeTest, SkipListsAndTheInFlightRecordFindTheKeyOfAnyQueue) {
+  struct Case {
+    std::string queue;
+    int32_t number;
+  };
+  const Case cases[] = {{"QUE1", 5},
+                        {"Q", 0},
+                        {std::string(15, 'Q'), 99999},
+                        {std::string(17, 'S'), 3},
+                        {std::string(70, 'T'), 12345},
+                        {"sp ace-", -1},
+                        {"\xff\x80", 2147483647},
+                        {"NEG", -2147483647 - 1}};
+  for (const bool book : {false, true}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.queue + " " + std::to_string(c.number) + (book ? " book" : " order"));
+      const std::string key = c.queue + "-" + std::to_string(c.number);
+      const int32_t next = c.number == 2147483647 ? c.number - 1 : c.number + 1;
+      RecordingAppliers appliers;
+      InFlightKey inFlight(m_dir.File("odd.key"));
+      RouterIntake intake(RolesOf(m_host), appliers, m_doc.Modules().Elements(), m_store, inFlight);
+      intake.SetPorts(m_ports.Ports());
+      intake.LoadSkipLists(book ? "" : "OTHER-1|" + key, "", book ? key + "|OTHER-1" : "", "");
+      std::vector<std::string> records;
+      appliers.during = [&](const RouterMessage &) {
+        records.push_back(testkit::ReadAll(m_dir.File("odd.key")).substr(0, InFlightKey::kRecordSize));
+      };
+      const size_t noticesBefore = m_ports.frame.notices.size();
+      for (const int32_t number : {c.number, next}) {
+        if (book)
+          intake.OnBookData("<Book a=1/>", Header(c.queue, number));
+        else
+          intake.OnData("<QelNotice/>", Header(c.queue, number), "");
+      }
+      const std::string nextKey = c.queue + "-" + std::to_string(next);
+      EXPECT_THAT(appliers.Keys(), ElementsAre(nextKey));
+      ASSERT_EQ(m_ports.frame.notices.size(), noticesBefore + 1);
+      EXPECT_THAT(m_ports.frame.notices.back(), HasSubstr("Router message " + key + " skipped (it failed before)"));
+      ASSERT_EQ(records.size(), 1u);
+      const std::string kept = nextKey.substr(0, InFlightKey::kRecordSize - 3);
+      EXPECT_EQ(records[0].substr(0, 2 + kept.size() + 1), std::string(book ? "B " : "O ") + kept + '\0');
+    }
+  }
 }
 
 TEST_F(RouterIntakeTest, FullSkipSettingKeepsItsLimitAndTheKeyGoesBesideIt) {
