@@ -346,11 +346,12 @@ void olvItemCollection::Add(olvItem *item) {
     ++m_ownRule;
   if (Count() == 0) {
     // A row's first child: most rows with children have a few (an order's
-    // fills), so the list starts with room for them.
+    // fills, which pass four often enough that growing the list on the
+    // fifth cost more than the room), so the list starts with room for them.
     m_store.clear();
     m_head = 0;
     m_gapSize = 0;
-    m_store.reserve(4);
+    m_store.reserve(8);
     m_store.push_back(item);
     item->SetSiblings(nullptr, nullptr);
     m_owner.MarkChildLaidOut();

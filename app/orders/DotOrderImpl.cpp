@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "app/marketdata/securities/Securities.h"
 #include "app/orders/DotOrderCollection.h"
@@ -1048,6 +1049,27 @@ int64_t DotOrderImpl::GetEntryTime() {
   constexpr plat::FileTime kDay = plat::kFileTimePerSecond * 86400;
   // Today's date is read only when the text does not carry all of it.
   auto now = [] { return plat::GetLocalFileTime(); };
+  // Today at hour:minute:second, local.
+  const auto todayAt = [&](int hour, int minute, int second) -> int64_t {
+    const plat::FileTime today = now();
+    if (today < 0)
+      return 0;
+    return today / kDay * kDay + (int64_t{hour} * 3600 + minute * 60 + second) * plat::kFileTimePerSecond;
+  };
+  // The form every order's text is written in, "HH:MM:SS": the blotter reads
+  // it for each new order row it files, and the general reader below takes
+  // most of that. These are the numbers it reads from that form.
+  if (text.size() == 8 && text[2] == ':' && text[5] == ':') {
+    const auto digit = [&text](size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(text[at]) - '0'); };
+    const unsigned digits[6] = {digit(0), digit(1), digit(3), digit(4), digit(6), digit(7)};
+    if (std::all_of(std::begin(digits), std::end(digits), [](unsigned d) { return d <= 9; })) {
+      const int hour = static_cast<int>(digits[0] * 10 + digits[1]);
+      const int minute = static_cast<int>(digits[2] * 10 + digits[3]);
+      const int second = static_cast<int>(digits[4] * 10 + digits[5]);
+      // A leap second is no time of the day.
+      return hour <= 23 && minute <= 59 && second <= 59 ? todayAt(hour, minute, second) : 0;
+    }
+  }
   plat::SystemTime when;
   bool have_date = false;
   if (text.find('/') != std::string::npos) {
@@ -1078,13 +1100,9 @@ int64_t DotOrderImpl::GetEntryTime() {
     int parts[3] = {0, 0, 0};
     const int read = ReadTimeNumbers(text.c_str(), ':', parts);
     const int hour = parts[0], minute = parts[1], second = parts[2];
-    if (read >= 2 && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59) {
-      // Today at that time, local (a leap second is no time of the day).
-      const plat::FileTime today = now();
-      if (today < 0)
-        return 0;
-      return today / kDay * kDay + (int64_t{hour} * 3600 + minute * 60 + second) * plat::kFileTimePerSecond;
-    }
+    // A leap second is no time of the day.
+    if (read >= 2 && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59)
+      return todayAt(hour, minute, second);
   }
   plat::FileTime result = 0;
   if (have_date && plat::SystemTimeToFileTime(when, result))

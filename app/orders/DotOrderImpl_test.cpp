@@ -809,6 +809,164 @@ TEST_F(DotOrderTest, EntryTimeFromTheTimeText) {
   EXPECT_EQ(stamped.order.GetEntryTime(), 42);
 }
 
+// The entry time as every text was read before the form every order is
+// written in ("HH:MM:SS") was read on its own.
+// Reads up to three whole numbers of a time text separated by `separator`,
+// as the entry time has always been read ("%d/%d/%d", "%d:%d:%d"): blanks
+// before each number and a sign are taken, and the reading stops at the first
+// piece that does not fit. A number past six digits is refused rather than
+// wrapped into range. Returns how many numbers were read. The blotter sorts
+// by this on every row it files, so it stays clear of the scanf family.
+int OldReadTimeNumbers(const char *text, char separator, int (&out)[3]) {
+  const char *p = text;
+  for (int count = 0; count < 3; ++count) {
+    if (count > 0) {
+      if (*p != separator)
+        return count;
+      ++p;
+    }
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r')
+      ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+      negative = *p++ == '-';
+    if (*p < '0' || *p > '9')
+      return count;
+    int value = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+      if (++digits <= 6)
+        value = value * 10 + (*p - '0');
+    if (digits > 6)
+      value = 1'000'000; // out of every range the callers accept, either sign
+    out[count] = negative ? -value : value;
+  }
+  return 3;
+}
+
+int64_t EntryTimeAsReadBefore(const std::string &text) {
+  if (text.empty())
+    return 0;
+  constexpr plat::FileTime kDay = plat::kFileTimePerSecond * 86400;
+  // Today's date is read only when the text does not carry all of it.
+  auto now = [] { return plat::GetLocalFileTime(); };
+  plat::SystemTime when;
+  bool have_date = false;
+  if (text.find('/') != std::string::npos) {
+    int parts[3] = {0, 0, 0};
+    int read = OldReadTimeNumbers(text.c_str(), '/', parts);
+    int month = parts[0], day = parts[1], year = parts[2];
+    // Checked before the narrowing below: a month of 65537 is no January.
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 0 || year > 9999)
+      read = 0;
+    if (read >= 2) {
+      if (read == 2) {
+        plat::SystemTime today;
+        plat::FileTimeToSystemTime(now(), today);
+        year = today.wYear;
+      } else if (year < 50)
+        year += 2000;
+      else if (year < 100)
+        year += 1900;
+      when.wYear = static_cast<uint16_t>(year);
+      when.wMonth = static_cast<uint16_t>(month);
+      when.wDay = static_cast<uint16_t>(day);
+      have_date = true;
+    }
+  }
+  // A date and a time cannot both be read: the first number is followed by
+  // either '/' or ':'.
+  if (!have_date && text.find(':') != std::string::npos) {
+    int parts[3] = {0, 0, 0};
+    const int read = OldReadTimeNumbers(text.c_str(), ':', parts);
+    const int hour = parts[0], minute = parts[1], second = parts[2];
+    if (read >= 2 && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59) {
+      // Today at that time, local (a leap second is no time of the day).
+      const plat::FileTime today = now();
+      if (today < 0)
+        return 0;
+      return today / kDay * kDay + (int64_t{hour} * 3600 + minute * 60 + second) * plat::kFileTimePerSecond;
+    }
+  }
+  plat::FileTime result = 0;
+  if (have_date && plat::SystemTimeToFileTime(when, result))
+    return result;
+  return 0;
+}
+
+TEST_F(DotOrderTest, EntryTimeReadsEveryTextAsTheGeneralReaderDid) {
+  // Every form the text takes, odd and out-of-range ones among them.
+  const char *const kTexts[] = {
+      "10:15:30", "10:15", "00:00:00", "23:59:59", "24:00:00", "1/2/24", "1/2/99", "1/2/50", "1/2/49", "3/4", "2/29",
+      "2/29/24", "2/29/25", "2/30/24", "12/31/99", "13/40/24", "0/1/24", "1/0/24", "1/32/24", "1/1/9999", "1/1/10000",
+      "65537/1/1", "10:65537", "soon", "", " 9:05:01", "+9: 05", "-1:05", "10:15:3.5", "10:15:xx", "1/2/3 4:5",
+      "12/25/", "10", "10:", ":10:15", "999999:15", "10:15:60", "10:-1", "1/", "/", ":", "9/9:9", "9:9/9", "1234567:1",
+      // The written form and texts a character off it.
+      "09:31:02", "99:99:99", "00:00:60", "23:60:00", "-1:15:30", " 9:15:30", "+9:15:30", "1a:15:30", "10:15:3a",
+      "1/:15:30", "10:1/:30", "10:15:30 ", "10:15:3", "10-15-30", "10:15/30", "\xff\x30:15:30", "1 :15:30"};
+  struct Instant {
+    int year, month, day, hour, minute, second;
+    plat::FileTime offset; // local minus UTC
+  } const kInstants[] = {
+      {2026, 1, 5, 14, 30, 0, -5 * 3600 * plat::kFileTimePerSecond},
+      {2026, 1, 5, 23, 59, 59, 0},
+      {2026, 1, 6, 0, 0, 0, 0},
+      // Local midnight passed but not UTC's, and the other way round.
+      {2026, 1, 5, 23, 30, 0, 3600 * plat::kFileTimePerSecond},
+      {2026, 1, 6, 0, 30, 0, -3600 * plat::kFileTimePerSecond},
+      {2024, 2, 29, 12, 0, 0, 0},
+      {2025, 12, 31, 23, 59, 59, 0},
+  };
+  auto setClock = [this](const Instant &at) {
+    plat::SystemTime utc;
+    utc.wYear = static_cast<uint16_t>(at.year);
+    utc.wMonth = static_cast<uint16_t>(at.month);
+    utc.wDay = static_cast<uint16_t>(at.day);
+    utc.wHour = static_cast<uint16_t>(at.hour);
+    utc.wMinute = static_cast<uint16_t>(at.minute);
+    utc.wSecond = static_cast<uint16_t>(at.second);
+    m_clock.SetUtc(utc);
+    m_clock.SetLocalOffset(at.offset);
+  };
+  // One order read again and again as its text and the clock change: the
+  // text written by its setter and in its record, each read twice.
+  TestOrder kept;
+  for (const Instant &at : kInstants) {
+    setClock(at);
+    for (const char *text : kTexts) {
+      TestOrder fresh;
+      fresh.order.SetTimeText(text);
+      const int64_t expected = EntryTimeAsReadBefore(fresh.record->timeText);
+      EXPECT_EQ(fresh.order.GetEntryTime(), expected) << text << " " << at.day << " " << at.hour;
+      kept.order.SetTimeText(text);
+      EXPECT_EQ(kept.order.GetEntryTime(), expected) << text;
+      EXPECT_EQ(kept.order.GetEntryTime(), expected) << text;
+      kept.record->timeText = "08:00:00";
+      EXPECT_EQ(kept.order.GetEntryTime(), EntryTimeAsReadBefore("08:00:00")) << text;
+      kept.record->timeText = text;
+      EXPECT_EQ(kept.order.GetEntryTime(), EntryTimeAsReadBefore(text)) << text;
+    }
+  }
+  // The same text read on, while the day turns and the zone moves.
+  TestOrder day;
+  day.order.SetTimeText("10:15:30");
+  for (const Instant &at : kInstants) {
+    setClock(at);
+    EXPECT_EQ(day.order.GetEntryTime(), EntryTimeAsReadBefore("10:15:30")) << at.day << " " << at.hour;
+  }
+  day.order.SetTimeText("2/29");
+  for (const Instant &at : kInstants) {
+    setClock(at);
+    EXPECT_EQ(day.order.GetEntryTime(), EntryTimeAsReadBefore("2/29")) << at.year;
+  }
+  // A stamped entry time still wins, and the text read before it returns
+  // once the stamp is cleared.
+  day.order.SetEntryFileTime(42);
+  EXPECT_EQ(day.order.GetEntryTime(), 42);
+  day.order.SetEntryFileTime(0);
+  EXPECT_EQ(day.order.GetEntryTime(), EntryTimeAsReadBefore("2/29"));
+}
+
 TEST_F(DotOrderTest, ExtraItemsAndRouteTests) {
   TestOrder t;
   DotOrderImpl &o = t.order;
