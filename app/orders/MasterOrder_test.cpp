@@ -168,8 +168,9 @@ TEST(ParentChildItemsTest, StrategyKeysTravelAsThreeBase64Characters) {
       {1, "B"}, {64, "BA"}, {63, "/"}, {262143, "///"}, {0, std::nullopt}, {262144, std::nullopt}, {-5, std::nullopt}};
   for (const Case &c : written) {
     EXPECT_EQ(WriteStrategyKeyItem(c.key), c.item) << c.key;
-    if (c.item)
+    if (c.item) {
       EXPECT_EQ(ReadStrategyKeyItem("Y-P.1 SI-" + *c.item), c.key) << c.key;
+    }
   }
   struct Read {
     const char *extra;

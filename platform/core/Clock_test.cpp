@@ -71,8 +71,9 @@ TEST(KeptLocalOffset, AnswersAsTheLibraryAtEveryChangeOfEveryZone) {
   for (const char *zone : zones) {
     ScopedZone scoped(zone);
     const std::vector<int64_t> changes = Changes(k2025, k2028);
-    if (std::string(zone).find("New_York") != std::string::npos)
+    if (std::string(zone).find("New_York") != std::string::npos) {
       EXPECT_EQ(changes.size(), 6u);
+    }
     for (const int64_t change : changes) {
       for (const int64_t at : {change - 3601, change - 3600, change - 1800, change - 2, change - 1, change, change + 1,
                                change + 1799, change + 3599, change + 3600, change + 7200}) {
