@@ -1,7 +1,6 @@
 #include "app/blotter/cells/ExecutionCells.h"
 
 #include <string_view>
-#include <typeinfo>
 
 #include "app/blotter/cells/CellTexts.h"
 #include "app/blotter/cells/olvOrderLink.h"
@@ -35,15 +34,8 @@ std::string SharedCell(DotOrder &order, int32_t index, int column, const olvOrde
 // The local midnight of the clock in force, or -1 when its time gives no
 // day (before the calendar's start or past its end). A file time counts
 // from a midnight, so today's midnight is the local clock cut to its day.
-//
-// Reading the zone's offset is most of the cost (the system clock asks the
-// C library's zone tables), and every new execution row asks. The answer is
-// kept with the clock and the second of UTC it was read at: the system
-// clock's offset is a function of the whole second (zones change on whole
-// seconds), so within that second on that clock the day is the same. The
-// settable clock's offset may be set again at any moment, so its answer is
-// never kept (it reads it at no cost). Kept a thread, so readers on two
-// threads share nothing.
+// The clock keeps its zone's offset for the hour, so every new execution
+// row may ask.
 plat::FileTime LocalMidnight() {
   constexpr plat::FileTime kDay = 86400 * plat::kFileTimePerSecond;
   // The calendar ends with 30827 (the conversions refuse later years).
@@ -57,26 +49,8 @@ plat::FileTime LocalMidnight() {
   }();
   const plat::Clock &clock = plat::GetClock();
   const plat::FileTime utc = clock.UtcNow();
-  const auto midnightAt = [&] {
-    const plat::FileTime now = utc + clock.LocalOffset(utc);
-    // A clock before the calendar's start or past its end gives no day.
-    return now < 0 || now >= kEndOfCalendar ? plat::FileTime{-1} : now - now % kDay;
-  };
-  if (typeid(clock) == typeid(plat::FakeClock))
-    return midnightAt();
-  struct KeptDay {
-    const plat::Clock *clock = nullptr;
-    // The second of UTC the day was read in: [from, from + 1 s).
-    plat::FileTime from = 0;
-    plat::FileTime midnight = -1;
-  };
-  thread_local KeptDay kept;
-  if (kept.clock == &clock && utc >= kept.from && utc - kept.from < plat::kFileTimePerSecond)
-    return kept.midnight;
-  // The second's start, rounded down for times before the epoch too.
-  const plat::FileTime into = utc % plat::kFileTimePerSecond;
-  kept = {&clock, utc - (into < 0 ? into + plat::kFileTimePerSecond : into), midnightAt()};
-  return kept.midnight;
+  const plat::FileTime now = utc + clock.LocalOffset(utc);
+  return now < 0 || now >= kEndOfCalendar ? plat::FileTime{-1} : now - now % kDay;
 }
 
 // The local day's time at hour:minute:second. Every execution row's sort
