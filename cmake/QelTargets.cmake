@@ -161,6 +161,7 @@ endfunction()
 # (QEL_TEST_SANITIZER_TRIM, set beside the sanitizer flags).
 function(qel_use_test_pch target)
   target_compile_options(${target} PRIVATE ${QEL_TEST_SANITIZER_TRIM})
+  qel_settle_pooled_threads(${target})
   if(NOT QEL_PCH)
     return()
   endif()
@@ -179,6 +180,19 @@ function(qel_use_test_pch target)
   target_precompile_headers(${target} REUSE_FROM qel_test_pch)
   target_compile_options(${target} PRIVATE -fPIC)
   set_target_properties(${target} PROPERTIES PCH_WARN_INVALID OFF)
+endfunction()
+
+# qel_settle_pooled_threads(<program>)
+# In the sanitizer builds, a program that paints exits with Qt's pooled
+# threads still ending, and the leak check could take what such a thread was
+# about to free for a leak: the program waits for them first
+# (platform/core/PooledThreadsAtExit.cpp). Every test program comes here
+# through qel_use_test_pch; the station's own program is given it as well.
+function(qel_settle_pooled_threads target)
+  get_target_property(type ${target} TYPE)
+  if((QEL_SANITIZE OR QEL_FUZZ) AND type STREQUAL "EXECUTABLE")
+    target_link_libraries(${target} PRIVATE plat_pooled_threads_at_exit)
+  endif()
 endfunction()
 
 # qel_pch_producer(<target>)
