@@ -62,4 +62,4 @@ void WaitForPooledThreadsToEnd() {
 
 [[maybe_unused]] const int kRegistered = std::atexit(WaitForPooledThreadsToEnd);
 
-}  // namespace
+} // namespace
