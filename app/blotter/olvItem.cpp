@@ -611,6 +611,20 @@ void olvItem::SetForeign(bool on) {
       p->Set(kForeign, false);
 }
 
+olvItem::Flag olvItem::StateOfChildren(const olvItemCollection &children) {
+  // The states seen, gathered as the flags they are.
+  uint16_t seen = 0;
+  for (const std::span<olvItem *const> run : children.Runs())
+    for (const olvItem *child : run) {
+      if (!child)
+        continue;
+      if (child->IsOpen())
+        return kOpen;
+      seen |= child->m_flags;
+    }
+  return (seen & kCancelled) != 0 ? kCancelled : (seen & kDone) != 0 ? kDone : kOpen;
+}
+
 void olvItem::UpdateState() {
   DotOrder *order = GetOrder();
   bool anyDone = false;
@@ -621,6 +635,13 @@ void olvItem::UpdateState() {
   // every child's state is fixed (executions and busts): asking them again
   // gives what they have.
   const bool childrenCurrent = Has(kChildrenCurrent);
+  if (!order && childrenCurrent && m_ownChildren) {
+    // The children stand: their states are read in place, not asked one
+    // index at a time (a group of hundreds of orders is read on each
+    // update of one of them).
+    SetState(StateOfChildren(*m_ownChildren));
+    return;
+  }
   const int count = order && (childrenCurrent || ChildrenFollow()) ? 0 : GetChildCount();
   for (int i = 0; i < count; ++i) {
     olvItem *child = GetChild(i);

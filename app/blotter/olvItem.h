@@ -26,6 +26,7 @@
 //   olvOrderLink   - olvOrderRef
 //
 // Everything here runs on the user-interface thread.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -222,6 +223,15 @@ public:
   std::span<olvItem *const> Items() const {
     CloseGap();
     return {m_store.data() + m_head, m_store.size() - m_head};
+  }
+  // The children in order as the list keeps them, in two runs (the second
+  // empty without a gap), without closing the gap; valid until the next
+  // change of the list.
+  std::array<std::span<olvItem *const>, 2> Runs() const {
+    if (m_gapSize == 0)
+      return {std::span<olvItem *const>(m_store.data() + m_head, m_store.size() - m_head), {}};
+    return {std::span<olvItem *const>(m_store.data() + m_head, m_gap - m_head),
+            std::span<olvItem *const>(m_store.data() + m_gap + m_gapSize, m_store.size() - m_gap - m_gapSize)};
   }
   // The index of a child (by identity), Count() when it is not one; reads
   // the list as it is kept, without closing its gap.
@@ -538,6 +548,10 @@ protected:
   bool IsHiddenByKindNow();
 
 private:
+  // The state of a row without an order of its own, its children standing:
+  // open while any child is, else cancelled when any is, else done when any
+  // is, else open.
+  static Flag StateOfChildren(const olvItemCollection &children);
   void DescribeDetails(std::string &details, bool finishedOnly);
   // The refresh a changed child asks of its parent row.
   void RefreshAfterChild();

@@ -210,6 +210,70 @@ TEST_F(OlvItemTest, AChildsRefreshLeavesTheGroupAsAWholeEvaluationWould) {
   }
 }
 
+TEST_F(OlvItemTest, AGroupOfManyChildrenTakesTheStateAChildByChildReadingGives) {
+  // On a child's refresh a group without an order reads its children's
+  // states in place, over the list as it is kept (a gap in it or not); the
+  // state must be the one the child-by-child reading of a whole evaluation
+  // gives. Children: 'o' open, 'd' done, 'c' cancelled; the changed child
+  // then ends done ('d') or cancelled ('c'). With a gap the second half of
+  // the children is filed among the first half (a list of 32 rows or more
+  // then keeps a gap where the last one went in).
+  const std::string done(40, 'd');
+  struct Case {
+    const char *name;
+    std::string states;
+    bool gap;
+    size_t changed;
+    char to;
+    int16_t state;
+  } const kCases[] = {
+      {"the one open child among many done ends", done + "o", false, 40, 'd', kTabDone},
+      {"the one open child among done and cancelled ends", "c" + done + "o", false, 41, 'd', kTabCancelled},
+      {"the one open child of cancelled ones is cancelled", std::string(40, 'c') + "o", false, 40, 'c', kTabCancelled},
+      {"another open child stands", "o" + done + "o", false, 41, 'd', kTabOpen},
+      {"an open child stands past the gap", done + done + "o" + done + "o", true, 121, 'd', kTabOpen},
+      {"an open child stands before the gap", "o" + done + done + done + "o", true, 121, 'c', kTabOpen},
+      {"the last open child ends, a gap in the list", done + done + "o", true, 80, 'd', kTabDone},
+      {"a cancelled child past the gap", done + "c" + done + "o", true, 81, 'd', kTabCancelled},
+      {"a cancelled child before the gap", "c" + done + done + "o", true, 81, 'd', kTabCancelled},
+      {"a single child ends", "o", false, 0, 'c', kTabCancelled},
+  };
+  for (const Case &c : kCases) {
+    SCOPED_TRACE(c.name);
+    olvItemManager &manager = Manager();
+    TestGroupRow group(manager, kOlvBasket, "B1");
+    std::vector<DotOrderImpl *> orders;
+    std::vector<std::unique_ptr<TestOrderRow>> rows;
+    const size_t half = c.states.size() / 2;
+    for (size_t i = 0; i < c.states.size(); ++i) {
+      const int executed = c.states[i] == 'd' ? 100 : 0;
+      const int cancelled = c.states[i] == 'c' ? 100 : 0;
+      DotOrderImpl &order =
+          m_orders.Make({.sequence = static_cast<int>(i) + 1, .executed = executed, .cancelled = cancelled});
+      // Seconds apart in the order the children are given; with a gap the
+      // second half at odd seconds among the first half's even ones.
+      const int64_t second = c.gap && i >= half ? 2 * static_cast<int64_t>(i - half) + 1 : 2 * static_cast<int64_t>(i);
+      order.SetEntryFileTime(134'000'000'000'000'000LL + second * 10'000'000);
+      orders.push_back(&order);
+      rows.push_back(std::make_unique<TestOrderRow>(manager, &group, &order, kOlvStandAloneOrder));
+      group.AddChild(rows.back().get());
+    }
+    if (c.gap)
+      ASSERT_FALSE(group.Children().Runs()[1].empty()) << "the list keeps a gap";
+    group.Refresh();
+    DotOrderImpl &order = *orders[c.changed];
+    if (c.to == 'd')
+      order.SetExecutedQuantity(100);
+    else
+      order.SetCancelledQuantity(100);
+    rows[c.changed]->Refresh();
+    EXPECT_EQ(group.GetState(), c.state);
+    const int16_t state = group.GetState();
+    group.UpdateState();
+    EXPECT_EQ(group.GetState(), state) << "as the child-by-child reading gives";
+  }
+}
+
 TEST_F(OlvItemTest, ExecutionRowsAreMadeOnceForExecutionsAndBusts) {
   olvItemManager &manager = Manager();
   DotOrder &order = m_orders.Make({.executed = 100});
