@@ -444,6 +444,8 @@ public:
   // Whether GetListID is not empty, without making the id (every order
   // update asks it of every order, most of which have none).
   bool HasListID();
+  // The same asked of the order's record (what the order reads it from).
+  static bool HasListIDIn(const OrderData &record);
   // The order-list id of tag 66; empty when none.
   const std::string &GetOrderListID() { return GetListId(); }
   // The station that sent the order (its customer-extra item S), and the one

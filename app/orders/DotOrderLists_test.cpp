@@ -35,6 +35,14 @@ TEST(DotOrderListsTest, ListIdFromTheIdentityPartElseTheAccountsThirdPart) {
       {"...X", "", ""},
       {"", "", ""},
       {"", "AB", "AB"},
+      {".", "", ""},
+      {"A.B.C", "", "C"},
+      {".B.C", "", "C"},
+      {"A.B.C.", "", "C"},
+      {"A.B.C..", "", "C"},
+      {"A.", "", ""},
+      {"A.B.C.D.E", "", "C"},
+      {"ACC1.TR.NB", "XY", "XY"},
   };
   for (const Case &c : kCases) {
     ListTestOrder t;
@@ -43,6 +51,7 @@ TEST(DotOrderListsTest, ListIdFromTheIdentityPartElseTheAccountsThirdPart) {
     EXPECT_EQ(t.order.GetListID(), c.listId) << c.account << " / " << c.identityPart;
     // The question without the id gives the same answer.
     EXPECT_EQ(t.order.HasListID(), *c.listId != '\0') << c.account << " / " << c.identityPart;
+    EXPECT_EQ(DotOrder::HasListIDIn(*t.record), *c.listId != '\0') << c.account << " / " << c.identityPart;
   }
 }
 

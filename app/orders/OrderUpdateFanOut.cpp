@@ -89,8 +89,10 @@ void OrderUpdateFanOut::UpdateParentBookkeeping(DotOrder &order) {
 }
 
 bool OrderUpdateFanOut::TellGroup(DotOrder &order, const dov::ZovevAdmin *admin, const dov::ZovevReport *report) {
+  // The record read once, in place, where the order has one.
+  const OrderData *record = order.GetOrderData();
   // The id is the order's list id (HasListID asks without making it).
-  if (order.HasListID()) {
+  if (record ? DotOrder::HasListIDIn(*record) : order.HasListID()) {
     const std::string id = BasketOrListIdOf(order);
     if (IsBasketId(id)) {
       if (BasketCollectionPort *baskets = m_slots.Baskets())
@@ -100,8 +102,6 @@ bool OrderUpdateFanOut::TellGroup(DotOrder &order, const dov::ZovevAdmin *admin,
     }
     return true;
   }
-  // The record's group letter read in place where the order has one.
-  const OrderData *record = order.GetOrderData();
   const std::string_view group = record ? record->itemG.view() : std::string_view(order.GetExtraItemG());
   switch (group.empty() ? '\0' : group[0]) {
   case 'A':
