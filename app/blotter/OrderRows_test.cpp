@@ -508,6 +508,55 @@ TEST_F(OrderRowsTest, AccountVerdictsFollowTheAccountCellAndTheLists) {
   EXPECT_TRUE(fill->IsForeign());
 }
 
+// Whether a row's account cell reads an account is answered in place of
+// making the cell's text: for every kind of cell (the order rows' account
+// cell, the plain rows' account field, a kind's own text) and every kind of
+// order account, the answer is the one the cell's text gives, on the order
+// row and on its fill's row.
+TEST_F(OrderRowsTest, AnAccountCellReadsAnAccountAsItsTextDoes) {
+  struct Order {
+    const char *name;
+    const char *account;
+    std::vector<const char *> entries; // allocation entries' accounts
+  } const kOrders[] = {
+      {"an account", "A100", {}},
+      {"in small letters", "a100", {}},
+      {"none", "", {}},
+      {"one allocation entry", "A100", {"C300"}},
+      {"one allocation entry without an account", "A100", {""}},
+      {"two allocation entries", "A100", {"C300", "C301"}},
+      {"one entry, no account of its own", "", {"C300"}},
+  };
+  const char *const kAsked[] = {"A100", "a100", "", "A10", "A1000", "C300", "C301", "B100"};
+  olvBasicItemFactory plain;
+  FakeItemFactory own;
+  const std::pair<const char *, olvItemFactory *> kFactories[] = {
+      {"order rows", &m_factory}, {"plain rows", &plain}, {"rows of their own text", &own}};
+  for (const auto &[kind, factory] : kFactories) {
+    for (const Order &o : kOrders) {
+      SCOPED_TRACE(std::string(kind) + ", " + o.name);
+      olvItemManager manager(&m_document, &m_view, *factory, BlotterSettings{});
+      DotOrderImpl &order = m_orders.Make({.quantity = 300, .account = o.account});
+      if (!o.entries.empty()) {
+        order.SetAllocation(&m_allocation);
+        for (const char *entry : o.entries)
+          order.AddAllocationEntry(entry, 100, 1050.0, nullptr, "", "", "");
+      }
+      TestOrders::AddFill(order, 60);
+      olvItem *row = manager.AddOrder(order);
+      ASSERT_NE(row, nullptr);
+      row->Refresh();
+      std::vector<olvItem *> rows = {row};
+      if (row->GetChildCount() > 0)
+        rows.push_back(row->GetChild(0));
+      for (olvItem *r : rows)
+        for (const char *asked : kAsked)
+          EXPECT_EQ(r->AccountCellIs(asked), r->GetText(olvColumn::kAcct) == asked)
+              << (r == row ? "order row" : "fill row") << " asked " << asked;
+    }
+  }
+}
+
 // A day of orders and fills while the trader's accounts change, through the
 // order rows and through the plain kinds: after every step each order and
 // execution row is hidden exactly when its account cell names none of the

@@ -1129,14 +1129,13 @@ std::string olvItem::GetDescription() {
   return line;
 }
 
-bool olvItem::AccountCellIs(const std::string &account) {
+bool olvItem::OtherAccountCellIs(const std::string &account) {
   if (m_accountCell == AccountCell::kOwnText)
     return GetText(olvColumn::kAcct) == account;
   olvOrderLink *link = GetOrderLink();
   if (!link || !link->order)
     return account.empty();
-  return (m_accountCell == AccountCell::kOrdersCell ? AccountCellText(*link->order) : link->order->GetAccount()) ==
-         account;
+  return link->order->GetAccount() == account;
 }
 
 } // namespace qel

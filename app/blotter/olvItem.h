@@ -287,7 +287,14 @@ public:
   // Whether the account cell reads `account`; the rows that show their
   // order's account (the order and execution rows) compare it in place of
   // making the cell's text.
-  bool AccountCellIs(const std::string &account);
+  bool AccountCellIs(const std::string &account) {
+    if (m_accountCell != AccountCell::kOrdersCell)
+      return OtherAccountCellIs(account);
+    const olvOrderLink *link = GetOrderLink();
+    if (!link || !link->order)
+      return account.empty();
+    return AccountCellText(*link->order) == account;
+  }
   // Whether the account cell is always its parent's: both read the account
   // of one order, the same way, through one order link (an execution under
   // its order's row), so the parent's account verdict is the row's.
@@ -548,6 +555,9 @@ protected:
   bool IsHiddenByKindNow();
 
 private:
+  // AccountCellIs of the rows whose cell is their own text (made) or their
+  // order's account field.
+  bool OtherAccountCellIs(const std::string &account);
   // The state of a row without an order of its own, its children standing:
   // open while any child is, else cancelled when any is, else done when any
   // is, else open.
