@@ -106,7 +106,10 @@ bool olvStandAloneOrder::IsBold() {
 
 olvSlaveOrder::olvSlaveOrder(olvItemManager &manager, olvItem *parent, DotOrder &order, SlaveOrder *child,
                              const OrderCellContext &context, OrderRowHost *host)
-    : olvOrderRow(manager, parent, &order, context, host), m_child(child) {}
+    : olvOrderRow(manager, parent, &order, context, host), m_child(child) {
+  // The account cell is the order's, as a plain order row's.
+  ShowsOrdersAccount();
+}
 
 std::string olvSlaveOrder::GetText(int column) { return SlaveOrderCellText(m_link, GetState(), column, m_context); }
 
@@ -134,7 +137,10 @@ olvMasterOrder::olvMasterOrder(olvItemManager &manager, olvItem *parent, MasterO
                                const OrderCellContext &context, OrderRowHost *host, std::string name,
                                std::string symbol, std::string sideText)
     : olvOrderRow(manager, parent, order, context, host), m_masterOrder(masterOrder), m_name(std::move(name)),
-      m_symbol(std::move(symbol)), m_sideText(std::move(sideText)) {}
+      m_symbol(std::move(symbol)), m_sideText(std::move(sideText)) {
+  // The account cell is the parent order's own order's (empty without one).
+  ShowsOrdersAccount();
+}
 
 ParentOrderFigures olvMasterOrder::Figures() const {
   if (m_masterOrder)

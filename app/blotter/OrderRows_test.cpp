@@ -557,6 +557,86 @@ TEST_F(OrderRowsTest, AnAccountCellReadsAnAccountAsItsTextDoes) {
   }
 }
 
+// Child-order and parent-order rows show their order's account cell as a
+// plain order row does, and are marked by it: for every kind of account
+// (a customer's, an allocation account, one allocation entry's, a foreign
+// one, every account the trader's and then not), in a pass over the rows
+// and outside one, each row and its fill's row is hidden exactly when its
+// account cell names none of the trader's accounts, before and after the
+// lists change; the cell is compared in place as its text reads.
+TEST_F(OrderRowsTest, ChildAndParentOrderRowsAreMarkedByTheirAccountCell) {
+  struct Account {
+    const char *name;
+    const char *account;
+    const char *entry; // the one allocation entry's account, if any
+  } const kAccounts[] = {
+      {"a customer's", "A100", nullptr},
+      {"an allocation account", "E500", nullptr},
+      {"a foreign one", "B200", nullptr},
+      {"one entry names a customer", "B200", "A100"},
+      {"one entry names a foreign one", "A100", "B200"},
+  };
+  enum class Kind { kChild, kParent, kParentWithoutOrder };
+  const std::pair<const char *, Kind> kKinds[] = {{"child-order row", Kind::kChild},
+                                                  {"parent-order row", Kind::kParent},
+                                                  {"parent row, no order", Kind::kParentWithoutOrder}};
+  for (const bool inPass : {false, true})
+    for (const auto &[kindName, kind] : kKinds)
+      for (const Account &a : kAccounts) {
+        SCOPED_TRACE(std::string(kindName) + ", " + a.name + (inPass ? ", in a pass" : ""));
+        FakeBlotterDocument document;
+        document.allAccountsMine = false;
+        document.customers = {"A100"};
+        document.allocationAccounts = {"E500"};
+        document.steadyLists = true;
+        olvItemManager manager(&document, &m_view, m_factory, BlotterSettings{});
+        DotOrderImpl &order = m_orders.Make({.quantity = 300, .account = a.account});
+        if (a.entry) {
+          order.SetAllocation(&m_allocation);
+          order.AddAllocationEntry(a.entry, 100, 1050.0, nullptr, "", "", "");
+        }
+        TestOrders::AddFill(order, 60);
+        std::unique_ptr<olvItem> parent = m_factory.MakeMasterOrder(
+            manager, &manager.GetRoot(), kind == Kind::kParent ? &order : nullptr, "PAR1-7", "XYZ", "BUY");
+        std::unique_ptr<olvItem> child;
+        if (kind == Kind::kChild)
+          child = m_factory.MakeSlaveOrder(manager, *parent, order);
+        olvItem &row = child ? *child : *parent;
+        const auto mine = [&](const std::string &account) {
+          return document.allAccountsMine || document.customers.count(account) != 0 ||
+                 document.allocationAccounts.count(account) != 0;
+        };
+        const auto check = [&](const char *when) {
+          std::optional<olvItemManager::VerdictRound> round;
+          if (inPass)
+            round.emplace(manager);
+          row.Refresh();
+          manager.RecheckAccountFilter(&row);
+          const std::string text = row.GetText(olvColumn::kAcct);
+          EXPECT_TRUE(row.AccountCellIs(text)) << when;
+          EXPECT_FALSE(row.AccountCellIs(text + "X")) << when;
+          EXPECT_EQ(row.IsForeign(), !mine(text)) << when << ", the row reads " << text;
+          for (int i = 0; i < row.GetChildCount(); ++i) {
+            olvItem *fill = row.GetChild(i);
+            EXPECT_EQ(fill->IsForeign(), !mine(fill->GetText(olvColumn::kAcct))) << when << ", fill " << i;
+          }
+        };
+        check("made");
+        document.allAccountsMine = true;
+        ++document.listsVersion;
+        check("every account the trader's");
+        document.allAccountsMine = false;
+        ++document.listsVersion;
+        check("no longer every account");
+        document.customers.insert("B200");
+        ++document.listsVersion;
+        TestOrders::AddFill(order, 40);
+        check("a customer added as the order fills");
+        if (kind != Kind::kParentWithoutOrder)
+          EXPECT_EQ(row.GetChildCount(), 2);
+      }
+}
+
 // A day of orders and fills while the trader's accounts change, through the
 // order rows and through the plain kinds: after every step each order and
 // execution row is hidden exactly when its account cell names none of the
