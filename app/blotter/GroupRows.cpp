@@ -207,6 +207,15 @@ std::string olvGroupFamilyRow::Summary(std::string head, const GroupRowFigures &
 }
 
 bool olvGroupFamilyRow::FiguresForState(GroupRowFigures &f) {
+  // On a child's refresh (the other children standing, the row's kept
+  // values just dropped) the figures alone give the state: the children are
+  // read only without them.
+  if (Has(kChildrenCurrent)) {
+    if (m_groups.GetGroupFigures(GetKind(), m_modelKey, f))
+      return true;
+    olvItem::UpdateState();
+    return false;
+  }
   olvItem::UpdateState();
   return m_groups.GetGroupFigures(GetKind(), m_modelKey, f);
 }
@@ -529,10 +538,18 @@ void olvPair::OnPageVisibilityChanged(bool visible) {
 }
 
 void olvPair::UpdateState() {
-  olvItem::UpdateState();
+  // As a list's row: on a child's refresh the figures alone give the state.
   PairRowFigures f;
-  if (!m_groups.GetPairFigures(m_modelKey, f))
-    return;
+  if (Has(kChildrenCurrent)) {
+    if (!m_groups.GetPairFigures(m_modelKey, f)) {
+      olvItem::UpdateState();
+      return;
+    }
+  } else {
+    olvItem::UpdateState();
+    if (!m_groups.GetPairFigures(m_modelKey, f))
+      return;
+  }
   bool open = f.active;
   for (const PairLegFigures &leg : f.legs)
     open = open || leg.open[0] > 0 || leg.open[1] > 0;

@@ -446,6 +446,73 @@ TEST_F(GroupRowsTest, BasketListAndOrderListStates) {
   }
 }
 
+// On a child's refresh a basket, list, order-list or pair row takes its
+// state from the figures without reading its children, and from its
+// children only without figures: the state and tab must be those a whole
+// evaluation of the row gives, for every kind, with and without figures,
+// whatever the changed child comes to.
+TEST_F(GroupRowsTest, AGroupRowAfterAChildsRefreshIsAsAWholeEvaluationLeavesIt) {
+  Manager(AutoMoveSettings());
+  struct Figures {
+    const char *name;
+    bool known;                                // the model has figures for the group
+    int64_t open, leaves, executed, cancelled; // a list's and a basket's
+    bool active;                               // a pair's
+    int32_t status;
+  } const kFigures[] = {
+      {"no figures", false, 0, 0, 0, 0, false, 0},
+      {"open", true, 5, 5, 0, 0, true, 2},
+      {"done", true, 0, 0, 90, 10, false, 5},
+      {"cancelled", true, 0, 0, 0, 100, false, 5},
+      {"partly cancelled", true, 0, 0, 0, 50, false, 2},
+  };
+  struct Child {
+    const char *name;
+    int executed, cancelled; // of 100, what the changed child comes to
+  } const kChildren[] = {{"still open", 40, 0}, {"done", 100, 0}, {"cancelled", 0, 100}};
+  const int kKinds[] = {kOlvBasket, kOlvLizt, kOlvOrderList, kOlvPair};
+  int n = 0;
+  for (const int kind : kKinds)
+    for (const Figures &fig : kFigures)
+      for (const Child &child : kChildren) {
+        SCOPED_TRACE(std::to_string(kind) + ", " + fig.name + ", the child " + child.name);
+        const std::string id = (kind == kOlvBasket || kind == kOlvPair ? "A" : "X") + std::to_string(n++);
+        if (fig.known && kind == kOlvPair) {
+          PairRowFigures f;
+          f.id = id;
+          f.active = fig.active;
+          f.status = fig.status;
+          f.legs[0].open = {fig.open, 0};
+          f.legs[0].executed = {0, fig.executed};
+          m_groups.pairs[id] = f;
+        } else if (fig.known) {
+          GroupRowFigures f;
+          f.id = id;
+          f.openQuantity = fig.open;
+          f.leavesQuantity = fig.leaves;
+          f.executedQuantity = fig.executed;
+          f.cancelledQuantity = fig.cancelled;
+          f.targetQuantity = 100;
+          f.shareTotal = 100;
+          m_groups.groups[{kind, id}] = f;
+        }
+        DotOrderImpl &changed = Order(kind, id, id, SpecWith(100, 0, 0));
+        DotOrderImpl &other = Order(kind, id, id, SpecWith(100, 100, 0));
+        olvGroupRow *group = GroupOf(changed);
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(GroupOf(other), group);
+        group->Refresh();
+        changed.SetExecutedQuantity(child.executed);
+        changed.SetCancelledQuantity(child.cancelled);
+        m_manager->FindItemByOrder(&changed)->Refresh();
+        const int state = group->IsOpen() + 2 * group->IsDone() + 4 * group->IsCancelled();
+        const int16_t tab = group->GetTab();
+        group->Refresh();
+        EXPECT_EQ(group->IsOpen() + 2 * group->IsDone() + 4 * group->IsCancelled(), state);
+        EXPECT_EQ(group->GetTab(), tab);
+      }
+}
+
 TEST_F(GroupRowsTest, PairStatesAndSpreadStates) {
   Manager(AutoMoveSettings());
   struct PairCase {
