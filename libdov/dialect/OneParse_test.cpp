@@ -995,5 +995,52 @@ TEST_F(OneParseTest, AWrittenWholePriceReadsAsItsText) {
   EXPECT_NE(kept[1].find("44=\"25.000000\""), std::string::npos) << kept[1];
 }
 
+// A report read into its record and dropped takes the parse without its
+// prices written back: over every priced message, prices past six decimals,
+// below a millionth, wide, negative and of other order types among them,
+// into a new and a used record, the record and the reader's answer are those
+// of the report whose prices were written back.
+TEST_F(OneParseTest, AReportReadForItsRecordAloneFillsTheRecordOfTheReportWrittenBack) {
+  std::vector<std::string> texts = PricedMessages();
+  const char *const more[] = {
+      "19.1234567", "0.0000004", "-0.0000004", "123456789012.123456789", "99999999999999999999999999.5", "25.", ".5",
+      "+25",        "-25.75",    "1/2"};
+  for (const char *price : more) {
+    for (const char *type : {"1", "2", "3", "4", "P", ""}) {
+      const std::string typed = *type ? std::string(" 40=\"") + type + "\"" : "";
+      texts.push_back("<DOVFIX 11=\"a15-AB-7\" 35=\"8\" 150=\"1\" 39=\"1\" 32=\"100\" 31=\"25\" 44=\"" +
+                      std::string(price) + "\" 99=\"" + price + "\"" + typed + "/>");
+    }
+  }
+  int refused = 0;
+  for (const std::string &text : texts) {
+    CDovFix parsed;
+    const int count = parsed.Parse(text, false);
+    for (const bool used : {false, true}) {
+      ZovevReport written;
+      ZovevReport kept;
+      if (used) {
+        for (ZovevReport *r : {&written, &kept}) {
+          r->symbol = "OLD";
+          r->contras[1] = {"GS", 1, "MS", 2};
+          r->flags = 0xFFFFFFFF;
+          r->priceType.limit = 3;
+        }
+      }
+      CReportFIX writtenBack;
+      CReportFIX forRecord;
+      EXPECT_EQ(writtenBack.ParseFrom(parsed), count) << text;
+      EXPECT_EQ(forRecord.ParseForRecord(parsed), count) << text;
+      EXPECT_EQ(forRecord.PriceType(), writtenBack.PriceType()) << text;
+      const int answer = writtenBack.SaveToReport(written);
+      EXPECT_EQ(forRecord.SaveToReport(kept), answer) << text;
+      EXPECT_TRUE(MembersOf(kept) == MembersOf(written)) << text << (used ? " into a used record" : "");
+      refused += answer != 0;
+    }
+  }
+  // Some prices do not read, and the report is refused both ways.
+  EXPECT_GT(refused, 0);
+}
+
 } // namespace
 } // namespace dov
