@@ -119,13 +119,9 @@ bool OrderAppliers::ReadDialectPart(const dov::CDovFix &parsed, std::string_view
   constexpr bool kAdmin = std::is_same_v<Record, dov::ZovevAdmin>;
   static_assert(kAdmin || std::is_same_v<Record, dov::ZovevReport>);
   std::conditional_t<kAdmin, dov::CAdminFIX, dov::CReportFIX> part;
-  // The part is dropped once its record is read: a report's prices are not
-  // written back into it.
-  bool read = false;
-  if constexpr (kAdmin)
-    read = part.ParseFrom(parsed) >= 1;
-  else
-    read = part.ParseForRecord(parsed) >= 1;
+  // The part is dropped once its record is read: its prices are not written
+  // back into it.
+  bool read = part.ParseForRecord(parsed) >= 1;
   if (read) {
     if constexpr (kAdmin)
       read = part.SaveToAdmin(record) == 0;
