@@ -996,7 +996,7 @@ TEST_F(OneParseTest, AWrittenWholePriceReadsAsItsText) {
 }
 
 // Every priced message, and fills, outs, busts, corrections, replaces and
-// refused cancels whose prices (Price, StopPx, and a bust's LastPx) are past
+// refused cancels whose prices (Price, StopPx or both, and a bust's LastPx) are past
 // six decimals, below a millionth, wide, signed, cut short or no prices, of
 // every order type.
 std::vector<std::string> PartPricedMessages() {
@@ -1017,8 +1017,10 @@ std::vector<std::string> PartPricedMessages() {
         fields.replace(at, 1, price);
       for (const char *type : {"1", "2", "3", "4", "P", ""}) {
         const std::string typed = *type ? std::string(" 40=\"") + type + "\"" : "";
-        texts.push_back("<DOVFIX 11=\"a15-AB-7\" " + fields + " 44=\"" + price + "\" 99=\"" + price + "\"" + typed +
-                        "/>");
+        const std::string limit = std::string(" 44=\"") + price + "\"";
+        const std::string stop = std::string(" 99=\"") + price + "\"";
+        for (const std::string &given : {limit + stop, limit, stop})
+          texts.push_back("<DOVFIX 11=\"a15-AB-7\" " + fields + given + typed + "/>");
       }
     }
   }
@@ -1089,6 +1091,49 @@ TEST_F(OneParseTest, AnAdminReadForItsRecordAloneFillsTheRecordOfTheAdminWritten
       EXPECT_EQ(forRecord.SaveToAdmin(kept), answer) << text;
       EXPECT_TRUE(MembersOf(kept) == MembersOf(written)) << text << (used ? " into a used record" : "");
       refused += answer != 0;
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
+
+// An order message whose prices only its order record reads takes the
+// parse without them written back: over every priced message, into a new and
+// a used record, read twice, the record, the refusal, the price text, the
+// price type and every other tag's value are those of the message whose
+// prices were written back.
+TEST_F(OneParseTest, AnOrderMessageReadForItsRecordAloneReadsAsTheMessageWrittenBack) {
+  int refused = 0;
+  for (const std::string &text : PartPricedMessages()) {
+    CDovFix parsed;
+    const int count = parsed.Parse(text, false);
+    for (const bool used : {false, true}) {
+      CZovevFIX writtenBack;
+      CZovevFIX forRecord;
+      EXPECT_EQ(writtenBack.ParseOrderFrom(parsed), count) << text;
+      EXPECT_EQ(forRecord.ParseOrderForRecord(parsed), count) << text;
+      EXPECT_EQ(forRecord.PriceType(), writtenBack.PriceType()) << text;
+      for (int read = 0; read < 2; ++read) {
+        ZovevOrder written = used ? UsedRecord() : ZovevOrder{};
+        ZovevOrder kept = used ? UsedRecord() : ZovevOrder{};
+        const std::optional<dialect::FieldRefusal> writtenRefusal = writtenBack.ReadZovevOrder(written);
+        const std::optional<dialect::FieldRefusal> keptRefusal = forRecord.ReadZovevOrder(kept);
+        ASSERT_EQ(keptRefusal.has_value(), writtenRefusal.has_value()) << text;
+        if (writtenRefusal)
+          EXPECT_STREQ(keptRefusal->kind, writtenRefusal->kind) << text;
+        EXPECT_EQ(kept, written) << text << (used ? " into a used record" : "") << " read " << read;
+        EXPECT_EQ(forRecord.GetPriceText(), writtenBack.GetPriceText()) << text;
+        EXPECT_EQ(forRecord.PriceType(), writtenBack.PriceType()) << text;
+        for (int tag : kTags) {
+          if (tag == tag::kPrice || tag == tag::kStopPx)
+            continue;
+          const char *a = forRecord.GetField(tag);
+          const char *b = writtenBack.GetField(tag);
+          EXPECT_EQ(a ? std::string(a) : "(absent)", b ? std::string(b) : "(absent)") << text << " tag " << tag;
+        }
+        EXPECT_EQ(forRecord.GetClOrdID(), writtenBack.GetClOrdID()) << text;
+        EXPECT_EQ(forRecord.GetCustomerExtra(), writtenBack.GetCustomerExtra()) << text;
+        refused += writtenRefusal.has_value();
+      }
     }
   }
   EXPECT_GT(refused, 0);

@@ -160,10 +160,11 @@ void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageH
       m_links.m_store->KeepOrphan(std::move(trace));
     return;
   }
-  // The order message: the parse with its order type and prices written
-  // back as the order readers take them.
+  // The order message: the parse with its order type and prices taken into
+  // its price type as the order readers take them (only the order record's
+  // read looks at its prices' texts).
   dov::CZovevFIX message;
-  message.ParseOrderFrom(parsed);
+  message.ParseOrderForRecord(parsed);
   DotOrder *applied = nullptr;
   switch (msgType) {
   case '3':
