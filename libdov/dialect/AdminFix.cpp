@@ -43,12 +43,20 @@ int CAdminFIX::ParseFrom(const CDovFix &parsed) {
   return count;
 }
 
-void CAdminFIX::NormaliseParsed() {
+int CAdminFIX::ParseForRecord(const CDovFix &parsed) {
+  const int count = CopyParse(parsed);
+  NormaliseParsed(false);
+  return count;
+}
+
+void CAdminFIX::NormaliseParsed(bool pricesWrittenBack) {
   AddParsedOrdType();
   // A price that is no price stays as it came: SaveToAdmin refuses it.
   if (const NumberOr<double> stop = ReadPriceField(tag::kStopPx)) {
-    SetDoubleField(tag::kStopPx, *stop, 6);
-    KeepWrittenPrice(tag::kStopPx, *stop);
+    if (pricesWrittenBack) {
+      SetDoubleField(tag::kStopPx, *stop, 6);
+      KeepWrittenPrice(tag::kStopPx, *stop);
+    }
     m_priceType.stop = *stop;
   }
 
@@ -65,8 +73,12 @@ void CAdminFIX::NormaliseParsed() {
     SetFlagBit(tag::kStatusBits, 12, true);
   else if (strcmp(exec_type, "H") == 0 || strcmp(exec_type, "G") == 0)
     SetFlagBit(tag::kStatusBits, 13, true);
-  if (const NumberOr<double> price = ReadPriceField(PriceTag()))
-    SetPrice(*price);
+  if (const NumberOr<double> price = ReadPriceField(PriceTag())) {
+    if (pricesWrittenBack)
+      SetPrice(*price);
+    else
+      m_priceType.limit = *price;
+  }
 }
 
 int CAdminFIX::Format(std::string &out, bool raw) {

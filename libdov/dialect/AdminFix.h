@@ -20,6 +20,13 @@ class CAdminFIX : public CDovFixExt {
 public:
   int Parse(std::string_view text, bool raw) override;
   int ParseFrom(const CDovFix &parsed) override;
+  // ParseFrom for an admin read into its record once and then dropped: the
+  // price type, kind and status are taken as ParseFrom takes them, but the
+  // price (Price, or LastPx of a bust or correction) and StopPx stay the
+  // texts that came. SaveToAdmin fills the same record either way (it takes
+  // the price type, and of those texts only whether they read); the
+  // message's own texts of the two tags are not ParseFrom's.
+  int ParseForRecord(const CDovFix &parsed);
   int Format(std::string &out, bool raw) override;
 
   int LoadFromAdmin(const ZovevAdmin &record);
@@ -37,8 +44,9 @@ public:
 
 private:
   int PriceTag() const { return IsBust() ? tag::kLastPx : tag::kPrice; }
-  // What Parse does after reading the text.
-  void NormaliseParsed();
+  // What Parse does after reading the text; with pricesWrittenBack false,
+  // the prices read go into the price type alone.
+  void NormaliseParsed(bool pricesWrittenBack = true);
 
   // The record's "ON" price, carried from load to save; never a tag.
   OrderPriceType m_onPriceType;

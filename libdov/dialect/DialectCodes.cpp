@@ -116,6 +116,13 @@ bool SameWord(const char *upper, const char *word) {
 char GetFixSideCode(const char *word) {
   if (!word || !*word)
     return 0;
+  // A word mostly comes as the tables write it: an exact compare finds it.
+  // No two words of the tables are alike but for case, so the word found so
+  // is the one the caseless walk below finds first.
+  for (const SideWords &row : kSideWords)
+    for (const char *w : row.words)
+      if (w && w[0] == word[0] && strcmp(w, word) == 0)
+        return row.code;
   for (const SideWords &row : kSideWords)
     for (const char *w : row.words)
       if (w && SameWord(w, word))

@@ -1,3 +1,4 @@
+#include "libdov/dialect/DialectCodes.h"
 #include "libdov/dialect/DovFix.h"
 #include "libdov/dialect/testing/DialectTables.h"
 
@@ -889,6 +890,68 @@ TEST(LeadingDoubleTest, ViewReadsAsTheTerminatedText) {
   EXPECT_EQ(dialect::LeadingDouble(std::string_view("1e5", 2)), 1.0);
   EXPECT_EQ(dialect::LeadingDouble(std::string(100, '1') + "e-99"),
             dialect::LeadingDouble((std::string(100, '1') + "e-99").c_str()));
+}
+
+// The side code of every side word of the orders, reports and admins, as
+// written and in any case, and of words near them: a word one letter short
+// or long, with a blank after, another word, none.
+TEST(SideCodeTest, EverySideWordInAnyCaseAndNoNearWord) {
+  const struct {
+    const char *word;
+    char code;
+  } cases[] = {
+      {"BUY", '1'},
+      {"BUY CALL", '1'},
+      {"BUY PUT", '1'},
+      {"BOT", '1'},
+      {"SL", '2'},
+      {"SL CALL", '2'},
+      {"SL PUT", '2'},
+      {"SLD", '2'},
+      {"SSHRT", '5'},
+      {"SLD SHRT", '5'},
+      {"BUY MINUS", '3'},
+      {"BOT MINUS", '3'},
+      {"SL PLUS", '4'},
+      {"SLD PLUS", '4'},
+      {"SSHRT EXEMPT", '6'},
+      {"SSHRT*EXEMPT", '6'},
+      {"SLD SHRT EXEMPT", '6'},
+      {"SSTEX", '6'},
+      {"CROSS", '8'},
+      {"CRSHRT", '9'},
+      {"BUY CROSS", 'H'},
+      {"BOT CROSS", 'H'},
+      {"SL CROSS", 'I'},
+      {"SLD CROSS", 'I'},
+      {"SSHRT CROSS", 'J'},
+      {"SLD SHRT CROSS", 'J'},
+      {"SSHRT EXEMPT CROSS", 'K'},
+      {"SLD SHRT EXEMPT CROSS", 'K'},
+      {"bot", '1'},
+      {"Bot", '1'},
+      {"bOT", '1'},
+      {"sld", '2'},
+      {"sl", '2'},
+      {"Sld Shrt", '5'},
+      {"sshrt exempt cross", 'K'},
+      {"sstex", '6'},
+      {"crshrt", '9'},
+      {"BO", 0},
+      {"BOTT", 0},
+      {"BOT ", 0},
+      {" BOT", 0},
+      {"S", 0},
+      {"SLDX", 0},
+      {"SHORT", 0},
+      {"BUY  CALL", 0},
+      {"SSHRT EXEMPT CROS", 0},
+      {"1", 0},
+      {"", 0},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(dialect::GetFixSideCode(c.word), c.code) << "'" << c.word << "'";
+  EXPECT_EQ(dialect::GetFixSideCode(nullptr), 0);
 }
 
 } // namespace

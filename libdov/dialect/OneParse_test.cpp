@@ -995,5 +995,149 @@ TEST_F(OneParseTest, AWrittenWholePriceReadsAsItsText) {
   EXPECT_NE(kept[1].find("44=\"25.000000\""), std::string::npos) << kept[1];
 }
 
+// Every priced message, and fills, outs, busts, corrections, replaces and
+// refused cancels whose prices (Price, StopPx or both, and a bust's LastPx) are past
+// six decimals, below a millionth, wide, signed, cut short or no prices, of
+// every order type.
+std::vector<std::string> PartPricedMessages() {
+  std::vector<std::string> texts = PricedMessages();
+  const char *const prices[] = {
+      "19.1234567", "0.0000004", "-0.0000004", "123456789012.123456789", "99999999999999999999999999.5", "25.", ".5",
+      "+25",        "-25.75",    "1/2"};
+  const char *const kinds[] = {R"(35="8" 150="1" 39="1" 32="100" 31="25")",
+                               R"(35="8" 150="4" 39="4" 10043="1024")",
+                               R"(35="8" 150="H" 39="2" 10043="8192" 32="100" 31="%")",
+                               R"(35="8" 150="G" 39="2" 32="100" 31="%" 10046="25.5")",
+                               R"(35="8" 150="5" 39="5" 41="a15-AB-6" 151="300")",
+                               R"(35="9" 39="0" 434="1" 41="a15-AB-6" 10043="4096")"};
+  for (const char *price : prices) {
+    for (const char *kind : kinds) {
+      std::string fields = kind;
+      if (const size_t at = fields.find('%'); at != std::string::npos)
+        fields.replace(at, 1, price);
+      for (const char *type : {"1", "2", "3", "4", "P", ""}) {
+        const std::string typed = *type ? std::string(" 40=\"") + type + "\"" : "";
+        const std::string limit = std::string(" 44=\"") + price + "\"";
+        const std::string stop = std::string(" 99=\"") + price + "\"";
+        for (const std::string &given : {limit + stop, limit, stop})
+          texts.push_back("<DOVFIX 11=\"a15-AB-7\" " + fields + given + typed + "/>");
+      }
+    }
+  }
+  return texts;
+}
+
+// A report read into its record and dropped takes the parse without its
+// prices written back: over every priced message, into a new and a used
+// record, the record and the reader's answer are those of the report whose
+// prices were written back.
+TEST_F(OneParseTest, AReportReadForItsRecordAloneFillsTheRecordOfTheReportWrittenBack) {
+  const std::vector<std::string> texts = PartPricedMessages();
+  int refused = 0;
+  for (const std::string &text : texts) {
+    CDovFix parsed;
+    const int count = parsed.Parse(text, false);
+    for (const bool used : {false, true}) {
+      ZovevReport written;
+      ZovevReport kept;
+      if (used) {
+        for (ZovevReport *r : {&written, &kept}) {
+          r->symbol = "OLD";
+          r->contras[1] = {"GS", 1, "MS", 2};
+          r->flags = 0xFFFFFFFF;
+          r->priceType.limit = 3;
+        }
+      }
+      CReportFIX writtenBack;
+      CReportFIX forRecord;
+      EXPECT_EQ(writtenBack.ParseFrom(parsed), count) << text;
+      EXPECT_EQ(forRecord.ParseForRecord(parsed), count) << text;
+      EXPECT_EQ(forRecord.PriceType(), writtenBack.PriceType()) << text;
+      const int answer = writtenBack.SaveToReport(written);
+      EXPECT_EQ(forRecord.SaveToReport(kept), answer) << text;
+      EXPECT_TRUE(MembersOf(kept) == MembersOf(written)) << text << (used ? " into a used record" : "");
+      refused += answer != 0;
+    }
+  }
+  // Some prices do not read, and the report is refused both ways.
+  EXPECT_GT(refused, 0);
+}
+
+// The same of an admin read into its record and dropped.
+TEST_F(OneParseTest, AnAdminReadForItsRecordAloneFillsTheRecordOfTheAdminWrittenBack) {
+  const std::vector<std::string> texts = PartPricedMessages();
+  int refused = 0;
+  for (const std::string &text : texts) {
+    CDovFix parsed;
+    const int count = parsed.Parse(text, false);
+    for (const bool used : {false, true}) {
+      ZovevAdmin written;
+      ZovevAdmin kept;
+      if (used) {
+        for (ZovevAdmin *r : {&written, &kept}) {
+          r->symbol = "OLD";
+          r->contras[1] = {"GS", 1, "MS"};
+          r->flags = 0xFFFFFFFF;
+          r->onPriceType.limit = 3;
+          r->priceType.stop = 4;
+        }
+      }
+      CAdminFIX writtenBack;
+      CAdminFIX forRecord;
+      EXPECT_EQ(writtenBack.ParseFrom(parsed), count) << text;
+      EXPECT_EQ(forRecord.ParseForRecord(parsed), count) << text;
+      EXPECT_EQ(forRecord.PriceType(), writtenBack.PriceType()) << text;
+      const int answer = writtenBack.SaveToAdmin(written);
+      EXPECT_EQ(forRecord.SaveToAdmin(kept), answer) << text;
+      EXPECT_TRUE(MembersOf(kept) == MembersOf(written)) << text << (used ? " into a used record" : "");
+      refused += answer != 0;
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
+
+// An order message whose prices only its order record reads takes the
+// parse without them written back: over every priced message, into a new and
+// a used record, read twice, the record, the refusal, the price text, the
+// price type and every other tag's value are those of the message whose
+// prices were written back.
+TEST_F(OneParseTest, AnOrderMessageReadForItsRecordAloneReadsAsTheMessageWrittenBack) {
+  int refused = 0;
+  for (const std::string &text : PartPricedMessages()) {
+    CDovFix parsed;
+    const int count = parsed.Parse(text, false);
+    for (const bool used : {false, true}) {
+      CZovevFIX writtenBack;
+      CZovevFIX forRecord;
+      EXPECT_EQ(writtenBack.ParseOrderFrom(parsed), count) << text;
+      EXPECT_EQ(forRecord.ParseOrderForRecord(parsed), count) << text;
+      EXPECT_EQ(forRecord.PriceType(), writtenBack.PriceType()) << text;
+      for (int read = 0; read < 2; ++read) {
+        ZovevOrder written = used ? UsedRecord() : ZovevOrder{};
+        ZovevOrder kept = used ? UsedRecord() : ZovevOrder{};
+        const std::optional<dialect::FieldRefusal> writtenRefusal = writtenBack.ReadZovevOrder(written);
+        const std::optional<dialect::FieldRefusal> keptRefusal = forRecord.ReadZovevOrder(kept);
+        ASSERT_EQ(keptRefusal.has_value(), writtenRefusal.has_value()) << text;
+        if (writtenRefusal)
+          EXPECT_STREQ(keptRefusal->kind, writtenRefusal->kind) << text;
+        EXPECT_EQ(kept, written) << text << (used ? " into a used record" : "") << " read " << read;
+        EXPECT_EQ(forRecord.GetPriceText(), writtenBack.GetPriceText()) << text;
+        EXPECT_EQ(forRecord.PriceType(), writtenBack.PriceType()) << text;
+        for (int tag : kTags) {
+          if (tag == tag::kPrice || tag == tag::kStopPx)
+            continue;
+          const char *a = forRecord.GetField(tag);
+          const char *b = writtenBack.GetField(tag);
+          EXPECT_EQ(a ? std::string(a) : "(absent)", b ? std::string(b) : "(absent)") << text << " tag " << tag;
+        }
+        EXPECT_EQ(forRecord.GetClOrdID(), writtenBack.GetClOrdID()) << text;
+        EXPECT_EQ(forRecord.GetCustomerExtra(), writtenBack.GetCustomerExtra()) << text;
+        refused += writtenRefusal.has_value();
+      }
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
+
 } // namespace
 } // namespace dov

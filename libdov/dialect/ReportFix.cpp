@@ -42,6 +42,20 @@ int CReportFIX::ParseFrom(const CDovFix &parsed) {
   return count;
 }
 
+int CReportFIX::ParseForRecord(const CDovFix &parsed) {
+  const int count = CopyParse(parsed);
+  TakeParsedPriceType();
+  return count;
+}
+
+void CReportFIX::TakeParsedPriceType() {
+  AddParsedOrdType();
+  if (const NumberOr<double> price = ReadPriceField(tag::kPrice))
+    m_priceType.limit = *price;
+  if (const NumberOr<double> stop = ReadPriceField(tag::kStopPx))
+    m_priceType.stop = *stop;
+}
+
 void CReportFIX::NormaliseParsed() {
   AddParsedOrdType();
   // A price that is no price stays as it came: SaveToReport refuses it.

@@ -17,6 +17,12 @@ public:
   // into the price type) and Price and StopPx back with six decimals.
   int Parse(std::string_view text, bool raw) override;
   int ParseFrom(const CDovFix &parsed) override;
+  // ParseFrom for a report read into its record once and then dropped: the
+  // price type is taken as ParseFrom takes it, but Price and StopPx stay the
+  // texts that came. SaveToReport fills the same record either way (it takes
+  // the price type, and of those two texts only whether they read); the
+  // message's own texts of the two tags are not ParseFrom's.
+  int ParseForRecord(const CDovFix &parsed);
   // MsgType "8"; LeavesQty "0" when absent; 10043 bit 0x8 and OrdStatus and
   // ExecType "2" when nothing is left, else "1".
   int Format(std::string &out, bool raw) override;
@@ -29,6 +35,8 @@ public:
 private:
   // What Parse does after reading the text.
   void NormaliseParsed();
+  // Its price type, without the prices written back.
+  void TakeParsedPriceType();
 };
 
 // Shared by the report and admin loaders: TransactTime of a record's YYMMDD

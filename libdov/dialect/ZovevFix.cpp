@@ -531,14 +531,35 @@ int CZovevFIX::ParseOrderFrom(const CDovFix &parsed, bool keep_as_read) {
   return count;
 }
 
-void CZovevFIX::TakeParsedPrices() {
+int CZovevFIX::ParseOrderForRecord(const CDovFix &parsed) {
+  int count = CopyParse(parsed);
+  TakeParsedPrices(false);
+  return count;
+}
+
+void CZovevFIX::TakeParsedPrices(bool pricesWrittenBack) {
   SetOrdTypeFromFix(GetFieldText(tag::kOrdType)[0]);
   // A price that is no price stays as it came, so the record readers refuse
   // the message instead of taking its leading digits.
-  if (const NumberOr<double> limit = ReadPriceField(tag::kPrice))
-    SetPrice(*limit);
-  if (const NumberOr<double> stop = ReadPriceField(tag::kStopPx))
-    SetStopPrice(*stop);
+  if (const NumberOr<double> limit = ReadPriceField(tag::kPrice)) {
+    if (pricesWrittenBack) {
+      SetPrice(*limit);
+    } else {
+      // What SetPrice does to the price type.
+      if (*limit != 0)
+        m_priceType.flags &= ~kPriceMkt;
+      m_priceType.limit = *limit;
+    }
+  }
+  if (const NumberOr<double> stop = ReadPriceField(tag::kStopPx)) {
+    if (pricesWrittenBack) {
+      SetStopPrice(*stop);
+    } else {
+      if (*stop != 0)
+        m_priceType.flags &= ~kPriceMkt;
+      m_priceType.stop = *stop;
+    }
+  }
 }
 
 void CZovevFIX::SetPrice(double x) {

@@ -25,6 +25,13 @@ public:
   virtual int ParseOrder(std::string_view text, bool raw, bool keep_as_read = false);
   // The same of a message another parse read (see CopyParse).
   int ParseOrderFrom(const CDovFix &parsed, bool keep_as_read = false);
+  // ParseOrderFrom for a message whose Price and StopPx only its order record
+  // reads (ToZovevOrder, ReadZovevOrder): OrdType, Price and StopPx are taken
+  // into the price type as ParseOrderFrom takes them, but the two prices stay
+  // the texts that came. The record is the same either way (it takes the
+  // price type, and of the two texts only whether they read), and so is
+  // every other tag; the texts of those two are not ParseOrderFrom's.
+  int ParseOrderForRecord(const CDovFix &parsed);
 
   // Price 44 / StopPx 99 as "%.6f" (removed for 0); the price type's limit
   // or stop becomes x, and a non-zero price clears MKT.
@@ -51,8 +58,9 @@ public:
 
 private:
   void FillMsgType();
-  // What ParseOrder does after reading the text.
-  void TakeParsedPrices();
+  // What ParseOrder does after reading the text; with pricesWrittenBack
+  // false, the prices read go into the price type alone.
+  void TakeParsedPrices(bool pricesWrittenBack = true);
   // The record's fields through SetField, in raw-buffer mode.
   void WriteRecordFields(const ZovevOrder &record);
 

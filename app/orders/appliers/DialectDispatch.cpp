@@ -119,7 +119,9 @@ bool OrderAppliers::ReadDialectPart(const dov::CDovFix &parsed, std::string_view
   constexpr bool kAdmin = std::is_same_v<Record, dov::ZovevAdmin>;
   static_assert(kAdmin || std::is_same_v<Record, dov::ZovevReport>);
   std::conditional_t<kAdmin, dov::CAdminFIX, dov::CReportFIX> part;
-  bool read = part.ParseFrom(parsed) >= 1;
+  // The part is dropped once its record is read: its prices are not written
+  // back into it.
+  bool read = part.ParseForRecord(parsed) >= 1;
   if (read) {
     if constexpr (kAdmin)
       read = part.SaveToAdmin(record) == 0;
@@ -134,9 +136,7 @@ bool OrderAppliers::ReadDialectPart(const dov::CDovFix &parsed, std::string_view
 void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageHeader &header, int32_t lineTime) {
   // 1, 2. The text is parsed once; every step takes its copy of the parse.
   dov::CDovFix parsed;
-  parsed.Parse(text, false);
-  dov::CZovevFIX message;
-  const int count = message.ParseOrderFrom(parsed);
+  const int count = parsed.Parse(text, false);
   // 3.
   if (count < 1) {
     ParseFailed("message", text);
@@ -144,11 +144,27 @@ void OrderAppliers::ParseDovFix(std::string_view text, const dov::RouterMessageH
   }
   // 4.
   TraceHandle trace = NewTrace(text, header);
-  // 5.
-  const char *execType = message.GetFieldText(dov::tag::kExecType);
+  // 5. The kind's tags are the parse's: the order message below writes back
+  // only the order type and the prices.
+  const char *execType = parsed.GetFieldText(dov::tag::kExecType);
   if (!*execType)
-    execType = message.GetFieldText(dov::tag::kOrdStatus);
-  const char msgType = message.GetFieldText(dov::tag::kMsgType)[0];
+    execType = parsed.GetFieldText(dov::tag::kOrdStatus);
+  const char msgType = parsed.GetFieldText(dov::tag::kMsgType)[0];
+  // A fill, an out or a bust reads its report or admin part from the parse
+  // and takes no more than the ExecID of the message: no order message is
+  // made for it.
+  const bool partOnly = msgType == '8' && ReadsItsPartAlone(*execType) && !m_orderMessageForEveryKind;
+  if (partOnly) {
+    DispatchPartOnlyReport(*execType, parsed, parsed, text, header, lineTime, trace);
+    if (trace && m_links.m_store)
+      m_links.m_store->KeepOrphan(std::move(trace));
+    return;
+  }
+  // The order message: the parse with its order type and prices taken into
+  // its price type as the order readers take them (only the order record's
+  // read looks at its prices' texts).
+  dov::CZovevFIX message;
+  message.ParseOrderForRecord(parsed);
   DotOrder *applied = nullptr;
   switch (msgType) {
   case '3':
@@ -247,11 +263,9 @@ void OrderAppliers::DispatchExecutionReport(char execType, const dov::CDovFix &p
     return; // acknowledgements: DispatchAck
   case '1':
   case '2':
-    ApplyFillReport(parsed, message, text, header, lineTime, trace);
-    return;
   case '4':
   case 'H':
-    ApplyOutReport(parsed, text, header, trace);
+    DispatchPartOnlyReport(execType, parsed, message, text, header, lineTime, trace);
     return;
   case '5':
     ApplyReplacedReport(parsed, message, text, header);
@@ -273,13 +287,26 @@ void OrderAppliers::DispatchExecutionReport(char execType, const dov::CDovFix &p
   }
 }
 
+bool OrderAppliers::ReadsItsPartAlone(char execType) {
+  return execType == '1' || execType == '2' || execType == '4' || execType == 'H';
+}
+
+void OrderAppliers::DispatchPartOnlyReport(char execType, const dov::CDovFix &parsed, const dov::CDovFix &idFrom,
+                                           std::string_view text, const dov::RouterMessageHeader &header,
+                                           int32_t lineTime, TraceHandle &trace) {
+  if (execType == '1' || execType == '2')
+    ApplyFillReport(parsed, idFrom.GetExecID(), text, header, lineTime, trace);
+  else
+    ApplyOutReport(parsed, text, header, trace);
+}
+
 // Partly or fully filled: the report part counts the shares.
-void OrderAppliers::ApplyFillReport(const dov::CDovFix &parsed, dov::CZovevFIX &message, std::string_view text,
+void OrderAppliers::ApplyFillReport(const dov::CDovFix &parsed, const std::string &execId, std::string_view text,
                                     const dov::RouterMessageHeader &header, int32_t lineTime, TraceHandle &trace) {
   dov::ZovevReport record;
   if (!ReadDialectPart(parsed, text, record))
     return;
-  if (DotOrder *order = AppendToReports(lineTime, record, trace, &header, text, message.GetExecID()))
+  if (DotOrder *order = AppendToReports(lineTime, record, trace, &header, text, execId))
     order->SetFromOrderMessage(true);
 }
 

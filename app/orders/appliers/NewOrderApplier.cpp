@@ -593,8 +593,11 @@ void OrderAppliers::FillCustomerRecord(OrderMessage &m) {
     m.order->SetCapacityLetter(m.customer->capacity);
 }
 
-// 20. A reject that came before its order.
+// 20. A reject that came before its order. Mostly none is waiting: the key
+// is made only when one is.
 void OrderAppliers::ApplyPendingReject(OrderMessage &m) {
+  if (m_tables.m_rejectedKeys.empty())
+    return;
   const std::string pendingKey = PendingRejectKey(m.record.date, m.record.branch, m.record.sequence);
   if (m_tables.m_rejectedKeys.erase(pendingKey) == 0)
     return;
@@ -680,8 +683,8 @@ void OrderAppliers::ApplyAcknowledgement(OrderMessage &m) {
 // original and the replacement name each other.
 void OrderAppliers::LinkAcknowledgedReplacement(OrderMessage &m) {
   DotOrder *order = m.order;
-  if (m_tables.m_rejectedReplaceKeys.count(PendingRejectKey(m.record.date, order->GetBranch(), order->GetSequence())) !=
-      0) {
+  if (!m_tables.m_rejectedReplaceKeys.empty() && m_tables.m_rejectedReplaceKeys.count(PendingRejectKey(
+                                                     m.record.date, order->GetBranch(), order->GetSequence())) != 0) {
     order->SetFlagC(true);
     order->SetFromReport(true);
     order->SetCancelledQuantity(order->GetQuantity() - order->GetExecutedQuantity());

@@ -164,6 +164,10 @@ public:
   // as a known order's does, where it leaves out those that would store what
   // the new order holds already (for checks that both ways are alike).
   void SetEveryCopiedField(bool every) { m_everyCopiedField = every; }
+  // True: every dialect message makes its order message (the parse with the
+  // order type and prices written back), where a fill, an out or a bust reads
+  // its part from the parse alone (for checks that both ways are alike).
+  void SetOrderMessageForEveryKind(bool every) { m_orderMessageForEveryKind = every; }
   // The areas that work groups of orders (each hook may be null).
   void SetOrderGroupHooks(const OrderGroupHooks &hooks) { m_links.m_groupHooks = hooks; }
   const OrderGroupHooks &GetOrderGroupHooks() const { return m_links.m_groupHooks; }
@@ -344,8 +348,14 @@ private:
   void DispatchExecutionReport(char execType, const dov::CDovFix &parsed, dov::CZovevFIX &message,
                                std::string_view text, const dov::RouterMessageHeader &header, int32_t lineTime,
                                TraceHandle &trace);
+  // The kinds of execution that read their report or admin part from the
+  // parse alone, and their dispatch; a fill's ExecID is idFrom's.
+  static bool ReadsItsPartAlone(char execType);
+  void DispatchPartOnlyReport(char execType, const dov::CDovFix &parsed, const dov::CDovFix &idFrom,
+                              std::string_view text, const dov::RouterMessageHeader &header, int32_t lineTime,
+                              TraceHandle &trace);
   // Its steps, one per kind of execution (DispatchExecutionReport's order).
-  void ApplyFillReport(const dov::CDovFix &parsed, dov::CZovevFIX &message, std::string_view text,
+  void ApplyFillReport(const dov::CDovFix &parsed, const std::string &execId, std::string_view text,
                        const dov::RouterMessageHeader &header, int32_t lineTime, TraceHandle &trace);
   void ApplyOutReport(const dov::CDovFix &parsed, std::string_view text, const dov::RouterMessageHeader &header,
                       TraceHandle &trace);
@@ -493,6 +503,7 @@ private:
   AccountLists m_accounts;
   ParentRequests m_parentRequests;
   bool m_everyCopiedField = false;
+  bool m_orderMessageForEveryKind = false;
 };
 
 } // namespace qel

@@ -15,6 +15,7 @@
 #include "app/orders/DotOrderCollection.h"
 #include "app/orders/MasterOrder.h"
 #include "app/orders/OrderData.h"
+#include "app/orders/OrderFills.h"
 #include "app/orders/appliers/testing/FakeApplierPorts.h"
 #include "app/orders/appliers/testing/FixedStationFacts.h"
 #include "app/orders/appliers/testing/RecordingApplierHooks.h"
@@ -1751,7 +1752,7 @@ public:
 // The appliers over their own orders, clock and followers; every copied
 // field set again on a new order, or only those that change.
 struct CopyWorld {
-  explicit CopyWorld(bool everyField) {
+  explicit CopyWorld(bool everyField, bool orderMessageForEveryKind = false) {
     plat::SystemTime now{};
     now.wYear = 2026;
     now.wMonth = 12;
@@ -1760,6 +1761,7 @@ struct CopyWorld {
     clock.SetUtc(now);
     appliers.SetPorts(&ports);
     appliers.SetEveryCopiedField(everyField);
+    appliers.SetOrderMessageForEveryKind(orderMessageForEveryKind);
     hooks.knownAccounts.insert("ACC1");
     hooks.ignores = &appliers.MessagesToIgnore();
   }
@@ -1807,6 +1809,38 @@ struct CopyWorld {
     state += " notices " + std::to_string(ports.notices.size()) + " boxes " + std::to_string(ports.boxes.size()) +
              " sent " + std::to_string(hooks.sent.size()) + "\n";
     return state;
+  }
+
+  // State, with every entry of each order's fills, the notices, boxes and
+  // reject pop-ups word for word, and what the conditional orders were told.
+  std::string FullState() {
+    std::string state = State();
+    for (int n = 0; n < orders.GetOrderCount(); ++n) {
+      DotOrder *o = orders.GetOrderAt(n);
+      for (int32_t i = 0; i < o->GetFillCount(); ++i) {
+        const OrderFill *f = o->GetFill(i);
+        state += " fill " + o->GetOrderKey() + " " + std::to_string(f->time) + " " + std::to_string(f->quantity) + " " +
+                 std::to_string(f->leaves) + " " + std::to_string(f->reportNumber) + " " + std::to_string(f->price) +
+                 " " + std::to_string(f->correctedPrice) + " " + std::to_string(f->reportNumber2) + " flags " +
+                 std::to_string(f->flags) + " " + std::to_string(f->duplicate) + std::to_string(f->matched) +
+                 std::to_string(f->fromAdmin) + std::to_string(f->spare) + " side " +
+                 std::string(1, f->sideLetter ? f->sideLetter : '-') + " exec " + f->execId + "\n";
+      }
+      state += " executed " + std::to_string(o->GetExecutedQuantity()) + " cancelled " +
+               std::to_string(o->GetCancelledQuantity()) + " average " + std::to_string(o->GetAveragePrice()) +
+               " from message " + std::to_string(o->IsFromOrderMessage()) + "\n";
+    }
+    for (const std::string &notice : ports.notices)
+      state += " notice " + notice + "\n";
+    for (const auto &box : ports.boxes)
+      state += " box " + box.caption + ": " + box.text + "\n";
+    for (const auto &popup : hooks.rejectPopups)
+      state += " reject pop-up " + popup.text + " " + popup.account + "\n";
+    state += " conditional " + std::to_string(hooks.conditionalUpdates) + " " +
+             std::to_string(hooks.conditionalAdmins) + " " + std::to_string(hooks.conditionalRejects) + " records";
+    for (const auto &records : hooks.updateRecords)
+      state += std::string(" ") + (records.admin ? "a" : "-") + (records.report ? "r" : "-");
+    return state + "\n";
   }
 
   plat::FakeClock clock;
@@ -1904,6 +1938,98 @@ TEST_F(NewOrderCopyTest, ANewOrderLeftWithTheFieldsItHoldsIsTheOrderEverySetterM
     EXPECT_NE(every.find("order "), std::string::npos) << c.name << ": no order was made";
     EXPECT_EQ(changed, every) << c.name;
   }
+}
+
+// Fills, outs and busts read their report or admin part from the parse of
+// their text and make no order message: a day of every kind of dialect
+// message, with repeats, possible duplicates, unknown orders and parts that
+// do not read, leaves after each message the same orders, fills, notices and
+// followers' views as the appliers that made the order message for every
+// message.
+TEST_F(OrderAppliersTest, FillsOutsAndBustsReadFromTheParseAloneLeaveWhatTheOrderMessageLeft) {
+  const std::vector<std::vector<std::pair<int, std::string>>> day = {
+      {{35, "D"}},
+      {{35, "8"}, {150, "0"}, {39, "0"}},
+      {{35, "8"}, {150, "1"}, {39, "1"}, {32, "50"}, {31, "19.95"}, {17, "X1"}},
+      {{35, "8"}, {150, "1"}, {39, "1"}, {32, "50"}, {31, "19.95"}, {17, "X1"}, {43, "Y"}},
+      {{35, "8"}, {150, "1"}, {39, "1"}, {32, "25"}, {31, "20"}, {43, "Y"}},
+      {{35, "8"}, {150, "1"}, {39, "1"}, {32, "25"}, {31, "20"}},
+      {{35, "8"}, {150, "2"}, {39, "2"}, {32, "100"}, {31, "20.05"}, {17, "X2"}, {44, ""}, {40, "1"}},
+      {{35, "8"}, {150, "H"}, {39, "2"}, {32, "50"}, {31, "19.95"}, {10043, "8192"}},
+      {{35, "8"}, {150, "H"}, {39, "2"}, {32, "5000"}, {31, "19.95"}, {10043, "8192"}},
+      {{35, "8"}, {150, "G"}, {39, "2"}, {32, "100"}, {31, "20.05"}, {10046, "20.1"}},
+      {{35, "D"}, {11, Id(2)}, {55, "MSFT"}, {54, "2"}, {40, "3"}, {99, "19.5"}, {44, ""}},
+      {{35, "8"}, {150, "0"}, {39, "0"}, {11, Id(2)}, {55, "MSFT"}, {54, "2"}, {40, "3"}, {99, "19.5"}, {44, ""}},
+      {{35, "8"},
+       {150, "1"},
+       {39, "1"},
+       {11, Id(2)},
+       {55, "MSFT"},
+       {54, "2"},
+       {40, "3"},
+       {99, "19.5"},
+       {44, ""},
+       {32, "100"},
+       {31, "19.4"},
+       {17, "M1"}},
+      {{35, "8"},
+       {150, "4"},
+       {39, "4"},
+       {11, Id(2)},
+       {55, "MSFT"},
+       {54, "2"},
+       {40, "3"},
+       {99, "19.5"},
+       {44, ""},
+       {10043, "1024"}},
+      {{35, "8"}, {150, "4"}, {39, "4"}, {11, Id(2)}, {55, "MSFT"}, {54, "2"}, {10043, "1024"}},
+      {{35, "D"}, {11, Id(3)}, {54, "5"}, {11000, "A-LOC1 S-STA1"}},
+      {{35, "8"}, {150, "0"}, {39, "0"}, {11, Id(3)}, {54, "5"}, {11000, "A-LOC1 S-STA1"}},
+      {{35, "8"}, {150, "6"}, {39, "6"}, {11, Id(60)}, {41, Id(3)}, {54, "5"}},
+      {{35, "8"}, {150, "4"}, {39, "4"}, {11, Id(3)}, {54, "5"}, {151, "0"}, {10043, "1024"}},
+      {{35, "G"}, {11, Id(4)}, {41, Id(1)}, {44, "21"}},
+      {{35, "8"}, {150, "5"}, {39, "5"}, {11, Id(4)}, {41, Id(1)}, {44, "21"}},
+      {{35, "8"}, {150, "E"}, {39, "E"}, {11, Id(4)}, {41, Id(1)}, {44, "21"}},
+      {{35, "8"}, {150, "1"}, {39, "1"}, {11, Id(4)}, {44, "21"}, {32, "10"}, {31, "21"}, {17, "R1"}},
+      {{35, "8"}, {150, "8"}, {39, "8"}, {11, Id(5)}, {58, "REJ-NO"}},
+      {{35, "9"}, {434, "1"}, {11, Id(6)}, {41, Id(1)}, {10043, "4096"}, {58, "TOO LATE"}},
+      {{35, "8"}, {150, "D"}, {39, "0"}, {11, Id(2)}, {378, "101"}, {55, "MSFT"}, {65, "WI"}},
+      // Fills, outs and busts of orders the station does not know, or whose
+      // parts do not read.
+      {{35, "8"}, {150, "1"}, {39, "1"}, {11, Id(7)}, {32, "30"}, {31, "20"}, {17, "U1"}},
+      {{35, "8"}, {150, "2"}, {39, "2"}, {11, Id(8)}, {32, "30"}, {31, "20"}, {17, "U2"}, {43, "Y"}},
+      {{35, "8"}, {150, "4"}, {39, "4"}, {11, Id(9)}, {10043, "1024"}},
+      {{35, "8"}, {150, "H"}, {39, "2"}, {11, Id(9)}, {32, "10"}, {31, "20"}, {10043, "8192"}},
+      {{35, "8"}, {150, "1"}, {39, "1"}, {32, "-5"}, {31, "20"}, {17, "N1"}},
+      {{35, "8"}, {150, "1"}, {39, "1"}, {32, "5"}, {31, "abc"}, {17, "N2"}},
+      {{35, "8"}, {150, "1"}, {39, "1"}, {32, "5"}, {31, "20"}, {44, "x1"}, {17, "N3"}},
+      {{35, "8"}, {150, "4"}, {39, "4"}, {38, "-1"}, {10043, "1024"}},
+      {{35, "8"}, {150, "H"}, {39, "2"}, {32, "4294967296"}, {31, "20"}, {10043, "8192"}},
+      // Status only, without an exec type.
+      {{35, "8"}, {39, "1"}, {11, Id(1)}, {32, "5"}, {31, "20"}, {17, "S1"}},
+      {{35, "8"}, {39, "4"}, {11, Id(1)}, {10043, "1024"}},
+  };
+  std::vector<CopyStep> steps;
+  for (const auto &fields : day)
+    steps.push_back({0, Fix(fields)});
+  const auto run = [&](bool orderMessageForEveryKind) {
+    CopyWorld world(false, orderMessageForEveryKind);
+    std::vector<std::string> states;
+    for (const CopyStep &step : steps) {
+      world.appliers.ParseDovFix(step.text, world.Header(), 0);
+      states.push_back(world.FullState());
+    }
+    return states;
+  };
+  const std::vector<std::string> before = run(true);
+  const std::vector<std::string> after = run(false);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i)
+    EXPECT_EQ(after[i], before[i]) << "after message " << i << ": " << steps[i].text;
+  // The day reached what it is for: fills counted and repeated, outs,
+  // busts, and messages refused.
+  for (const char *seen : {"exec X1", "exec X2", "exec M1", "exec R1", "exec U1", "notice", "a-", "-r"})
+    EXPECT_NE(before.back().find(seen), std::string::npos) << seen;
 }
 
 } // namespace
