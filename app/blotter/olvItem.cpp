@@ -719,8 +719,12 @@ int olvItem::AddExecutionRows() {
   if (!order)
     return 0;
   const int32_t count = order->GetFillCount();
-  if (count <= GetChildCount())
+  // The last fill is the one the last pass ended on: every update of an
+  // order without a new fill stops here.
+  if (count - 1 == link->lastExecution || count <= GetChildCount())
     return 0;
+  // One hold of the registry's lock for the pass, not one a row.
+  olvItemManager::HeldLock lock(m_manager);
   int made = 0;
   for (int32_t index = std::max(link->lastExecution + 1, 0); index < count; ++index) {
     if (order->IsFillFlagB(index))
@@ -737,7 +741,6 @@ int olvItem::AddExecutionRows() {
     std::unique_ptr<olvItem> row = m_manager.GetFactory().MakeExecution(m_manager, *this, kind, index);
     if (!row)
       continue;
-    olvItemManager::HeldLock lock(m_manager);
     olvItem *raw = row.get();
     AddChild(raw);
     m_manager.AddExecutionItem(std::move(row));

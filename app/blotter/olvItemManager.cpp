@@ -587,7 +587,8 @@ olvItem *olvItemManager::AddExecutionItem(std::unique_ptr<olvItem> owned) {
   OwnRow(std::move(owned));
   item->UpdateState();
   item->UpdateTab();
-  item->SetFilteredOut(IsFilteredOut(*item, -1));
+  // Without a column filter no cell is read.
+  item->SetFilteredOut(m_bAnyColumnFilter && IsFilteredOut(*item, -1));
   MarkAccount(item);
   // Under a collapsed order row (as new rows are) nothing shows it yet.
   if (item->IsUnderCollapsedParent())
