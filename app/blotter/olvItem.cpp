@@ -560,11 +560,7 @@ const olvSortValue *olvItem::FindSortValue(int column) const {
   return nullptr;
 }
 
-void olvItem::DropKeptValues() {
-  Set(kKindRuleKept, false);
-  if (!m_sortValues.empty())
-    std::vector<olvSortValue>().swap(m_sortValues);
-}
+void olvItem::DropSortValues() { std::vector<olvSortValue>().swap(m_sortValues); }
 
 bool olvItem::IsHiddenByKindNow() {
   // Every layout asks it of every row, and it reads the order: kept, the

@@ -1172,15 +1172,7 @@ olvItem *olvItemManager::FindItemBySerial(uint64_t serial) const {
   return serial < m_ItemsBySerial.size() ? m_ItemsBySerial[serial] : nullptr;
 }
 
-void olvItemManager::FileSerial(olvItem *item) {
-  // Creation numbers are handed out in turn, so they index the vector;
-  // a removed row leaves a null behind and its number is never reused.
-  const uint64_t serial = m_nextSerial++;
-  item->SetSerial(serial);
-  if (m_ItemsBySerial.size() == serial) {
-    m_ItemsBySerial.push_back(item);
-    return;
-  }
+void olvItemManager::FileSerialPastEnd(olvItem *item, uint64_t serial) {
   if (m_ItemsBySerial.size() < serial)
     m_ItemsBySerial.resize(serial + 1, nullptr);
   m_ItemsBySerial[serial] = item;
