@@ -94,9 +94,7 @@ private:
   };
   static constexpr std::size_t kHeader = alignof(std::max_align_t);
   static_assert(kHeader >= sizeof(Header));
-  static Header &HeaderOf(void *row) {
-    return *reinterpret_cast<Header *>(static_cast<std::byte *>(row) - kHeader);
-  }
+  static Header &HeaderOf(void *row) { return *reinterpret_cast<Header *>(static_cast<std::byte *>(row) - kHeader); }
   static void *Place(void *block, RowPool *pool, std::size_t bytes) {
     void *row = static_cast<std::byte *>(block) + kHeader;
     HeaderOf(row) = {pool, bytes};

@@ -128,7 +128,7 @@ TEST(ExecutionCells, IndexOutsideTheListAndMissingOrder) {
 // order's count and per-fill time gave: every index in and around the list
 // (none without fills, none without an order), over times of the day's ends,
 // hours, minutes and seconds past their range, negative and extreme times.
-TEST(ExecutionCells, RowTimesFromTheFillAreTheOnesTheOrdersReadsGave) {
+TEST(ExecutionCells, RowTimesFromTheFillAreTheOnesTheOrdersReadingsGave) {
   plat::FakeClock clock;
   plat::SystemTime utc{};
   utc.wYear = 2026;
@@ -155,8 +155,8 @@ TEST(ExecutionCells, RowTimesFromTheFillAreTheOnesTheOrdersReadsGave) {
       return 0;
     return midnight + ((int64_t{hour} * 60 + minute) * 60 + second) * plat::kFileTimePerSecond;
   };
-  const int32_t kTimes[] = {0,      1,      59,     60,     100,     5959,    10000,    93015,     235959,   236000,
-                            235960, 240000, 999999, -1,     -59,     -100,    -10000,   -235959,   INT32_MAX, INT32_MIN};
+  const int32_t kTimes[] = {0,      1,      59,     60, 100, 5959, 10000,  93015,   235959,    236000,
+                            235960, 240000, 999999, -1, -59, -100, -10000, -235959, INT32_MAX, INT32_MIN};
   CellTestOrder none;
   CellTestOrder o;
   for (int32_t time : kTimes)
