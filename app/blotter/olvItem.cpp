@@ -358,7 +358,9 @@ void olvItemCollection::Add(olvItem *item) {
     m_sortStamp = m_manager.GetSortGeneration();
     return;
   }
-  Sort();
+  // Sort(), which the list's rows make a question of the stamp alone.
+  if (m_sortStamp != m_manager.GetSortGeneration())
+    ForceSort();
   const auto less = [this](olvItem *a, olvItem *b) { return m_manager.CompareItems(a, b) < 0; };
   // Rows mostly come in the order they sort (a day replayed, new orders on
   // a newest-first list): a row after the last or not after the first goes
@@ -397,7 +399,12 @@ void olvItemCollection::Add(olvItem *item) {
     BugOutLog(16, kSource, __LINE__, "olvItemCollection[%s]::Add(%s) DUPE 0x%p is already in the collection as 0x%p",
               m_owner.GetText(olvColumn::kOrderName).c_str(), item->GetText(olvColumn::kOrderName).c_str(),
               static_cast<void *>(item), static_cast<void *>(item));
-  InsertAt(index, item);
+  // A row after the last (a fill after the order's earlier fills) goes at
+  // the end of the store, gap or not, as InsertAt puts it.
+  if (index == count)
+    m_store.push_back(item);
+  else
+    InsertAt(index, item);
   olvItem *prev = last;
   olvItem *next = nullptr;
   if (index < count) {
