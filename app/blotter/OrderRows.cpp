@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <iterator>
+#include <span>
 #include <string_view>
 #include <typeinfo>
 
@@ -34,6 +35,29 @@ OrderCellContext MakeOrderCellContext(const BlotterSettings &settings, bool abbr
 }
 
 namespace {
+
+// Two positive numbers' decimal texts in text order ("10" before "9", a
+// text before the longer ones it starts), without making them: the shorter
+// number's digits, shifted up to the other's length, are compared with it.
+int CompareDecimalTexts(uint64_t a, uint64_t b) {
+  if (a == b)
+    return 0;
+  const auto digits = [](uint64_t n) {
+    int count = 1;
+    for (; n >= 10; n /= 10)
+      ++count;
+    return count;
+  };
+  const int digitsA = digits(a);
+  const int digitsB = digits(b);
+  for (int i = digitsA; i < digitsB; ++i)
+    a *= 10;
+  for (int i = digitsB; i < digitsA; ++i)
+    b *= 10;
+  if (a != b)
+    return a < b ? -1 : 1;
+  return digitsA < digitsB ? -1 : 1;
+}
 
 // The double click of a row that stands for one order (the order row itself,
 // or one of its executions and busts).
@@ -271,6 +295,7 @@ olvExecution::olvExecution(olvItemManager &manager, olvItem &parent, int32_t ind
   // is fixed and its tab its order row's.
   ShowsOrdersAccount();
   MarkFollowsParent();
+  MarkComparesOnKeys();
 }
 
 std::string olvExecution::GetText(int column) {
@@ -319,6 +344,42 @@ int olvExecution::Compare(olvItem &other, int column) {
   return 0;
 }
 
+int olvExecution::CompareOnKeys(olvItem &other, std::span<const olvSortKey> keys) {
+  // The base's walk of the keys over Compare's cells, with the question
+  // whether other is a fill row of this row's order asked once, at the first
+  // key that needs it, not at every key: a fill row is compared with the
+  // fill rows beside it at each sorted insert, where they mostly tie on
+  // their order's cells (a day's fills share their seconds) and part on the
+  // time or the name.
+  int mine = -1;
+  for (const olvSortKey &key : keys) {
+    int result = 0;
+    switch (const olvCellType type = GetColumnCellType(key.column)) {
+    case olvCellType::kNone:
+      continue;
+    case olvCellType::kTime: {
+      const int64_t a = GetTime(key.column);
+      const int64_t b = other.GetTime(key.column);
+      result = a == b ? 0 : (a < b ? -1 : 1);
+      break;
+    }
+    case olvCellType::kNumber:
+      result = olvExecution::Compare(other, key.column);
+      break;
+    case olvCellType::kInteger:
+    case olvCellType::kText:
+      if (mine < 0)
+        mine = m_link && m_link->order && IsFillRowOfMyOrder(other) ? 1 : 0;
+      result = mine != 0 ? CompareWithFillRowOfMyOrder(static_cast<const olvExecution &>(other), key.column, type)
+                         : olvExecution::Compare(other, key.column);
+      break;
+    }
+    if (result != 0)
+      return key.ascending ? result : -result;
+  }
+  return 0;
+}
+
 bool olvExecution::IsFillRowOfMyOrder(const olvItem &other) const {
   const std::type_info &kind = typeid(other);
   if (kind != typeid(olvExecution) && kind != typeid(olvBust))
@@ -341,6 +402,9 @@ int olvExecution::CompareWithFillRowOfMyOrder(const olvExecution &row, int colum
     return 0;
   // The order's key, a dot and the fill's number from one: the numbers'
   // texts decide, as the whole texts would.
+  if (m_index >= 0 && row.m_index >= 0)
+    return CompareDecimalTexts(uint64_t{static_cast<uint32_t>(m_index)} + 1,
+                               uint64_t{static_cast<uint32_t>(row.m_index)} + 1);
   char mine[24];
   char theirs[24];
   const auto a = std::to_chars(std::begin(mine), std::end(mine), int64_t{m_index} + 1);

@@ -6,6 +6,7 @@
 // (app/blotter/cells); the factory makes them for the registry.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -145,6 +146,10 @@ public:
   // filed under its order row is compared with the ones beside it, where
   // they mostly tie on the order's cells and part on the name.
   int Compare(olvItem &other, int column) override;
+  // Compare on each key in turn, as the base walks them, answered by the
+  // row itself for another fill row of its order: each new fill row is
+  // compared with the ones beside it under its order row.
+  int CompareOnKeys(olvItem &other, std::span<const olvSortKey> keys) override;
   int GetContextMenu() override { return 0; }
   // As the order's row: the point-and-click window, or with Shift the
   // order's details.

@@ -186,6 +186,33 @@ TEST_F(OrderRowsTest, ExecutionRowsKeepTheirFillTimesAndSortAsTheFillsRead) {
   }
 }
 
+// Fill rows of one order part on their names' numbers as the names' texts
+// do, whatever the numbers' lengths: one digit against two, a number against
+// the longer ones it starts, nines against the next power of ten, the
+// largest index, and the first fill against the rest.
+TEST_F(OrderRowsTest, FillRowNamesCompareAsTheirTexts) {
+  olvItemManager &manager = Manager();
+  DotOrderImpl &order = m_orders.Make({.quantity = 300});
+  olvItem *row = manager.AddOrder(order);
+  ASSERT_NE(row, nullptr);
+  const int32_t kIndexes[] = {0, 1, 8, 9, 10, 11, 18, 19, 98, 99, 100, 108, 998, 999, 1009, 99999, 100000, 2147483646};
+  std::vector<std::unique_ptr<olvItem>> rows;
+  for (int32_t index : kIndexes) {
+    rows.push_back(m_factory.MakeExecution(manager, *row, kOlvExecution, index));
+    rows.push_back(m_factory.MakeExecution(manager, *row, kOlvBust, index));
+  }
+  const auto sign = [](int n) { return n < 0 ? -1 : (n > 0 ? 1 : 0); };
+  for (const auto &a : rows)
+    for (const auto &b : rows) {
+      const std::string textA = a->GetText(olvColumn::kOrderName);
+      const std::string textB = b->GetText(olvColumn::kOrderName);
+      ASSERT_EQ(sign(a->Compare(*b, olvColumn::kOrderName)), sign(olvCompareNoCase(textA, textB)))
+          << textA << " against " << textB;
+      ASSERT_EQ(a->Compare(*b, olvColumn::kOrderName), a->olvItem::Compare(*b, olvColumn::kOrderName))
+          << textA << " against " << textB;
+    }
+}
+
 // Fill rows compared where they read alike: every pair of rows among the
 // executions and busts of two orders (eleven fills each, so that the
 // names' numbers run past one digit: ".10" before ".2"; times, quantities,
@@ -256,6 +283,28 @@ TEST_F(OrderRowsTest, FillRowsCompareAsTheirCellsDo) {
           ASSERT_EQ(a->Compare(*b, column), a->olvItem::Compare(*b, column))
               << a->GetText(olvColumn::kOrderName) << " against " << b->GetText(olvColumn::kOrderName) << " on "
               << column;
+    // A fill row answers the walk of the keys itself, as the base walks its
+    // Compare: the registry's default keys, a time turned, the name first,
+    // keys the rows tie on before the one that parts them (the fill's own
+    // numbers, its price), columns that compare nothing, a key twice, and
+    // no key.
+    const std::vector<std::vector<olvSortKey>> keyLists = {
+        {{5, true}, {3, true}, {4, true}, {1, true}, {8, true}, {7, true}, {6, true}, {9, true}, {10, true}},
+        {{olvColumn::kTime, false}, {olvColumn::kOrderName, true}},
+        {{olvColumn::kOrderName, false}, {olvColumn::kTime, true}},
+        {{olvColumn::kSymbol, true}, {olvColumn::kQuan, true}, {olvColumn::kExQuan, false}, {olvColumn::kTime, true}},
+        {{olvColumn::kAcct, true}, {olvColumn::kLvsQuan, true}, {olvColumn::kWorkingQuan, false}},
+        {{olvColumn::kExPrice, true}, {olvColumn::kPrice, false}, {olvColumn::kDest, true}},
+        {{olvColumn::kTree, true}, {olvColumn::kDateKey, true}, {olvColumn::kFirstExtraField, true}, {2, false}},
+        {{olvColumn::kSide, true}, {olvColumn::kStation, false}, {olvColumn::kSeq, true}, {olvColumn::kSeq, false}},
+        {},
+    };
+    for (const auto &keys : keyLists)
+      for (olvItem *a : rows)
+        for (olvItem *b : rows)
+          ASSERT_EQ(a->CompareOnKeys(*b, keys), a->olvItem::CompareOnKeys(*b, keys))
+              << a->GetText(olvColumn::kOrderName) << " against " << b->GetText(olvColumn::kOrderName) << " on "
+              << keys.size() << " keys from " << (keys.empty() ? 0 : keys[0].column);
     // The cells that part them: the names, the Dest cell under two contexts.
     EXPECT_EQ(loose[0]->Compare(*loose[1], olvColumn::kOrderName), 0);
     EXPECT_LT(loose[0]->Compare(*loose[2], olvColumn::kOrderName), 0);

@@ -358,7 +358,9 @@ void olvItemCollection::Add(olvItem *item) {
     m_sortStamp = m_manager.GetSortGeneration();
     return;
   }
-  Sort();
+  // Sort(), which the list's rows make a question of the stamp alone.
+  if (m_sortStamp != m_manager.GetSortGeneration())
+    ForceSort();
   const auto less = [this](olvItem *a, olvItem *b) { return m_manager.CompareItems(a, b) < 0; };
   // Rows mostly come in the order they sort (a day replayed, new orders on
   // a newest-first list): a row after the last or not after the first goes
@@ -397,7 +399,12 @@ void olvItemCollection::Add(olvItem *item) {
     BugOutLog(16, kSource, __LINE__, "olvItemCollection[%s]::Add(%s) DUPE 0x%p is already in the collection as 0x%p",
               m_owner.GetText(olvColumn::kOrderName).c_str(), item->GetText(olvColumn::kOrderName).c_str(),
               static_cast<void *>(item), static_cast<void *>(item));
-  InsertAt(index, item);
+  // A row after the last (a fill after the order's earlier fills) goes at
+  // the end of the store, gap or not, as InsertAt puts it.
+  if (index == count)
+    m_store.push_back(item);
+  else
+    InsertAt(index, item);
   olvItem *prev = last;
   olvItem *next = nullptr;
   if (index < count) {
@@ -560,11 +567,7 @@ const olvSortValue *olvItem::FindSortValue(int column) const {
   return nullptr;
 }
 
-void olvItem::DropKeptValues() {
-  Set(kKindRuleKept, false);
-  if (!m_sortValues.empty())
-    std::vector<olvSortValue>().swap(m_sortValues);
-}
+void olvItem::DropSortValues() { std::vector<olvSortValue>().swap(m_sortValues); }
 
 bool olvItem::IsHiddenByKindNow() {
   // Every layout asks it of every row, and it reads the order: kept, the
@@ -740,8 +743,12 @@ int olvItem::AddExecutionRows() {
   if (!order)
     return 0;
   const int32_t count = order->GetFillCount();
-  if (count <= GetChildCount())
+  // The last fill is the one the last pass ended on: every update of an
+  // order without a new fill stops here.
+  if (count - 1 == link->lastExecution || count <= GetChildCount())
     return 0;
+  // One hold of the registry's lock for the pass, not one a row.
+  olvItemManager::HeldLock lock(m_manager);
   int made = 0;
   for (int32_t index = std::max(link->lastExecution + 1, 0); index < count; ++index) {
     if (order->IsFillFlagB(index))
@@ -758,7 +765,6 @@ int olvItem::AddExecutionRows() {
     std::unique_ptr<olvItem> row = m_manager.GetFactory().MakeExecution(m_manager, *this, kind, index);
     if (!row)
       continue;
-    olvItemManager::HeldLock lock(m_manager);
     olvItem *raw = row.get();
     AddChild(raw);
     m_manager.AddExecutionItem(std::move(row));

@@ -395,8 +395,13 @@ public:
   void KeepSortValue(olvSortValue value) { m_sortValues.push_back(std::move(value)); }
   void ReserveSortValues(size_t count) { m_sortValues.reserve(count); }
   // Every change of the row drops what was kept, so that no sort or layout
-  // reads a stale value.
-  void DropKeptValues();
+  // reads a stale value. In line: every refresh and every new child asks,
+  // and a row mostly keeps no sort value.
+  void DropKeptValues() {
+    Set(kKindRuleKept, false);
+    if (!m_sortValues.empty())
+      DropSortValues();
+  }
 
   // --- Shared behaviour.
   DotOrder *GetOrder();
@@ -562,6 +567,7 @@ private:
   // open while any child is, else cancelled when any is, else done when any
   // is, else open.
   static Flag StateOfChildren(const olvItemCollection &children);
+  void DropSortValues();
   void DescribeDetails(std::string &details, bool finishedOnly);
   // The refresh a changed child asks of its parent row.
   void RefreshAfterChild();

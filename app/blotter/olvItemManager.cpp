@@ -587,7 +587,8 @@ olvItem *olvItemManager::AddExecutionItem(std::unique_ptr<olvItem> owned) {
   OwnRow(std::move(owned));
   item->UpdateState();
   item->UpdateTab();
-  item->SetFilteredOut(IsFilteredOut(*item, -1));
+  // Without a column filter no cell is read.
+  item->SetFilteredOut(m_bAnyColumnFilter && IsFilteredOut(*item, -1));
   MarkAccount(item);
   // Under a collapsed order row (as new rows are) nothing shows it yet.
   if (item->IsUnderCollapsedParent())
@@ -1171,15 +1172,7 @@ olvItem *olvItemManager::FindItemBySerial(uint64_t serial) const {
   return serial < m_ItemsBySerial.size() ? m_ItemsBySerial[serial] : nullptr;
 }
 
-void olvItemManager::FileSerial(olvItem *item) {
-  // Creation numbers are handed out in turn, so they index the vector;
-  // a removed row leaves a null behind and its number is never reused.
-  const uint64_t serial = m_nextSerial++;
-  item->SetSerial(serial);
-  if (m_ItemsBySerial.size() == serial) {
-    m_ItemsBySerial.push_back(item);
-    return;
-  }
+void olvItemManager::FileSerialPastEnd(olvItem *item, uint64_t serial) {
   if (m_ItemsBySerial.size() < serial)
     m_ItemsBySerial.resize(serial + 1, nullptr);
   m_ItemsBySerial[serial] = item;

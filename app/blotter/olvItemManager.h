@@ -253,7 +253,18 @@ private:
   // Every row of the owning list, in filing order.
   template <class Visit> void ForEachOwnedRow(Visit visit);
   void SortChildrenOf(olvItem *item);
-  void FileSerial(olvItem *item);
+  // Creation numbers are handed out in turn, so they index the vector; a
+  // removed row leaves a null behind and its number is never reused. In
+  // line: every new row, each fill's among them, takes one.
+  void FileSerial(olvItem *item) {
+    const uint64_t serial = m_nextSerial++;
+    item->SetSerial(serial);
+    if (m_ItemsBySerial.size() == serial)
+      m_ItemsBySerial.push_back(item);
+    else
+      FileSerialPastEnd(item, serial);
+  }
+  void FileSerialPastEnd(olvItem *item, uint64_t serial);
   // The sort keys CompareItems goes through, from the sort columns.
   void UpdateComparedKeys();
   // A time cell without its date reads as today's: on a new local day every

@@ -135,10 +135,13 @@ int32_t ExecutionCellInt(const olvOrderLink &link, int32_t index, int column) {
 }
 
 int64_t ExecutionRowTime(const olvOrderLink &link, int32_t index) {
+  // The fill's record (none outside 0 to count - 1), read once: every new
+  // execution row's sort key.
   DotOrder *order = link.order;
-  if (!order || index < 0 || index >= order->GetFillCount())
+  const OrderFill *fill = order ? order->GetFill(index) : nullptr;
+  if (!fill)
     return 0;
-  const int32_t hhmmss = order->GetFillTime(index);
+  const int32_t hhmmss = fill->time;
   return TodayAt(hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100);
 }
 

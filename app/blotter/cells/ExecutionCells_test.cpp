@@ -124,6 +124,61 @@ TEST(ExecutionCells, IndexOutsideTheListAndMissingOrder) {
   EXPECT_EQ(ExecutionColorClass(empty), 2);
 }
 
+// An execution row's time read from its fill's record is the one the
+// order's count and per-fill time gave: every index in and around the list
+// (none without fills, none without an order), over times of the day's ends,
+// hours, minutes and seconds past their range, negative and extreme times.
+TEST(ExecutionCells, RowTimesFromTheFillAreTheOnesTheOrdersReadingsGave) {
+  plat::FakeClock clock;
+  plat::SystemTime utc{};
+  utc.wYear = 2026;
+  utc.wMonth = 3;
+  utc.wDay = 9;
+  utc.wHour = 14;
+  plat::FileTime now = 0;
+  ASSERT_TRUE(plat::SystemTimeToFileTime(utc, now));
+  clock.SetUtc(now);
+  clock.SetLocalOffset(-4 * plat::kFileTimePerHour);
+  plat::ScopedClock scoped{clock};
+  constexpr plat::FileTime kDay = 86400 * plat::kFileTimePerSecond;
+  const plat::FileTime local = now - 4 * plat::kFileTimePerHour;
+  const plat::FileTime midnight = local - local % kDay;
+  // The reading through the order's count and its per-fill time.
+  const auto before = [midnight](DotOrder &order, int32_t index) -> int64_t {
+    if (index < 0 || index >= order.GetFillCount())
+      return 0;
+    const int32_t hhmmss = order.GetFillTime(index);
+    const int32_t hour = hhmmss / 10000;
+    const int32_t minute = hhmmss / 100 % 100;
+    const int32_t second = hhmmss % 100;
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+      return 0;
+    return midnight + ((int64_t{hour} * 60 + minute) * 60 + second) * plat::kFileTimePerSecond;
+  };
+  const int32_t kTimes[] = {0,      1,      59,     60, 100, 5959, 10000,  93015,   235959,    236000,
+                            235960, 240000, 999999, -1, -59, -100, -10000, -235959, INT32_MAX, INT32_MIN};
+  CellTestOrder none;
+  CellTestOrder o;
+  for (int32_t time : kTimes)
+    o.AddFill(100, 10.5, time, time % 2 == 0 ? 0 : kFillBusted);
+  const int32_t count = o.order.GetFillCount();
+  olvOrderLink link{&o.order, -1};
+  olvOrderLink empty{&none.order, -1};
+  for (int32_t index : {INT32_MIN, -2, -1, count, count + 1, INT32_MAX}) {
+    EXPECT_EQ(ExecutionRowTime(link, index), 0) << index;
+    EXPECT_EQ(ExecutionRowTime(empty, index), 0) << index;
+  }
+  EXPECT_EQ(ExecutionRowTime(empty, 0), 0);
+  EXPECT_EQ(ExecutionRowTime(olvOrderLink{}, 0), 0);
+  int64_t read = 0;
+  for (int32_t index = 0; index < count; ++index) {
+    EXPECT_EQ(ExecutionRowTime(link, index), before(o.order, index)) << kTimes[index];
+    read += ExecutionRowTime(link, index) != 0 ? 1 : 0;
+  }
+  // The times of the day read as themselves, the rest as none.
+  EXPECT_EQ(read, 8);
+}
+
 TEST(ExecutionCells, NumbersOfBothKinds) {
   FilledOrder o;
   o.record->cancelled = 50;
