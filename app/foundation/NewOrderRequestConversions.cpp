@@ -30,13 +30,15 @@ template <size_t N> std::string RequestFieldText(const char (&field)[N], size_t 
   return std::string(field, strnlen(field, std::min(N, width)));
 }
 
-// RequestFieldText into an empty member of a record made anew, in place: no
-// string made and moved for each of the record's texts, and nothing done for
-// an empty field, as most are.
+// RequestFieldText into an empty member of a record made anew: the member is
+// made again from the text in place, which costs a fraction of an append or
+// a moved string; nothing is done for an empty field, as most are.
 template <size_t N> void AssignRequestField(std::string &member, const char (&field)[N], size_t width = N) {
   const size_t length = strnlen(field, std::min(N, width));
-  if (length != 0)
-    member.append(field, length);
+  if (length == 0)
+    return;
+  std::destroy_at(&member);
+  std::construct_at(&member, field, length);
 }
 
 std::vector<std::string> RequestTokens(std::string_view text) {
