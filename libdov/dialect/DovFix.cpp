@@ -2363,7 +2363,12 @@ void CDovFix::SetSymbol(const char *text) {
   }
   size_t blank = s.find(' ');
   if (s.find('-') != std::string_view::npos || blank == std::string_view::npos || s.substr(blank + 1) == "CURRENCY") {
-    SetField(tag::kSymbol, std::string(s));
+    // A symbol without blanks after it ends where the text ends: it is
+    // stored from the text itself.
+    if (s.data()[s.size()] == '\0')
+      SetField(tag::kSymbol, s.data());
+    else
+      SetField(tag::kSymbol, std::string(s));
     RemoveUnlessBuilding(tag::kSymbolSfx);
     return;
   }
