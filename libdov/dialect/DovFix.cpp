@@ -437,6 +437,9 @@ constexpr UnsafeBytes kUnsafe;
 static_assert(kUnsafe.element[0x01], "a value the element form takes holds no field separator");
 
 size_t DecimalDigits(unsigned n) {
+  // Tags have two to five digits: told by comparisons, not divisions.
+  if (n < 100000)
+    return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : n < 10000 ? 4 : 5;
   size_t digits = 1;
   for (; n >= 10; n /= 10)
     ++digits;

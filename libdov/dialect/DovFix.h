@@ -233,7 +233,13 @@ public:
   // mode (where an empty value, a value holding byte 0x01 or a full buffer
   // is refused).
   bool SetField(int tag, const char *text);
-  bool SetField(int tag, const std::string &text) { return SetField(tag, text.c_str()); }
+  // A build refuses an empty value at once: most of a record's texts are
+  // empty.
+  bool SetField(int tag, const std::string &text) {
+    if (text.empty() && InRawBufferMode())
+      return false;
+    return SetField(tag, text.c_str());
+  }
 
   // The value text or null. Tags 11 and 11000 come back in static buffers
   // (at most 63 and 255 characters) and packed times in a ring of 16 static
