@@ -30,6 +30,17 @@ template <size_t N> std::string RequestFieldText(const char (&field)[N], size_t 
   return std::string(field, strnlen(field, std::min(N, width)));
 }
 
+// RequestFieldText into an empty member of a record made anew: the member is
+// made again from the text in place, which costs a fraction of an append or
+// a moved string; nothing is done for an empty field, as most are.
+template <size_t N> void AssignRequestField(std::string &member, const char (&field)[N], size_t width = N) {
+  const size_t length = strnlen(field, std::min(N, width));
+  if (length == 0)
+    return;
+  std::destroy_at(&member);
+  std::construct_at(&member, field, length);
+}
+
 std::vector<std::string> RequestTokens(std::string_view text) {
   std::vector<std::string> out;
   size_t pos = 0;
@@ -91,37 +102,37 @@ bool NewOrderRequest::ToZovevOrder(dov::ZovevOrder &record, const std::string &s
   std::destroy_at(&record);
   std::construct_at(&record);
   const NewOrderRequestFields &f = m_f;
-  record.destination = RequestFieldText(f.deliverTo, 7);
-  record.branch = RequestFieldText(f.branch, 7);
+  AssignRequestField(record.destination, f.deliverTo, 7);
+  AssignRequestField(record.branch, f.branch, 7);
   record.sequence = f.sequence;
   // Only the NYSE and AMEX letters (and "NY") reach the router.
   if (f.primaryExchange[0] == 'N' || f.primaryExchange[0] == 'A')
-    record.exchange = RequestFieldText(f.primaryExchange, 3);
-  record.booth = RequestFieldText(f.boothId, 7);
-  record.routing = RequestFieldText(f.routingCode, 7);
-  record.side = RequestFieldText(f.side, 23);
-  record.symbol = RequestFieldText(f.symbol, 19);
-  record.tif = RequestFieldText(f.timeInForce, 3);
+    AssignRequestField(record.exchange, f.primaryExchange, 3);
+  AssignRequestField(record.booth, f.boothId, 7);
+  AssignRequestField(record.routing, f.routingCode, 7);
+  AssignRequestField(record.side, f.side, 23);
+  AssignRequestField(record.symbol, f.symbol, 19);
+  AssignRequestField(record.tif, f.timeInForce, 3);
   record.capacity = f.capacity;
-  record.onBehalfOfCompId = RequestFieldText(f.customer, 20);
-  record.account = RequestFieldText(f.customer, 19);
-  record.onBehalfOfSubId = RequestFieldText(f.trader, 9);
-  record.onBehalfOfLocation = RequestFieldText(f.basketId, 3);
+  AssignRequestField(record.onBehalfOfCompId, f.customer, 20);
+  AssignRequestField(record.account, f.customer, 19);
+  AssignRequestField(record.onBehalfOfSubId, f.trader, 9);
+  AssignRequestField(record.onBehalfOfLocation, f.basketId, 3);
   // The booth message is free text; one a hand-edited hot-key file carries
   // that no router message may hold stays out.
-  const std::string boothMessage = RequestFieldText(f.boothMessage, 31);
+  const std::string_view boothMessage(f.boothMessage, strnlen(f.boothMessage, 31));
   if (IsRouterSafeText(boothMessage))
-    record.changedRouting = boothMessage;
+    record.changedRouting.assign(boothMessage);
   else
     BugOutLog(1, kConversionsSource, __LINE__,
               "NewOrderRequest::ToZovevOrder: the booth message holds a control character or one of \" < > &; left "
               "out");
-  record.targetLocation = RequestFieldText(f.route, 15);
-  record.routing2 = RequestFieldText(f.code10001, 7);
-  record.giveUp = RequestFieldText(f.execBroker, 7);
+  AssignRequestField(record.targetLocation, f.route, 15);
+  AssignRequestField(record.routing2, f.code10001, 7);
+  AssignRequestField(record.giveUp, f.execBroker, 7);
   record.leaves = f.leavesQuantity;
-  record.leavesNote = RequestFieldText(f.leavesWord, 3);
-  record.replacedBranch = RequestFieldText(f.originalBranch, 7);
+  AssignRequestField(record.leavesNote, f.leavesWord, 3);
+  AssignRequestField(record.replacedBranch, f.originalBranch, 7);
   record.replacedSequence = f.originalSequence;
   record.replacedDate = f.originalDate;
   record.tag10028 = f.number10028;
@@ -171,7 +182,8 @@ bool NewOrderRequest::ToZovevOrder(dov::ZovevOrder &record, const std::string &s
   if (HasFlag(kReqMark3))
     record.flag3 = 1;
 
-  record.priceText = GetPriceText().substr(0, 31);
+  const std::string priceText = GetPriceText();
+  record.priceText.assign(priceText, 0, 31);
   record.priceType.limit = f.limitPrice;
   record.priceType.stop = f.stopPrice;
   if (HasFlag(kReqMarket))
@@ -253,10 +265,7 @@ std::string NewOrderRequest::ToText(const std::string &stationIfNone) {
   constexpr unsigned kCurrencyPriceFlags = 0x04;
   dov::OrderTextBuffer buffer(IsCurrencyPair() ? kCurrencyPriceFlags : kPlainPriceFlags);
   record.Format(buffer);
-  std::string text = buffer.Text();
-  if (text.size() > dov::OrderTextBuffer::kTextLimit)
-    text.resize(dov::OrderTextBuffer::kTextLimit);
-  return text;
+  return std::string(buffer.View().substr(0, dov::OrderTextBuffer::kTextLimit));
 }
 
 NewOrderRequest &NewOrderRequest::FromZovevOrder(const dov::ZovevOrder &record, const RequestSender &sender) {

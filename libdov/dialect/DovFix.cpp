@@ -437,6 +437,9 @@ constexpr UnsafeBytes kUnsafe;
 static_assert(kUnsafe.element[0x01], "a value the element form takes holds no field separator");
 
 size_t DecimalDigits(unsigned n) {
+  // Tags have two to five digits: told by comparisons, not divisions.
+  if (n < 100000)
+    return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : n < 10000 ? 4 : 5;
   size_t digits = 1;
   for (; n >= 10; n /= 10)
     ++digits;
@@ -1585,8 +1588,39 @@ bool CDovFix::SetField(int tag, const char *text) {
       return false;
     m_rawLength += tag_length + length + 2;
     m_listUnsafe = m_listUnsafe || unsafe;
-    m_listed.push_back({tag, static_cast<uint32_t>(m_rawBuffer.size()), static_cast<uint32_t>(length)});
-    m_rawBuffer.append(text, length);
+    // The field as the element form writes it: 'tag="value" '.
+    const size_t need = tag_length + length + 4;
+    if (m_listUsed + need > m_rawBuffer.size())
+      m_rawBuffer.resize(std::max(m_rawBuffer.size() * 2, m_listUsed + need));
+    char *at = m_rawBuffer.data() + m_listUsed;
+    at = std::to_chars(at, at + tag_length, static_cast<unsigned>(tag)).ptr;
+    *at++ = '=';
+    *at++ = '"';
+    const size_t value_offset = static_cast<size_t>(at - m_rawBuffer.data());
+    memcpy(at, text, length);
+    at += length;
+    *at++ = '"';
+    *at++ = ' ';
+    m_listUsed = static_cast<size_t>(at - m_rawBuffer.data());
+    m_listed.push_back({tag, static_cast<uint32_t>(value_offset), static_cast<uint32_t>(length)});
+    if (tag < 1 || tag > kMaxTag) {
+      m_listGeneral = true;
+    } else {
+      const uint8_t kind = kTagKinds.Of(tag);
+      if (kind >= kKindClOrdID || (kind == kKindTime && length == 21))
+        m_listGeneral = true;
+      const unsigned bit = (static_cast<uint32_t>(tag) * 2654435761u) >> 24;
+      uint64_t &word = m_listSeen[bit >> 6];
+      const uint64_t mask = uint64_t{1} << (bit & 63);
+      // A few bits a tag: a hit is searched for among the fields before.
+      if (word & mask)
+        for (size_t i = 0; i + 1 < m_listed.size(); ++i)
+          if (m_listed[i].tag == tag) {
+            m_listGeneral = true;
+            break;
+          }
+      word |= mask;
+    }
     return true;
   }
   // A message is built by the dozens of fields: the tag's digits are written
@@ -1701,12 +1735,16 @@ std::string CDovFix::TakeRawBuffer() {
 bool CDovFix::BeginFieldList(size_t size) {
   if (size == 0)
     return false;
-  // Only the values are kept, which the capacity bounds as in the raw text.
+  // The fields' bytes are written into a buffer of a first size, grown as
+  // needed; the capacity bounds them as in the raw text.
   m_rawBuffer.clear();
-  m_rawBuffer.reserve(std::min(size, kListValuesReserve));
+  m_rawBuffer.resize(kListValuesReserve);
+  m_listUsed = 0;
   m_rawCapacity = size;
   m_listMode = true;
   m_listUnsafe = false;
+  m_listGeneral = false;
+  std::fill(std::begin(m_listSeen), std::end(m_listSeen), 0);
   m_listed.clear();
   m_listed.reserve(kListedReserve);
   m_rawLength = 0;
@@ -1985,6 +2023,135 @@ int CDovFix::FormatRawAsElement(std::string_view raw, std::span<const FieldValue
   return WriteKeptAsElement(id, extra_all, fields, seen, after, removed, out);
 }
 
+int CDovFix::WriteListedAsElement(std::span<const FieldValue> after, std::span<const int> removed, std::string &out,
+                                  std::vector<FieldValue> &fields) const {
+  // What WriteKeptAsElement would do of the listed fields, where no tag is
+  // given twice: every value stored after is a new, plain, written field
+  // (the last of them ends the list, without its blank), and each removed
+  // tag is a listed one or none.
+  if (after.empty())
+    return -1;
+  uint64_t seen[4];
+  std::copy(std::begin(m_listSeen), std::end(m_listSeen), seen);
+  // Whether the tag of after[k] is given before it, listed or stored after.
+  auto given_before = [&](size_t k) {
+    const int tag = after[k].tag;
+    const unsigned bit = (static_cast<uint32_t>(tag) * 2654435761u) >> 24;
+    uint64_t &word = seen[bit >> 6];
+    const uint64_t mask = uint64_t{1} << (bit & 63);
+    const bool hit = (word & mask) != 0;
+    word |= mask;
+    if (!hit)
+      return false;
+    for (const ListedField &f : m_listed)
+      if (f.tag == tag)
+        return true;
+    for (size_t i = 0; i < k; ++i)
+      if (after[i].tag == tag)
+        return true;
+    return false;
+  };
+  size_t after_length = 0;
+  for (size_t k = 0; k < after.size(); ++k) {
+    const FieldValue &f = after[k];
+    if (f.tag < 1 || f.tag > kMaxTag || kTagKinds.Of(f.tag) >= kKindClOrdID || f.value.empty() ||
+        !ElementSafe(f.value) || f.value.find('\0') != std::string_view::npos || given_before(k))
+      return -1;
+    after_length += DecimalDigits(static_cast<unsigned>(f.tag)) + 4 + f.value.size();
+  }
+  // The listed fields' places the removals take, at most a few.
+  constexpr size_t kMaxRemoved = 8;
+  size_t gone[kMaxRemoved];
+  size_t gone_count = 0;
+  for (int tag : removed) {
+    if (tag >= 1 && tag <= kMaxTag && kTagKinds.Of(tag) >= kKindClOrdID)
+      return -1;
+    for (const FieldValue &f : after)
+      if (f.tag == tag)
+        return -1;
+    for (size_t i = 0; i < m_listed.size(); ++i) {
+      if (m_listed[i].tag != tag || std::find(gone, gone + gone_count, i) != gone + gone_count)
+        continue;
+      if (gone_count == kMaxRemoved)
+        return -1;
+      gone[gone_count++] = i;
+      break;
+    }
+  }
+  if (m_listed.size() + after.size() > kMaxTagOrder)
+    return -1;
+  const std::string_view bytes(m_rawBuffer.data(), m_listUsed);
+  // The type is the MsgType left after the removals (after come last).
+  char type = 0;
+  bool typed = false;
+  for (const FieldValue &f : after)
+    if (f.tag == tag::kMsgType)
+      type = f.value[0], typed = true;
+  for (size_t i = 0; i < m_listed.size() && !typed; ++i)
+    if (m_listed[i].tag == tag::kMsgType && std::find(gone, gone + gone_count, i) == gone + gone_count)
+      type = bytes[m_listed[i].offset], typed = true;
+  const std::string_view id = m_clOrdId;
+  const std::string_view extra = std::string_view(m_customerExtra).substr(0, 255);
+  if (!ElementFormAllowed(type, id) || !ElementSafe(id) || !ElementSafe(extra))
+    return -1;
+  // A removed field's bytes: from its tag's digits to the blank after it.
+  struct Span {
+    size_t begin, end;
+  };
+  // In the fields' order, which is their bytes' order.
+  for (size_t k = 1; k < gone_count; ++k)
+    for (size_t j = k; j > 0 && gone[j - 1] > gone[j]; --j)
+      std::swap(gone[j - 1], gone[j]);
+  Span spans[kMaxRemoved];
+  size_t removed_length = 0;
+  for (size_t k = 0; k < gone_count; ++k) {
+    const ListedField &f = m_listed[gone[k]];
+    spans[k] = {f.offset - 2 - DecimalDigits(static_cast<unsigned>(f.tag)), f.offset + f.length + 2};
+    removed_length += spans[k].end - spans[k].begin;
+  }
+  const size_t length = 8 + 2 + (id.empty() ? 0 : 6 + id.size()) + m_listUsed - removed_length + after_length - 1 +
+                        (extra.empty() ? 0 : 9 + extra.size());
+  out.resize(length);
+  char *at = out.data();
+  auto put = [&at](std::string_view text) {
+    memcpy(at, text.data(), text.size());
+    at += text.size();
+  };
+  put("<DOVFIX ");
+  if (!id.empty()) {
+    put("11=\"");
+    put(id);
+    put("\" ");
+  }
+  size_t from = 0;
+  for (size_t k = 0; k < gone_count; ++k) {
+    put(bytes.substr(from, spans[k].begin - from));
+    from = spans[k].end;
+  }
+  put(bytes.substr(from));
+  for (size_t i = 0; i < after.size(); ++i) {
+    const FieldValue &f = after[i];
+    at = std::to_chars(at, at + 5, static_cast<uint32_t>(f.tag)).ptr;
+    put("=\"");
+    put(f.value);
+    put(i + 1 == after.size() ? std::string_view("\"") : std::string_view("\" "));
+  }
+  if (!extra.empty()) {
+    put(" 11000=\"");
+    put(extra);
+    put("\"");
+  }
+  put("/>");
+  fields.resize(m_listed.size() + after.size());
+  FieldValue *field = fields.data();
+  for (const ListedField &f : m_listed)
+    *field++ = {f.tag, std::string_view(bytes.data() + f.offset, f.length)};
+  for (size_t k = 0; k < gone_count; ++k)
+    fields[gone[k]].tag = -1;
+  std::copy(after.begin(), after.end(), field);
+  return static_cast<int>(length);
+}
+
 int CDovFix::FormatListAsElement(std::span<const FieldValue> after, std::span<const int> removed, std::string &out,
                                  std::vector<FieldValue> &fields) {
   fields.clear();
@@ -1995,6 +2162,12 @@ int CDovFix::FormatListAsElement(std::span<const FieldValue> after, std::span<co
   if (m_listUnsafe)
     return 0;
   fields.reserve(kListedReserve);
+  if (!m_listGeneral) {
+    const int written = WriteListedAsElement(after, removed, out, fields);
+    if (written >= 0)
+      return written;
+    fields.clear();
+  }
   std::string_view id = m_clOrdId;
   std::string_view extra_all = m_customerExtra;
   SeenTags seen;
@@ -2193,7 +2366,12 @@ void CDovFix::SetSymbol(const char *text) {
   }
   size_t blank = s.find(' ');
   if (s.find('-') != std::string_view::npos || blank == std::string_view::npos || s.substr(blank + 1) == "CURRENCY") {
-    SetField(tag::kSymbol, std::string(s));
+    // A symbol without blanks after it ends where the text ends: it is
+    // stored from the text itself.
+    if (s.data()[s.size()] == '\0')
+      SetField(tag::kSymbol, s.data());
+    else
+      SetField(tag::kSymbol, std::string(s));
     RemoveUnlessBuilding(tag::kSymbolSfx);
     return;
   }

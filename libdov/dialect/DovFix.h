@@ -233,7 +233,13 @@ public:
   // mode (where an empty value, a value holding byte 0x01 or a full buffer
   // is refused).
   bool SetField(int tag, const char *text);
-  bool SetField(int tag, const std::string &text) { return SetField(tag, text.c_str()); }
+  // A build refuses an empty value at once: most of a record's texts are
+  // empty.
+  bool SetField(int tag, const std::string &text) {
+    if (text.empty() && InRawBufferMode())
+      return false;
+    return SetField(tag, text.c_str());
+  }
 
   // The value text or null. Tags 11 and 11000 come back in static buffers
   // (at most 63 and 255 characters) and packed times in a ring of 16 static
@@ -595,6 +601,18 @@ private:
   bool m_listMode = false;
   // A value kept holds a byte the element form refuses.
   bool m_listUnsafe = false;
+  // Field-list mode keeps each field as the element form writes it,
+  // 'tag="value" ', in m_rawBuffer (its first m_listUsed bytes), so that a
+  // list of distinct plain fields is written by copying those bytes. A tag
+  // given again (or perhaps: the tags are told apart by a few bits each), or
+  // one the element form writes apart or may refuse, takes the general way.
+  size_t m_listUsed = 0;
+  uint64_t m_listSeen[4] = {};
+  bool m_listGeneral = false;
+  // The element form of the list's fields by their kept bytes; -1 where the
+  // general way must write it.
+  int WriteListedAsElement(std::span<const FieldValue> after, std::span<const int> removed, std::string &out,
+                           std::vector<FieldValue> &fields) const;
   char m_inlineStore[kInlineStore];
 };
 

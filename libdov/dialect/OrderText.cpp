@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -17,7 +18,7 @@ constexpr const char *kMonthNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
 
 bool Has(uint32_t flags, uint32_t bit) { return (flags & bit) != 0; }
 
-void AppendIf(OrderTextBuffer &out, bool condition, const char *word) {
+void AppendIf(OrderTextBuffer &out, bool condition, std::string_view word) {
   if (condition)
     out.AppendText(word);
 }
@@ -223,24 +224,23 @@ std::string FormatOptionMonth(int day, int month, int year, uint8_t symbology, c
 // --- OrderTextBuffer
 
 void OrderTextBuffer::AppendWord(const char *text, size_t length) {
-  // The word, then its blank, each cut at the text's limit; the text's first
-  // block is taken once, not grown word by word.
+  // The word, then its blank, each cut at the text's limit.
   if (m_stream) {
     m_stream->Write(text, length);
     m_stream->Write(" ", 1);
   }
   m_lineLength += length + 1;
-  if (!m_keepText || m_text.size() >= kTextLimit)
+  if (!m_keepText || m_size >= kTextLimit)
     return;
-  const size_t room = kTextLimit - m_text.size();
+  const size_t room = kTextLimit - m_size;
   if (length < room) {
-    if (m_text.capacity() - m_text.size() <= length)
-      m_text.reserve(std::max(kTextReserve, m_text.size() + length + 1));
-    m_text.append(text, length);
-    m_text += ' ';
+    memcpy(m_buffer + m_size, text, length);
+    m_size += length;
+    m_buffer[m_size++] = ' ';
     return;
   }
-  m_text.append(text, room);
+  memcpy(m_buffer + m_size, text, room);
+  m_size += room;
 }
 
 void OrderTextBuffer::EndLine(bool force) {
@@ -249,21 +249,30 @@ void OrderTextBuffer::EndLine(bool force) {
   if (m_stream)
     m_stream->Write("\n", 1);
   if (m_keepText) {
-    if (!m_text.empty() && m_text.back() == ' ')
-      m_text.pop_back();
-    if (m_text.size() < kTextLimit)
-      m_text += '\n';
+    if (m_size > 0 && m_buffer[m_size - 1] == ' ')
+      --m_size;
+    if (m_size < kTextLimit)
+      m_buffer[m_size++] = '\n';
   }
   m_lineLength = 0;
 }
 
-void OrderTextBuffer::AppendText(const std::string &text) {
+const std::string &OrderTextBuffer::Text() const {
+  m_text.assign(m_buffer, m_size);
+  return m_text;
+}
+
+void OrderTextBuffer::AppendText(std::string_view text) {
   if (!text.empty())
     AppendWord(text.data(), text.size());
 }
 
-void OrderTextBuffer::AppendLong(long n) { AppendText(std::to_string(n)); }
-void OrderTextBuffer::AppendInt(int n) { AppendText(std::to_string(n)); }
+// std::to_string's digits, written on the stack.
+void OrderTextBuffer::AppendLong(long n) {
+  char text[24];
+  AppendWord(text, static_cast<size_t>(std::to_chars(text, text + sizeof text, n).ptr - text));
+}
+void OrderTextBuffer::AppendInt(int n) { AppendLong(n); }
 
 void OrderTextBuffer::AppendChar(char c) {
   if (c)

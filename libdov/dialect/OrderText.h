@@ -4,6 +4,7 @@
 // confirmations, logs and printouts.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "libdov/dialect/ZovevOrder.h"
 
@@ -29,8 +30,6 @@ class OrderTextBuffer {
 public:
   // The text of one order holds at most this many characters; more is cut.
   static constexpr size_t kTextLimit = 511;
-  // An order's text is a few lines: its first block holds most.
-  static constexpr size_t kTextReserve = 256;
 
   explicit OrderTextBuffer(unsigned price_flags = 65, OrderTextStream *stream = nullptr, bool keep_text = true)
       : m_stream(stream), m_keepText(keep_text), m_priceFlags(price_flags) {}
@@ -39,14 +38,17 @@ public:
 
   void AppendWord(const char *text, size_t length);
   void EndLine(bool force = false);
-  void AppendText(const std::string &text);
+  void AppendText(std::string_view text);
   void AppendLong(long n);
   void AppendInt(int n);
   void AppendChar(char c);
   void AppendPrice(double x, unsigned flags);
   void AppendPriceType(const OrderPriceType &price_type);
 
-  const std::string &Text() const { return m_text; }
+  // The text so far; Text() copies it into a string it keeps until asked
+  // again.
+  std::string_view View() const { return {m_buffer, m_size}; }
+  const std::string &Text() const;
   unsigned PriceFlags() const { return m_priceFlags; }
   const OrderTextOptions &Options() const { return m_options; }
 
@@ -54,7 +56,11 @@ private:
   OrderTextStream *m_stream = nullptr;
   bool m_keepText = true;
   OrderTextOptions m_options;
-  std::string m_text;
+  // An order's text is written by the word: into a buffer of the text's
+  // limit, not a string grown word by word.
+  char m_buffer[kTextLimit + 1];
+  size_t m_size = 0;
+  mutable std::string m_text;
   size_t m_lineLength = 0;
   unsigned m_priceFlags;
 };

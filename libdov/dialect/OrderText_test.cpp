@@ -147,6 +147,59 @@ TEST(OrderText, IdentityLineShowsEachWordOnce) {
   EXPECT_EQ(lines[9], "GU GU1");
 }
 
+// The identity line: the identity, the four-digit code, the CMTA, the
+// market maker and the 3 mark, each taken out of the customer extra where it
+// stands there as a whole word (the first such place, with the blanks after
+// it), then what is left of the extra's first 127 characters. The lines are
+// those the writer gave before it copied the extra only to take a word out.
+TEST(OrderText, IdentityLineTakesTheWrittenWordsOutOfTheExtra) {
+  struct Case {
+    const char *compId, *subId, *location, *mmId;
+    int32_t cmta;
+    const char *marketMaker;
+    uint8_t flag3;
+    std::string extra;
+    std::string line;
+  } cases[] = {
+      {"ACCT1", "", "", "", 0, "", 0, "ACCT1 S-STA1", "ACCT1. ACCT1 S-STA1"},
+      {"ACCT1", "TR1", "BK", "", 0, "", 0, "ACCT1.TR1.BK S-STA1", "ACCT1.TR1.BK S-STA1"},
+      {"ACCT1", "", "", "", 0, "", 0, "XACCT1. ACCT1.X S-1", "ACCT1. XACCT1. ACCT1.X S-1"},
+      {"ACCT1", "", "", "", 0, "", 0, "ACCT1. ACCT1. S-1", "ACCT1. ACCT1. S-1"},
+      {"ACCT1", "", "", "", 0, "", 0, "S-1 ACCT1.", "ACCT1. S-1"},
+      {"ACCT1", "", "", "", 0, "", 0, "ACCT1.   S-1", "ACCT1. S-1"},
+      {"ACCT1", "", "", "", 0, "", 0, "ACCT1.", "ACCT1."},
+      {"FIRM", "SUB", "", "1234", 123, "MM1", 1, "3   CMTA 123  M/M MM1 1234 T-ACC 3X-1",
+       "FIRM.SUB 1234 CMTA 123 M/M MM1 3 T-ACC 3X-1"},
+      {"FIRM", "SUB", "", "1234", 123, "MM1", 1, "", "FIRM.SUB 1234 CMTA 123 M/M MM1 3"},
+      {"", "", "LOC", "", 0, "", 0, "..LOC S-1", "..LOC S-1"},
+      {"", "", "", "", 0, "", 1, "S-1 3", "3 S-1"},
+      {"", "", "", "", 0, "", 1, "33 3X 3", "3 33 3X"},
+      {"", "", "", "", 7, "", 0, "CMTA 77 CMTA 7", "CMTA 7 CMTA 77"},
+      {"", "", "", "", 0, "", 0, "S-1   ", "S-1"},
+      {"", "", "", "", 0, "", 0, "", "(none)"},
+      {"ACCT1", "", "", "", 0, "", 0, std::string(120, 'Q') + " ACCT1. S-1",
+       std::string("ACCT1. ") + std::string(120, 'Q')},
+      {"ACCT1", "", "", "", 0, "", 0, std::string(200, 'Q'), std::string("ACCT1. ") + std::string(127, 'Q')},
+      {"ACCT1", "", "", "", 0, "", 0, std::string(121, 'Q') + " ACCT1.",
+       std::string("ACCT1. ") + std::string(121, 'Q') + " ACCT1"},
+  };
+  for (const Case &c : cases) {
+    ZovevOrder r = LimitOrder();
+    r.onBehalfOfCompId = c.compId;
+    r.onBehalfOfSubId = c.subId;
+    r.onBehalfOfLocation = c.location;
+    r.marketMakerId = c.mmId;
+    r.cmta = c.cmta;
+    r.marketMaker = c.marketMaker;
+    r.flag3 = c.flag3;
+    r.customerExtra = c.extra;
+    const std::vector<std::string> lines = Lines(FormatZovevOrderText(r));
+    // An empty identity line is not written.
+    const std::string line = lines.size() > 7 ? lines[7] : std::string("(none)");
+    EXPECT_EQ(line, c.line) << c.extra;
+  }
+}
+
 TEST(OrderText, TextIsCutAtTheBufferLimit) {
   ZovevOrder r = LimitOrder();
   r.customerExtra = std::string(127, 'X');

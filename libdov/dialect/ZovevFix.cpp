@@ -18,8 +18,6 @@ namespace {
 constexpr const char *kZovevFixSource = "Shared\\DovCPlusPlus\\ZovevFIX";
 constexpr size_t kZovevBuildBufferSize = 4096;
 
-std::string OneChar(char c) { return c ? std::string(1, c) : std::string(); }
-
 bool HasZovevFlag(uint32_t flags, uint32_t bit) { return (flags & bit) != 0; }
 
 // Text fields of a loaded record are written when not empty, else removed.
@@ -31,9 +29,10 @@ void SetTextOrRemove(CDovFix &msg, int tag, const std::string &text) {
 }
 
 void SetCharOrRemove(CDovFix &msg, int tag, char c) {
-  if (c)
-    msg.SetField(tag, OneChar(c));
-  else if (!msg.InRawBufferMode())
+  if (c) {
+    const char text[2] = {c, '\0'};
+    msg.SetField(tag, text);
+  } else if (!msg.InRawBufferMode())
     msg.RemoveField(tag);
 }
 

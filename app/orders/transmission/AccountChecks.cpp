@@ -270,7 +270,8 @@ bool AccountChecks::RunCreditStep(SendContext &context) {
   SecurityFactsSource *facts = m_links.GetSecurityFacts();
   const std::optional<SecurityFacts> security = facts ? facts->Find(context.request.symbol) : std::nullopt;
   // B1: the rate from the security's currency to dollars.
-  const std::string code = security ? security->currency : std::string("USD");
+  static const std::string kDollars = "USD";
+  const std::string &code = security ? security->currency : kDollars;
   double rate = m_money.GetCurrencyConversionRate(code, "USD");
   if (rate > 0) {
     if (code != "USD")
@@ -290,24 +291,21 @@ bool AccountChecks::RunCreditStep(SendContext &context) {
     }
   }
   const double factor = rate > 0 ? rate : 1;
-  const double priceInDollars =
-      context.request.priceText.empty() ? 0 : LeadingPrice(context.request.priceText) * factor;
-  std::string priceInDollarsText = dov::FormatPriceText(priceInDollars);
-  if (priceInDollarsText.size() > 32)
-    priceInDollarsText.resize(32);
+  const double leadingPrice = LeadingPrice(context.request.priceText);
+  const double priceInDollars = context.request.priceText.empty() ? 0 : leadingPrice * factor;
   const double moneyPrice = factor * context.request.priceNumber;
   CreditLimitSession *session = m_credit.GetCreditSession();
   // The form is chosen once: a server that cannot answer refuses the order.
   if (session && session->IsServerConnected() && (!security || security->IsStock() || security->IsOption())) {
     context.credit.check = CreditForm::Check::kServer;
-    return ServerCreditCheck(context, security, rate, priceInDollars, priceInDollarsText);
+    return ServerCreditCheck(context, security, rate, priceInDollars, leadingPrice);
   }
   context.credit.check = CreditForm::Check::kLocal;
   return LocalCreditCheck(context, moneyPrice);
 }
 
 bool AccountChecks::ServerCreditCheck(SendContext &context, const std::optional<SecurityFacts> &security, double rate,
-                                      double priceInDollars, const std::string &priceInDollarsText) {
+                                      double priceInDollars, double leadingPrice) {
   CreditLimitSession &session = *m_credit.GetCreditSession();
   SecurityFactsSource *facts = m_links.GetSecurityFacts();
   const bool orderTextHasOverride = Contains(context.request.orderText, "NY OVR B-");
@@ -374,7 +372,7 @@ bool AccountChecks::ServerCreditCheck(SendContext &context, const std::optional<
   session.SetLastPrice(context.request.symbol, reference);
   PriceTier tier;
   if (!security || security->IsStock()) {
-    if (const auto found = m_credit.GetPriceTier(context.request.symbol, LeadingPrice(price)))
+    if (const auto found = m_credit.GetPriceTier(context.request.symbol, leadingPrice))
       tier = *found;
   }
 
@@ -407,6 +405,9 @@ bool AccountChecks::ServerCreditCheck(SendContext &context, const std::optional<
   // nothing.
   if (!error && !dov::IsCreditCheckNotPassed(code))
     return true;
+  std::string priceInDollarsText = dov::FormatPriceText(priceInDollars);
+  if (priceInDollarsText.size() > 32)
+    priceInDollarsText.resize(32);
   const std::string text =
       fmt::sprintf("Tarv6 (QEL) Credit Check - %s: %s.  %s %ld %s order price %s (Tarv6 %s) for %s to %s.",
                    error ? " Error" : "", resultText, context.credit.side, static_cast<long>(context.request.quantity),

@@ -72,9 +72,10 @@ private:
                     const char *askTail);
   void ResolveSide(SendContext &context);
   // The security as the credit step found it (the engine's quote memory is
-  // fed from it).
+  // fed from it), and the leading number of the request's price text (the
+  // tier is asked by it).
   bool ServerCreditCheck(SendContext &context, const std::optional<SecurityFacts> &security, double rate,
-                         double priceInDollars, const std::string &priceInDollarsText);
+                         double priceInDollars, double leadingPrice);
   bool LocalCreditCheck(SendContext &context, double moneyPrice);
 
   SenderIdentity &m_identity;

@@ -9,6 +9,7 @@
 #include "app/positions/CustomerPosition.h"
 #include "app/positions/testing/FakeCreditLimitSession.h"
 #include "app/positions/testing/PositionsFixture.h"
+#include "libdov/text/NumberReaders.h"
 #include "platform/ui/kernel/Prompt.h"
 #include "tests/testkit/StationEnv.h"
 
@@ -232,6 +233,83 @@ TEST_F(AccountChecksTest, ServerCodesDecideAndOnlyPassesAndWarningsLeave) {
   EXPECT_EQ(order.side, '2');
   EXPECT_EQ(order.flags & 0x4080u, 0x4080u);
   EXPECT_DOUBLE_EQ(session.lastPrices.at("IBM"), 25);
+}
+
+// What the credit step hands the engine and writes for the trader, for each
+// kind of price, time in force and security, as it did before the notice's
+// price text was written only when a notice is written: the order's dollar
+// price, flags and tier, the tier asked by the price's leading number, and a
+// warning's notice text. Euro prices are checked at their stored rate of 1.5.
+TEST_F(AccountChecksTest, EachPriceKindReachesTheEngineAndTheNoticeAsBefore) {
+  host.securities.Add("IBM").last = 25;
+  SecurityFacts &bmw = host.securities.Add("BMW-GY");
+  bmw.currency = "EUR";
+  bmw.last = 80;
+  commands.ratios["EUR"] = 1.5;
+  commands.tiered = true;
+  struct Case {
+    const char *symbol;
+    const char *price;
+    const char *tif;
+    const char *route;
+    int code;
+    double priceInDollars;
+    uint32_t flags;
+    double tierValue;
+    const char *notice;
+  } cases[] = {
+      {"IBM", "25", "DAY", "NYSE", -1, 25, 0x4080, 0.25,
+       "Tarv6 (QEL) Credit Check - : verdict.  BUY 100 IBM order price 25 (Tarv6 25) for ACC1 to NYSE."},
+      {"IBM", "10.123456", "DAY", "NYSE", -1, 10.123455999999999, 0x4080, 0.10123455999999999,
+       "Tarv6 (QEL) Credit Check - : verdict.  BUY 100 IBM order price 10.123456 (Tarv6 10.123456) for ACC1 to NYSE."},
+      {"IBM", "25.5 STP", "GTC", "NYSE", -1, 25.5, 0x4180, 0.255,
+       "Tarv6 (QEL) Credit Check - : verdict.  BUY 100 IBM order price 25.5 STP (Tarv6 25.50) for ACC1 to NYSE."},
+      {"IBM", "10 STP 9.95", "OC", "NYSE", -1, 10, 0x4180, 0.10000000000000001,
+       "Tarv6 (QEL) Credit Check - : verdict.  BUY 100 IBM order price 10 STP 9.95 (Tarv6 10) for ACC1 to NYSE."},
+      {"IBM", "MKT", "DAY", "NYSE", -1, 0, 0xc0, 0,
+       "Tarv6 (QEL) Credit Check - : verdict.  BUY 100 IBM order price MKT (Tarv6 0) for ACC1 to NYSE."},
+      {"IBM", "MKT", "OPG", "NYSE", -1, 0, 0xa80, 0,
+       "Tarv6 (QEL) Credit Check - : verdict.  BUY 100 IBM order price MKT (Tarv6 0) for ACC1 to NYSE."},
+      {"IBM", "MKT CLO", "DAY", "NYSE", -1, 0, 0x1480, 0,
+       "Tarv6 (QEL) Credit Check - : verdict.  BUY 100 IBM order price MKT CLO (Tarv6 0) for ACC1 to NYSE."},
+      {"IBM", "24 CLO", "DAY", "NYSE", 1, 24, 0x1080, 0.23999999999999999, ""},
+      {"IBM", "25.5 OB", "DAY", "NYSE", 1, 25.5, 0x80, 0.255, ""},
+      {"IBM", "25.125", "DAY", "MAN", -2, 25.125, 0x80, 0.25124999999999997,
+       "Tarv6 (QEL) Credit Check - : verdict.  BUY 100 IBM order price 25.125 (Tarv6 25.125) for ACC1 to MAN."},
+      {"IBM", "", "DAY", "NYSE", -1, 0, 0x80, 0,
+       "Tarv6 (QEL) Credit Check - : verdict.  BUY 100 IBM order price  (Tarv6 0) for ACC1 to NYSE."},
+      {"IBM", "25", "DAY", "AWY", -3, 25, 0x80, 0.25,
+       "Tarv6 (QEL) Credit Check -  Error: verdict.  BUY 100 IBM order price 25 (Tarv6 25) for ACC1 to AWY."},
+      {"BMW-GY", "80", "DAY", "NYSE", -1, 120, 0x4080, 0.80000000000000004,
+       "Tarv6 (QEL) Credit Check - : verdict.  BUY 100 BMW-GY order price 80 (Tarv6 120) for ACC1 to NYSE."},
+      {"BMW-GY", "80.25 STP", "GTC", "NYSE", 1, 120.375, 0x4180, 0.80249999999999999, ""},
+      {"XYZ", "12.5", "DAY", "NYSE", -1, 12.5, 0x4080, 0.125,
+       "Tarv6 (QEL) Credit Check - : verdict.  BUY 100 XYZ order price 12.5 (Tarv6 12.50) for ACC1 to NYSE."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.symbol) + " " + c.price + " " + c.tif + " " + c.route);
+    host.notices.clear();
+    commands.tierPrices.clear();
+    session.code = c.code;
+    session.verdictText = "verdict";
+    std::string text = "\nBUY\n";
+    SendContext request = Request(text);
+    request.request.symbol = c.symbol;
+    request.request.priceText = c.price;
+    request.request.timeInForce = c.tif;
+    request.request.route = c.route;
+    const dov::NumberOr<double> number = dov::ReadPrice(c.price, "price", dov::ReadMode::kPrefix);
+    request.request.priceNumber = number ? *number : 0;
+    checks.RunCreditStep(request);
+    ASSERT_FALSE(session.checks.empty());
+    const auto &order = session.checks.back();
+    EXPECT_EQ(order.priceInDollars, c.priceInDollars);
+    EXPECT_EQ(order.flags, c.flags);
+    EXPECT_EQ(order.tierValue, c.tierValue);
+    EXPECT_EQ(order.tierNumber, 2);
+    EXPECT_EQ(commands.tierPrices.size(), 1u);
+    EXPECT_EQ(host.notices.empty() ? std::string() : host.notices.back().text, c.notice);
+  }
 }
 
 TEST_F(AccountChecksTest, ThrowingEngineRefusesAndSilentServerNeverFallsBack) {

@@ -57,6 +57,7 @@ inline constexpr int kTotalVolume = 387;
 } // namespace quote_tag
 
 using sendpath::Contains;
+using sendpath::HasChildItem;
 
 bool IStartsWith(const std::string &text, const char *head) {
   const size_t n = std::strlen(head);
@@ -128,7 +129,7 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
     return false;
   }
   const std::string userBranch = m_roles.identity.GetUserBranch();
-  const bool child = Contains(orderText, " Y-") || Contains(orderText, "\"Y-");
+  const bool child = HasChildItem(orderText);
   const bool dialect = IStartsWith(orderText, "<DOVFIX");
   const bool originalIsDialect = original && original->IsFromOrderMessage();
   const bool branchDiffers = branch != userBranch;
@@ -162,7 +163,9 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
     return false;
   };
 
-  std::string text = orderText;
+  // The text goes on as given unless a step writes it again.
+  std::string rewritten;
+  std::string_view text = orderText;
   enum class Path { kUnchanged, kDialect, kText, kConvert } path;
   if (modification || !security) {
     if (dialect)
@@ -176,7 +179,7 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
   }
 
   if (path == Path::kUnchanged) {
-    message = text;
+    message.assign(text);
     type = 'O';
     return true;
   }
@@ -220,12 +223,13 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
         }
         std::string formatted;
         if (msg.Format(formatted, false) > 0) {
-          text = formatted;
+          rewritten = std::move(formatted);
+          text = rewritten;
           keepCapacities(msg);
         }
       }
     }
-    message = text;
+    message.assign(text);
     type = 'X';
     return true;
   }
@@ -236,7 +240,8 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
       if (dov::ParseZovevOrder(text, record) != 0) {
         ErrBox("Error re-generating message for Currency or ISIN update.  Order NOT MODIFIED.");
         BugOutLog(4, kOrderSendersSource, __LINE__,
-                  "Error re-generating message for Currency or ISIN update.  Order '%s' NOT MODIFIED.", text.c_str());
+                  "Error re-generating message for Currency or ISIN update.  Order '%s' NOT MODIFIED.",
+                  std::string(text).c_str());
       } else {
         NewOrderRequest request;
         request.FromZovevOrder(
@@ -275,7 +280,8 @@ bool OrderTransmission::FormatMessageToRouter(const std::string &orderText, cons
           request.SetLocate(TodayLocateCode(symbol, record.branch));
         if (request.FormatCustomerExtra(m_roles.identity.GetStationId()).size() > 127)
           return refuseText();
-        text = request.ToText(m_roles.identity.GetStationId());
+        rewritten = request.ToText(m_roles.identity.GetStationId());
+        text = rewritten;
       }
     }
     path = Path::kConvert;

@@ -915,6 +915,228 @@ TEST_F(TransmissionTest, NewOrdersReachTheRouterByteForByte) {
   }
 }
 
+// The request's order text and the router's bytes of each order kind, as
+// the send path wrote them before their writers were made cheaper: a stock,
+// an option, a currency pair and a bond's CUSIP; market, limit, stop and stop
+// limit; day, good till cancelled and immediate or cancel; with and without
+// the customer's account, a display size and a route. The ClOrdID's day code
+// is left out of the comparison; an order the send path refuses has no
+// bytes.
+TEST_F(TransmissionTest, EachOrderKindsTextAndMessageAreTheBytesWrittenBefore) {
+  AddByteTableSecurities();
+  host->securities.Add("EUR/USD").ask = 1.1;
+  host->securities.Add("912828XG0").ask = 99.5;
+  const struct {
+    const char *what;
+    std::function<void(NewOrderRequest &)> change;
+    const char *route;
+    const char *text;
+    const char *message;
+  } cases[] = {
+      {"stock, limit, day, the customer's account", [](NewOrderRequest &) {}, "NYSE",
+       "ABC !SEQ!\n\nBUY\n100 IBM 10.50\nDAY\n\nACCT1. ACCT1 S-STA1\n",
+       "NYSE <DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"10.500000\" 10006=\"10.50\" "
+       "59=\"0\" 115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>\n"},
+      {"stock, market, good till cancelled sale",
+       [](NewOrderRequest &r) {
+         r.SetSideText("SL");
+         r.SetPriceText("MKT");
+         r.SetTimeInForce("GTC");
+       },
+       "NYSE", "ABC !SEQ!\n\nSL\n100 IBM MKT\nGTC DNI\n\nACCT1. ACCT1 S-STA1\n",
+       "NYSE <DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"2\" 38=\"100\" 55=\"IBM\" 40=\"1\" 10006=\"MKT\" 59=\"1\" "
+       "115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>\n"},
+      {"stock, stop, immediate or cancel",
+       [](NewOrderRequest &r) {
+         r.SetPriceText("10 STP");
+         r.SetTimeInForce("OC");
+       },
+       "NYSE", "ABC !SEQ!\n\nBUY\n100 IBM 10 STP\nOC\n\nACCT1. ACCT1 S-STA1\n",
+       "NYSE <DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"3\" 99=\"10.000000\" 10006=\"10 "
+       "STP\" 59=\"3\" 115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>\n"},
+      {"stock, stop limit, good till cancelled short sale",
+       [](NewOrderRequest &r) {
+         r.SetSideText("SSHRT");
+         r.SetPriceText("10.25 STP 10.2");
+         r.SetTimeInForce("GTC");
+       },
+       "NYSE", "ABC !SEQ!\n\nSSHRT\n100 IBM 10.25 STP 10.20\nGTC DNI\n\nACCT1. ACCT1 S-STA1\n",
+       "NYSE <DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"5\" 38=\"100\" 55=\"IBM\" 40=\"4\" 44=\"10.200000\" 99=\"10.250000\" "
+       "10006=\"10.25 STP 10.20\" 59=\"1\" 115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>\n"},
+      {"stock, limit of many places, a display size",
+       [](NewOrderRequest &r) {
+         r.SetPriceText("10.123456");
+         r.SetOrderTextField8("200");
+       },
+       "NYSE", "ABC !SEQ!\n\nBUY\n100 IBM 10.123456\nDAY\n\nACCT1. ACCT1 M-200 S-STA1\n",
+       "NYSE <DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"10.123456\" 10006=\"10.123456\" "
+       "59=\"0\" 111=\"200\" 115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 M-200 S-STA1\"/>\n"},
+      {"stock, no route given", [](NewOrderRequest &) {}, "",
+       "ABC !SEQ!\n\nBUY\n100 IBM 10.50\nDAY\n\nACCT1. ACCT1 S-STA1\n",
+       "NYSE <DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"10.500000\" 10006=\"10.50\" "
+       "59=\"0\" 115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>\n"},
+      {"stock, the request's own route and a display size",
+       [](NewOrderRequest &r) {
+         r.SetRoute("ARCA");
+         r.SetOrderTextField8("100");
+       },
+       "ARCA", "ABC !SEQ!\n\nBUY\n100 IBM 10.50\nDAY\n\nACCT1. ACCT1 M-100 S-STA1\n",
+       "ARCA <DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"10.500000\" 10006=\"10.50\" "
+       "59=\"0\" 111=\"100\" 115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 M-100 S-STA1\"/>\n"},
+      {"stock, another customer, a trader, a basket, no station",
+       [](NewOrderRequest &r) {
+         r.SetCustomer("CUST9");
+         r.SetTrader("TR1");
+         r.SetBasketID("BK");
+         r.SetStation("");
+       },
+       "NYSE", "ABC !SEQ!\n\nBUY\n100 IBM 10.50\nDAY\n\nCUST9.TR1.BK S-STA1\n",
+       "NYSE <DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"1\" 38=\"100\" 55=\"IBM\" 40=\"2\" 44=\"10.500000\" 10006=\"10.50\" "
+       "59=\"0\" 115=\"CUST9\" 116=\"TR1\" 7468=\"BK\" 35=\"D\" 58=\"Pending\" 11000=\"S-STA1\"/>\n"},
+      {"stock, no customer", [](NewOrderRequest &r) { r.SetCustomer(""); }, "NYSE",
+       "ABC !SEQ!\n\nBUY\n100 IBM 10.50\nDAY\n\n S-STA1\n", "refused: "},
+      {"stock, every instruction and item",
+       [](NewOrderRequest &r) {
+         r.SetSymbol("MSFT");
+         r.SetQuantity(1500);
+         r.SetAllOrNone(1);
+         r.SetNotHeld(1);
+         r.SetDoNotIncrease(1);
+         r.SetTryToStop(1);
+         r.SetNextDaySettlement(1);
+         r.SetSellerDays(5);
+         r.SetCapacity('P');
+         r.SetMinQuantity("500");
+         r.SetCmta(123);
+         r.SetMark3(1);
+         r.SetPrimaryExchange("N");
+         r.SetBoothID("77");
+         r.SetRoutingID("RT1");
+         r.SetExecBroker("GUX");
+         r.SetBoothMessage("CALL THE BOOTH");
+         r.SetStartTime(93000);
+         r.SetEndTime(160000);
+       },
+       "NYSE",
+       "ABC !SEQ!\nN RT1 B-77\n\nBUY\n1500 MSFT 10.50\nAON NH DAY DNI ND SELLER 5 TTS P\n//CALL THE BOOTH\n"
+       "\nACCT1. 3 ACCT1 CMTA 123 E-160000 F-093000 MQ-500 S-STA1\nGU GUX\n",
+       "NYSE <DOVFIX 11=\"*-ABC-!SEQ!\" 207=\"N\" 217=\"RT1\" 5152=\"B-77\" 18=\"EG1\" 63=\"2\" 54=\"1\" "
+       "38=\"1500\" 55=\"MSFT\" 40=\"2\" 44=\"10.500000\" 10006=\"10.50\" 287=\"5\" 59=\"0\" 10026=\"//CALL "
+       "THE BOOTH\" 76=\"GUX\" 168=\"093000\" 110=\"500\" 115=\"ACCT1\" 10029=\"123\" 10031=\"1\" 35=\"D\" "
+       "58=\"Pending\" 11000=\"3 ACCT1 CMTA 123 E-160000 F-093000 MQ-500 S-STA1\"/>\n"},
+      {"option, call to open, limit, day",
+       [](NewOrderRequest &r) {
+         IbmOption(r, true);
+         r.SetPriceText("2.35");
+         r.SetOpenClose('O');
+         r.SetFlag(kReqCustomer, 1);
+       },
+       "NYSE", "ABC !SEQ!\n\nBUY CALL\n100 IBM JAN27 150 2.35\nDAY\nOPEN CUST\n\nACCT1. ACCT1 S-STA1\n",
+       "NYSE <DOVFIX 11=\"*-ABC-!SEQ!\" 77=\"O\" 204=\"0\" 201=\"1\" 167=\"OPT\" 54=\"1\" 38=\"100\" 55=\"IBM\" "
+       "200=\"202701\" 202=\"150.000000\" 40=\"2\" 44=\"2.350000\" 10006=\"2.35\" 59=\"0\" 115=\"ACCT1\" "
+       "35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>\n"},
+      {"option, put to close, market, good till cancelled, covered",
+       [](NewOrderRequest &r) {
+         IbmOption(r, false);
+         r.SetSideText("SL");
+         r.SetPriceText("MKT");
+         r.SetTimeInForce("GTC");
+         r.SetOpenClose('C');
+         r.SetCovered(1);
+         r.SetFlag(kReqFirm, 1);
+       },
+       "NYSE", "ABC !SEQ!\n\nSL PUT\n100 IBM JAN27 150 MKT\nGTC\nCLOSE FIRM CVRD\n\nACCT1. ACCT1 S-STA1\n",
+       "NYSE <DOVFIX 11=\"*-ABC-!SEQ!\" 77=\"C\" 204=\"1\" 203=\"0\" 201=\"0\" 167=\"OPT\" 54=\"2\" 38=\"100\" "
+       "55=\"IBM\" 200=\"202701\" 202=\"150.000000\" 40=\"1\" 10006=\"MKT\" 59=\"1\" 115=\"ACCT1\" 35=\"D\" "
+       "58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>\n"},
+      {"option, call, stop limit, immediate or cancel, a display size",
+       [](NewOrderRequest &r) {
+         IbmOption(r, true);
+         r.SetPriceText("2.5 STP 2.45");
+         r.SetTimeInForce("OC");
+         r.SetOrderTextField8("10");
+       },
+       "NYSE", "ABC !SEQ!\n\nBUY CALL\n100 IBM JAN27 150 2.50 STP 2.45\nOC\n\nACCT1. ACCT1 M-10 S-STA1\n",
+       "NYSE <DOVFIX 11=\"*-ABC-!SEQ!\" 201=\"1\" 167=\"OPT\" 54=\"1\" 38=\"100\" 55=\"IBM\" 200=\"202701\" "
+       "202=\"150.000000\" 40=\"4\" 44=\"2.450000\" 99=\"2.500000\" 10006=\"2.50 STP 2.45\" 59=\"3\" 111=\"10\" "
+       "115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 M-10 S-STA1\"/>\n"},
+      {"option, put, stop, no route given",
+       [](NewOrderRequest &r) {
+         IbmOption(r, false);
+         r.SetPriceText("1 STP");
+       },
+       "", "ABC !SEQ!\n\nBUY PUT\n100 IBM JAN27 150 1 STP\nDAY\n\nACCT1. ACCT1 S-STA1\n",
+       "NYSE <DOVFIX 11=\"*-ABC-!SEQ!\" 201=\"0\" 167=\"OPT\" 54=\"1\" 38=\"100\" 55=\"IBM\" 200=\"202701\" "
+       "202=\"150.000000\" 40=\"3\" 99=\"1.000000\" 10006=\"1 STP\" 59=\"0\" 115=\"ACCT1\" 35=\"D\" 58=\"Pending\" "
+       "11000=\"ACCT1 S-STA1\"/>\n"},
+      {"currency pair, limit, day",
+       [](NewOrderRequest &r) {
+         r.SetSymbol("EUR/USD CURRENCY");
+         r.SetQuantity(250000);
+         r.SetPriceText("1.0975");
+       },
+       "FX", "ABC !SEQ!\n\nBUY\n250000 EUR/USD CURRENCY 1.0975\nDAY\n\nACCT1. ACCT1 S-STA1\n",
+       "FX <DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"1\" 38=\"250000\" 55=\"EUR/USD CURRENCY\" 40=\"2\" 44=\"1.097500\" "
+       "10006=\"1.0975\" 59=\"0\" 115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>\n"},
+      {"currency pair, market, immediate or cancel sale",
+       [](NewOrderRequest &r) {
+         r.SetSymbol("EUR/USD CURRENCY");
+         r.SetQuantity(250000);
+         r.SetSideText("SL");
+         r.SetPriceText("MKT");
+         r.SetTimeInForce("OC");
+       },
+       "FX", "ABC !SEQ!\n\nSL\n250000 EUR/USD CURRENCY MKT\nOC\n\nACCT1. ACCT1 S-STA1\n",
+       "FX <DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"2\" 38=\"250000\" 55=\"EUR/USD CURRENCY\" 40=\"1\" 10006=\"MKT\" "
+       "59=\"3\" 115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>\n"},
+      {"bond, limit, day",
+       [](NewOrderRequest &r) {
+         r.SetSymbol("912828XG0");
+         r.SetQuantity(50);
+         r.SetPriceText("99.515625");
+       },
+       "NYSE", "ABC !SEQ!\n\nBUY\n50 912828XG0 99.515625\nDAY\n\nACCT1. ACCT1 S-STA1\n",
+       "NYSE <DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"1\" 38=\"50\" 55=\"912828XG0\" 40=\"2\" 44=\"99.515625\" "
+       "10006=\"99.515625\" "
+       "59=\"0\" 115=\"ACCT1\" 35=\"D\" 58=\"Pending\" 11000=\"ACCT1 S-STA1\"/>\n"},
+      {"bond, stop limit, good till cancelled sale, a display size",
+       [](NewOrderRequest &r) {
+         r.SetSymbol("912828XG0");
+         r.SetSideText("SL");
+         r.SetPriceText("99 STP 98.5");
+         r.SetTimeInForce("GTC");
+         r.SetOrderTextField8("10");
+       },
+       "NYSE", "ABC !SEQ!\n\nSL\n100 912828XG0 99 STP 98.50\nGTC DNI\n\nACCT1. ACCT1 M-10 S-STA1\n",
+       "NYSE <DOVFIX 11=\"*-ABC-!SEQ!\" 54=\"2\" 38=\"100\" 55=\"912828XG0\" 40=\"4\" 44=\"98.500000\" "
+       "99=\"99.000000\" 10006=\"99 STP 98.50\" 59=\"1\" 111=\"10\" 115=\"ACCT1\" 35=\"D\" 58=\"Pending\" "
+       "11000=\"ACCT1 M-10 S-STA1\"/>\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    host->router.sent.clear();
+    host->boxes.clear();
+    NewOrderRequest request = StockRequest();
+    c.change(request);
+    const std::string text = NewOrderRequest(request).ToText(host->station);
+    // Everything handed to the link: the order, or the notice of a refusal.
+    std::string body;
+    if (!transmission->SendNewOrder(&request,
+                                    {.route = c.route, .rateLimitFlag = 0, .creditCheck = true, .limitCheck = true}))
+      body = "refused: ";
+    for (const auto &sent : host->router.sent) {
+      std::string one = sent.destination + " " + sent.body;
+      const size_t at = one.find(" 11=\"");
+      const size_t end = at == std::string::npos ? at : one.find('-', at + 5);
+      if (end != std::string::npos)
+        one.replace(at + 5, end - at - 5, "*");
+      body += one + "\n";
+    }
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(body, c.message);
+  }
+}
+
 // Every kind of request the order bar and the senders build reaches the
 // router as the text round trip makes it: each leg's bytes at the link are
 // those of the leg's order text read into the dialect and written again

@@ -95,5 +95,34 @@ TEST(SendPathTextTest, ContainsAnswersAsTheTextsSearch) {
     EXPECT_EQ(sendpath::Contains(c.text, c.part), c.text.find(c.part) != std::string::npos) << c.text << " " << c.part;
 }
 
+// The child item's one search answers as the searches for " Y-" and "\"Y-"
+// it replaced: at either end, at the text's start (no blank before it),
+// after other letters, in the dialect's quotes, a NUL before it, repeated.
+TEST(SendPathTextTest, ChildItemAnswersAsTheTwoSearches) {
+  const std::string withNul("VWAP\0Y-1 Y", 11);
+  const std::string nulBefore("A\0 Y-1", 7);
+  const std::string cases[] = {
+      "",
+      "Y-",
+      "Y-VWAP-1",
+      " Y-",
+      "\"Y-",
+      "ACCT1 Y-VWAP-1 S-STA1",
+      "11000=\"Y-VWAP\"",
+      "ACCT1 XY-1",
+      "BUY\nDAY\nACCT1 Y",
+      "ACCT1 Y -1",
+      "ACCT1 XY-1 Y-2",
+      "YY-Y-Y- Y-",
+      "\nY-1",
+      withNul,
+      nulBefore,
+  };
+  for (const std::string &text : cases)
+    EXPECT_EQ(sendpath::HasChildItem(text),
+              text.find(" Y-") != std::string::npos || text.find("\"Y-") != std::string::npos)
+        << text;
+}
+
 } // namespace
 } // namespace qel

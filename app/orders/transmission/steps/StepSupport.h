@@ -24,6 +24,14 @@ bool IEndsWith(const std::string &text, const std::string &tail);
 // Written here to be inlined: the send path asks it a dozen times an order,
 // mostly of a word's length known where it is asked.
 inline bool Contains(std::string_view text, std::string_view part) { return text.find(part) != text.npos; }
+// Whether the text holds the child order's item, "Y-" after a blank or a
+// double quote: one search for both.
+inline bool HasChildItem(std::string_view text) {
+  for (size_t at = text.find("Y-", 1); at != text.npos; at = text.find("Y-", at + 1))
+    if (text[at - 1] == ' ' || text[at - 1] == '"')
+      return true;
+  return false;
+}
 std::string Trim(std::string text);
 
 } // namespace qel::sendpath

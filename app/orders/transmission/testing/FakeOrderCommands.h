@@ -38,7 +38,14 @@ public:
     return found == listing.end() ? 'N' : found->second;
   }
   bool IsQuotedByMarketMakers(const std::string &symbol) override { return marketMakerQuoted.count(symbol) != 0; }
-  std::optional<PriceTier> GetPriceTier(const std::string &, double) override { return std::nullopt; }
+  // Each price asked is kept; the tier is that price's tick of a cent and
+  // its number of decimals, when tiered is set.
+  std::optional<PriceTier> GetPriceTier(const std::string &, double price) override {
+    tierPrices.push_back(price);
+    if (!tiered)
+      return std::nullopt;
+    return PriceTier{.value = price / 100, .number = 2};
+  }
   double GetCachedVolatility(const std::string &) override { return 0; }
   void StoreCurrencyRatio(const std::string &code, double rate) override { ratios[code] = rate; }
   double LookupCurrencyRatio(const std::string &code) override {
@@ -73,6 +80,8 @@ public:
   std::vector<std::string> registered;
   std::map<std::string, char> listing;
   std::set<std::string> marketMakerQuoted;
+  bool tiered = false;
+  std::vector<double> tierPrices;
   std::map<std::string, double> ratios;
   std::vector<std::string> symbolHistory;
   std::vector<std::string> customerChoices;
