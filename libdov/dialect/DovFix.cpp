@@ -1888,6 +1888,22 @@ bool ElementSafe(std::string_view value) {
   return true;
 }
 
+// The element's opening with its order id, when it has one, written at `at`;
+// the end of what was written.
+char *PutElementHead(char *at, std::string_view id) {
+  auto put = [&at](std::string_view text) {
+    memcpy(at, text.data(), text.size());
+    at += text.size();
+  };
+  put("<DOVFIX ");
+  if (!id.empty()) {
+    put("11=\"");
+    put(id);
+    put("\" ");
+  }
+  return at;
+}
+
 // The message's fields as the build gave them; false when the element form
 // of them must be the container's (see FormatRawAsElement).
 bool KeepBuiltField(std::vector<CDovFix::FieldValue> &fields, SeenTags &seen, std::string_view &id,
@@ -1960,17 +1976,11 @@ int WriteKeptAsElement(std::string_view id, std::string_view extra_all, std::vec
     length += 9 + extra.size();
   }
   out.resize(length);
-  char *at = out.data();
+  char *at = PutElementHead(out.data(), id);
   auto put = [&at](std::string_view text) {
     memcpy(at, text.data(), text.size());
     at += text.size();
   };
-  put("<DOVFIX ");
-  if (!id.empty()) {
-    put("11=\"");
-    put(id);
-    put("\" ");
-  }
   for (size_t i = 0; i < count; ++i) {
     const CDovFix::FieldValue &f = fields[i];
     if (f.tag <= 0)
@@ -2112,17 +2122,11 @@ int CDovFix::WriteListedAsElement(std::span<const FieldValue> after, std::span<c
   const size_t length = 8 + 2 + (id.empty() ? 0 : 6 + id.size()) + m_listUsed - removed_length + after_length - 1 +
                         (extra.empty() ? 0 : 9 + extra.size());
   out.resize(length);
-  char *at = out.data();
+  char *at = PutElementHead(out.data(), id);
   auto put = [&at](std::string_view text) {
     memcpy(at, text.data(), text.size());
     at += text.size();
   };
-  put("<DOVFIX ");
-  if (!id.empty()) {
-    put("11=\"");
-    put(id);
-    put("\" ");
-  }
   size_t from = 0;
   for (size_t k = 0; k < gone_count; ++k) {
     put(bytes.substr(from, spans[k].begin - from));
