@@ -145,6 +145,14 @@ void SetBit(uint32_t &flags, uint32_t bit, bool on) {
     flags &= ~bit;
 }
 
+// A limit or stop price as the price type takes it: the price itself, and any
+// price but zero makes the order no market order.
+void TakeIntoPriceType(OrderPriceType &type, double &price, double x) {
+  if (x != 0)
+    type.flags &= ~kPriceMkt;
+  price = x;
+}
+
 } // namespace
 
 unsigned long RecordDateToTransactDate(long date) {
@@ -541,46 +549,35 @@ void CZovevFIX::TakeParsedPrices(bool pricesWrittenBack) {
   // A price that is no price stays as it came, so the record readers refuse
   // the message instead of taking its leading digits.
   if (const NumberOr<double> limit = ReadPriceField(tag::kPrice)) {
-    if (pricesWrittenBack) {
+    if (pricesWrittenBack)
       SetPrice(*limit);
-    } else {
-      // What SetPrice does to the price type.
-      if (*limit != 0)
-        m_priceType.flags &= ~kPriceMkt;
-      m_priceType.limit = *limit;
-    }
+    else
+      TakeIntoPriceType(m_priceType, m_priceType.limit, *limit);
   }
   if (const NumberOr<double> stop = ReadPriceField(tag::kStopPx)) {
-    if (pricesWrittenBack) {
+    if (pricesWrittenBack)
       SetStopPrice(*stop);
-    } else {
-      if (*stop != 0)
-        m_priceType.flags &= ~kPriceMkt;
-      m_priceType.stop = *stop;
-    }
+    else
+      TakeIntoPriceType(m_priceType, m_priceType.stop, *stop);
   }
 }
 
 void CZovevFIX::SetPrice(double x) {
-  if (x != 0) {
+  if (x != 0)
     SetDoubleField(tag::kPrice, x, 6);
-    m_priceType.flags &= ~kPriceMkt;
-  } else {
+  else
     RemoveUnlessBuilding(tag::kPrice);
-  }
   KeepWrittenPrice(tag::kPrice, x);
-  m_priceType.limit = x;
+  TakeIntoPriceType(m_priceType, m_priceType.limit, x);
 }
 
 void CZovevFIX::SetStopPrice(double x) {
-  if (x != 0) {
+  if (x != 0)
     SetDoubleField(tag::kStopPx, x, 6);
-    m_priceType.flags &= ~kPriceMkt;
-  } else {
+  else
     RemoveUnlessBuilding(tag::kStopPx);
-  }
   KeepWrittenPrice(tag::kStopPx, x);
-  m_priceType.stop = x;
+  TakeIntoPriceType(m_priceType, m_priceType.stop, x);
 }
 
 int CZovevFIX::LoadFromZovevOrder(const ZovevOrder &r) {
